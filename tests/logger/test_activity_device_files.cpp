@@ -269,6 +269,13 @@ void ExpectKeptStretchesBack(const wivLine_C* sent, const wivLine_C* back, bool 
             EXPECT_TRUE(got.empty());
             continue;
         }
+        // A track whose device gave no laps goes out with a lap a session of its own (both
+        // formats hold a session's records in laps), which comes back as the device's.
+        if (type == kLapLap && want.empty()) {
+            const size_t sessions = wivLine_GetLaps(sent, kLapSession).size();
+            EXPECT_LE(got.size(), std::max<size_t>(sessions, 1)) << kinds[type];
+            continue;
+        }
         ASSERT_EQ(got.size(), want.size()) << kinds[type];
         for (size_t k = 0; k < want.size(); ++k) {
             SCOPED_TRACE(kinds[type] + std::to_string(k));
