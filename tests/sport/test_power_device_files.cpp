@@ -139,8 +139,9 @@ TEST(PowerAnalysis, WeightedPowerAgreesWithTheDevice) {
             ++sessionsJudged;
         }
     }
-    // The road ride's and the triathlon's bike.
-    EXPECT_GE(sessionsJudged, 2);
+    // The shared folder holds two: the road ride's and the triathlon's bike. Another folder may
+    // hold none, each file named above with its reason.
+    if (!std::getenv("SPORT_FILES_DIR")) EXPECT_GE(sessionsJudged, 2);
 }
 
 }  // namespace

@@ -192,8 +192,12 @@ Judged JudgeLap(const DecodedSpan& lap, const wivLapValues& kept, const Track& t
     // Ours over its points [start, end).
     const SportLapFigures ours =
         ComputeLapFigures(track.points, track.profile.get(), kept.start, kept.end, track.rules);
+    // What the file's whole-second times and its elapsed time disagree by; of a lap without an
+    // elapsed time (TCX), what its Trackpoints outlast its timer time by.
     const double slack = lap.start && lap.end && lap.elapsedTime
                              ? std::fabs(*lap.end - *lap.start - *lap.elapsedTime)
+                         : lap.start && lap.end && lap.timerTime
+                             ? std::max(0.0, *lap.end - *lap.start - *lap.timerTime)
                              : 0;
     const double timer = static_cast<double>(ours.timer) / kTicksPerSecond;
     if (lap.timerTime)
