@@ -208,7 +208,7 @@ void LogLaps_Keep(const std::vector<wivLapValues>& laps, const std::vector<wivLi
     for (const wivLapValues& stretch : laps) {
         wivLapValues kept = stretch;
         // The lengths and rests of a pool are numbered together.
-        const uint8_t counter = kept.type == kLapRest ? kLapLength : kept.type;
+        const uint8_t counter = kept.type == kLapRest ? static_cast<uint8_t>(kLapLength) : kept.type;
         kept.order = counter < 5 ? ++numbers[counter] : 0;
         wivLine_C* line = nullptr;
         if (kept.type == kLapSession) {

@@ -120,8 +120,9 @@ TEST_F(SportStoreTest, AveragesCountAsTheDevicesSessionCounts) {
         session.avgPower = c.avgPower;
         session.avgCadence = c.avgCadence;
         session.avgHeartRate = c.avgHeartRate;
-        if (c.avgPower >= 0 || c.avgHeartRate >= 0)
+        if (c.avgPower >= 0 || c.avgHeartRate >= 0) {
             ASSERT_NE(wivLine_AddLap(line, session), nullptr);
+        }
         CSportTrack* activity = user->AddActivity(line, u"Trips", 0, false);
         activity->ComputeStatistics();
         EXPECT_NEAR(activity->GetAveragePower(), c.power, 1e-6);
@@ -176,7 +177,7 @@ TEST_F(SportStoreTest, OurFiguresOfALapAreOverItsPoints) {
 // closed; cut in two, each part keeps those that start on it; deleted, none stays behind.
 TEST_F(SportStoreTest, AnActivityKeepsItsLapsWithoutItsProject) {
     auto store = OpenStore();
-    CSportUser* user = store->CreateUser(u"Ann", true);
+    ASSERT_NE(store->CreateUser(u"Ann", true), nullptr);
     const uint64_t start = Noon({2010, 9, 1});
     wivLine_C* line = Track(u"Ride", start, Measured({0, 150, 300, 450, 600}));
     wivLapValues session;
