@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "logger/file_laps.h"
 #include "logger/log_point.h"
 #include "store/exchange/export_text.h"
 #include "store/exchange/track_point.h"
@@ -143,28 +144,6 @@ int64_t UnixSeconds(uint64_t fileTime) {
                                      static_cast<uint32_t>(fileTime));
 }
 
-// The figures of a stretch as the store keeps them (line_laps.h), as a description takes them.
-ActivityTotals TotalsOf(const wivLapValues& v) {
-    ActivityTotals t;
-    t.elapsedTime = v.elapsed;
-    t.timerTime = v.timer;
-    t.distance = v.distance;
-    t.calories = v.calories;
-    t.avgSpeed = MetresPerSecond(v.avgSpeed);
-    t.maxSpeed = MetresPerSecond(v.maxSpeed);
-    t.avgHeartRate = v.avgHeartRate;
-    t.maxHeartRate = v.maxHeartRate;
-    t.avgCadence = v.avgCadence;
-    t.maxCadence = v.maxCadence;
-    t.avgPower = v.avgPower;
-    t.maxPower = v.maxPower;
-    t.ascent = v.ascent;
-    t.normalizedPower = v.normPower;
-    t.activeLengths = v.lengths;
-    t.swimStroke = v.stroke;
-    return t;
-}
-
 // The sessions, laps and pool lengths the line's device gave, as its track keeps them, the
 // sessions in place of the one session of the sport; a session that gives no sport is of that
 // sport.
@@ -178,14 +157,14 @@ void TakeKeptStretches(const wivLine_C* line, int32_t sport, ActivityDescription
             session.subSport = v.subSport;
             session.start = UnixSeconds(v.start);
             session.end = UnixSeconds(v.end);
-            session.totals = TotalsOf(v);
+            session.totals = LogLaps_TotalsOf(v);
             sessions.push_back(session);
         } else if (v.type == kLapLap) {
             ActivityLap lap;
             lap.start = UnixSeconds(v.start);
             lap.end = UnixSeconds(v.end);
             lap.trigger = static_cast<ActivityLapTrigger>(v.trigger);
-            lap.totals = TotalsOf(v);
+            lap.totals = LogLaps_TotalsOf(v);
             a.laps.push_back(lap);
         } else if (v.type == kLapLength || v.type == kLapRest) {
             ActivityLength length;

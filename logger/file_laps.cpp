@@ -18,6 +18,29 @@ double Kmh(double metresPerSecond) {
     return metresPerSecond < 0 ? -1 : metresPerSecond * kMetresPerSecondToKmh;
 }
 
+// A figure of a stretch in each form; a speed is kept in km/h and given in m/s.
+struct Figure {
+    double ActivityTotals::*totals;
+    double wivLapValues::*values;
+    bool speed;
+};
+constexpr Figure kFigures[] = {
+    {&ActivityTotals::elapsedTime, &wivLapValues::elapsed, false},
+    {&ActivityTotals::timerTime, &wivLapValues::timer, false},
+    {&ActivityTotals::distance, &wivLapValues::distance, false},
+    {&ActivityTotals::calories, &wivLapValues::calories, false},
+    {&ActivityTotals::avgSpeed, &wivLapValues::avgSpeed, true},
+    {&ActivityTotals::maxSpeed, &wivLapValues::maxSpeed, true},
+    {&ActivityTotals::avgHeartRate, &wivLapValues::avgHeartRate, false},
+    {&ActivityTotals::maxHeartRate, &wivLapValues::maxHeartRate, false},
+    {&ActivityTotals::avgCadence, &wivLapValues::avgCadence, false},
+    {&ActivityTotals::maxCadence, &wivLapValues::maxCadence, false},
+    {&ActivityTotals::avgPower, &wivLapValues::avgPower, false},
+    {&ActivityTotals::maxPower, &wivLapValues::maxPower, false},
+    {&ActivityTotals::normalizedPower, &wivLapValues::normPower, false},
+    {&ActivityTotals::ascent, &wivLapValues::ascent, false},
+};
+
 constexpr double kTicksPerSecond = 1e7;
 // Longer than any stretch of a sport file: a year.
 constexpr double kLongestStretch = 366 * 86400.0;
@@ -27,25 +50,11 @@ uint64_t Ticks(double seconds) {
 }
 
 wivLapValues StretchValues(const FitStretch& s, uint8_t type) {
-    wivLapValues v;
+    wivLapValues v = LogLaps_ValuesOf(s.totals);
     v.type = type;
     v.start = LogLaps_FileTime(static_cast<double>(s.start));
     v.end = LogLaps_FileTime(static_cast<double>(s.end));
-    const ActivityTotals& t = s.totals;
-    v.elapsed = t.elapsedTime;
-    v.timer = t.timerTime;
-    v.distance = t.distance;
-    v.avgHeartRate = t.avgHeartRate;
-    v.maxHeartRate = t.maxHeartRate;
-    v.avgPower = t.avgPower;
-    v.maxPower = t.maxPower;
     v.normPower = s.normalizedPower;
-    v.avgCadence = t.avgCadence;
-    v.maxCadence = t.maxCadence;
-    v.avgSpeed = Kmh(t.avgSpeed);
-    v.maxSpeed = Kmh(t.maxSpeed);
-    v.ascent = t.ascent;
-    v.calories = t.calories;
     v.sport = s.sport;
     v.subSport = s.subSport;
     v.lengths = s.activeLengths;
@@ -146,6 +155,28 @@ class LineSpans {
 
 }  // namespace
 
+wivLapValues LogLaps_ValuesOf(const ActivityTotals& totals) {
+    wivLapValues v;
+    for (const Figure& f : kFigures) {
+        const double value = totals.*f.totals;
+        v.*f.values = f.speed ? Kmh(value) : value;
+    }
+    v.lengths = totals.activeLengths;
+    v.stroke = totals.swimStroke;
+    return v;
+}
+
+ActivityTotals LogLaps_TotalsOf(const wivLapValues& values) {
+    ActivityTotals t;
+    for (const Figure& f : kFigures) {
+        const double value = values.*f.values;
+        t.*f.totals = f.speed && value >= 0 ? value / kMetresPerSecondToKmh : value;
+    }
+    t.activeLengths = values.lengths;
+    t.swimStroke = values.stroke;
+    return t;
+}
+
 uint64_t LogLaps_FileTime(double seconds) {
     if (!(seconds > 0) || seconds > static_cast<double>(wivTime::kLastSeconds)) return 0;
     return static_cast<uint64_t>(wivTime::kUnixEpoch) + Ticks(seconds);
@@ -208,7 +239,8 @@ void LogLaps_Keep(const std::vector<wivLapValues>& laps, const std::vector<wivLi
     for (const wivLapValues& stretch : laps) {
         wivLapValues kept = stretch;
         // The lengths and rests of a pool are numbered together.
-        const uint8_t counter = kept.type == kLapRest ? static_cast<uint8_t>(kLapLength) : kept.type;
+        const uint8_t counter =
+            kept.type == kLapRest ? static_cast<uint8_t>(kLapLength) : kept.type;
         kept.order = counter < 5 ? ++numbers[counter] : 0;
         wivLine_C* line = nullptr;
         if (kept.type == kLapSession) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "logger/activity_description.h"
 #include "store/objects/lap_values.h"
 #include "store/records/store_db.h"
 
@@ -17,6 +18,13 @@ uint64_t LogLaps_FileTime(double seconds);
 // The file time the seconds after another; the same time for seconds that are none (0 or less,
 // no number) or more than a stretch of a file can last (a damaged file's).
 uint64_t LogLaps_After(uint64_t fileTime, double seconds);
+
+// The figures of a stretch as the store keeps them (speeds in km/h) of those a file's or a
+// description's totals give (speeds in m/s), and back: the times, distance, heart rate, power,
+// normalized power, cadence, speeds, ascent, calories, pool lengths and stroke. Neither type nor
+// times: the caller's.
+wivLapValues LogLaps_ValuesOf(const ActivityTotals& totals);
+ActivityTotals LogLaps_TotalsOf(const wivLapValues& values);
 
 // The sessions, laps and lengths of a FIT file as its reader noted them (fit_reader.h), in file
 // order, with the units the store keeps (speeds in km/h). A lap that gives no count of its pool
