@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "logger/fit_reader.h"
 #include "store/objects/line.h"
@@ -75,19 +76,30 @@ wivLapValues LengthValues(const FitLength& l) {
     return v;
 }
 
+// The lengths swum of a file (not those rested), by their starts: each lap finds its own
+// without a walk over every length, however many laps and lengths a file holds.
+std::vector<std::pair<uint64_t, int32_t>> SwumByStart(const std::vector<wivLapValues>& lengths) {
+    std::vector<std::pair<uint64_t, int32_t>> swum;
+    for (const wivLapValues& length : lengths) {
+        if (length.type == kLapLength) swum.emplace_back(length.start, length.stroke);
+    }
+    std::sort(swum.begin(), swum.end());
+    return swum;
+}
+
 // A lap's count of lengths and its stroke where it gives none: those of the lengths swum in it.
-void AddLengthsOf(wivLapValues& lap, const std::vector<wivLapValues>& lengths) {
+void AddLengthsOf(wivLapValues& lap, const std::vector<std::pair<uint64_t, int32_t>>& swum) {
     if (lap.start == 0 || (lap.lengths >= 0 && lap.stroke >= 0)) return;
     int32_t count = 0;
     int32_t stroke = -1;
     bool oneStroke = true;
-    for (const wivLapValues& length : lengths) {
-        if (length.type != kLapLength || length.start < lap.start || length.start >= lap.end)
-            continue;
+    for (auto it = std::lower_bound(swum.begin(), swum.end(),
+                                    std::make_pair(lap.start, std::numeric_limits<int32_t>::min()));
+         it != swum.end() && it->first < lap.end; ++it) {
         ++count;
-        if (length.stroke < 0) continue;
-        if (stroke >= 0 && stroke != length.stroke) oneStroke = false;
-        stroke = length.stroke;
+        if (it->second < 0) continue;
+        if (stroke >= 0 && stroke != it->second) oneStroke = false;
+        stroke = it->second;
     }
     if (count == 0) return;
     if (lap.lengths < 0) lap.lengths = count;
@@ -189,12 +201,13 @@ uint64_t LogLaps_After(uint64_t fileTime, double seconds) {
 std::vector<wivLapValues> LogLaps_OfFit(const FitReadNotes& notes) {
     std::vector<wivLapValues> lengths;
     for (const FitLength& l : notes.lengths) lengths.push_back(LengthValues(l));
+    const std::vector<std::pair<uint64_t, int32_t>> swum = SwumByStart(lengths);
     std::vector<wivLapValues> laps;
     for (const FitSession& s : notes.sessions) laps.push_back(StretchValues(s, kLapSession));
     for (const FitLap& l : notes.laps) {
         wivLapValues lap = StretchValues(l, kLapLap);
         lap.trigger = l.trigger;
-        AddLengthsOf(lap, lengths);
+        AddLengthsOf(lap, swum);
         laps.push_back(lap);
     }
     laps.insert(laps.end(), lengths.begin(), lengths.end());

@@ -473,8 +473,11 @@ const FitLayout& LengthLayout() {
 
 // A length of a pool, stamped with its end as the devices stamp theirs.
 void Length(FitEncoder& e, size_t index, const ActivityLength& l) {
-    const int64_t end =
-        l.elapsedTime > 0 ? l.start + static_cast<int64_t>(std::llround(l.elapsedTime)) : l.start;
+    // A length lasts seconds or minutes; a time beyond a year is a damaged file's, and none.
+    constexpr double kLongestLength = 366 * 86400.0;
+    const int64_t end = l.elapsedTime > 0 && l.elapsedTime <= kLongestLength
+                            ? l.start + static_cast<int64_t>(std::llround(l.elapsedTime))
+                            : l.start;
     e.Begin(LengthLayout(), kSummaryFirst, kSummaryLast);
     e.Raw(index);
     Time(e, end);

@@ -1,6 +1,7 @@
 #include "logger/tcx_reader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -631,8 +632,6 @@ class TcxStreamReader : public XmlLogReader {
 
     void EndTrackpoint() {
         if (m_firstTime == 0) m_firstTime = m_point.time;
-        if (m_activityFirstTime == 0) m_activityFirstTime = m_point.time;
-        if (m_lapOpen) m_lapLastTime = std::max(m_lapLastTime, m_point.time);
         if (!KeepsPosition(true)) return;
         // A time that cannot be read is no point: an untimed point amid timed ones would sit
         // nowhere in time.
@@ -644,17 +643,13 @@ class TcxStreamReader : public XmlLogReader {
             ++m_noTime;
             return;
         }
-        // The first point kept after the timer started again ends the pause.
-        if (m_pauseNext && m_sink.Accepts(m_point)) {
-            m_point.pause = 1;
-            m_pauseNext = false;
-        }
         // Nor is a point without a time in a track with times; whether the track has any is
         // known at its first point with one, or at its end.
         if (m_point.time == 0) {
             if (m_trackTimed) {
                 ++m_unreadableTimes;
             } else if (m_sink.Accepts(m_point)) {
+                TakePause();
                 m_untimed.push_back({std::move(m_point), m_ownSpeed, m_segmentEnded});
                 m_segmentEnded = false;
             }
@@ -667,11 +662,28 @@ class TcxStreamReader : public XmlLogReader {
                     Hand(std::move(h.point));
                 } else {
                     ++m_unreadableTimes;
+                    // A pause that a point left out ended goes on to the next point kept.
+                    if (h.point.pause) m_pauseNext = true;
                 }
             }
             m_untimed.clear();
         }
-        if (m_sink.Accepts(m_point)) m_order.Next(std::move(m_point), m_ownSpeed, false);
+        if (!m_sink.Accepts(m_point)) return;
+        TakePause();
+        // The lap and the activity span the points kept, never a time left out.
+        if (m_activityFirstTime == 0) m_activityFirstTime = m_point.time;
+        if (m_lapOpen) {
+            if (m_lapFirstTime == 0) m_lapFirstTime = m_point.time;
+            m_lapLastTime = std::max(m_lapLastTime, m_point.time);
+        }
+        m_order.Next(std::move(m_point), m_ownSpeed, false);
+    }
+
+    // The first point kept after the timer started again ends the pause.
+    void TakePause() {
+        if (!m_pauseNext) return;
+        m_point.pause = 1;
+        m_pauseNext = false;
     }
 
     // The points of a track without a time at all go on as they came, each segment as it was,
@@ -709,7 +721,7 @@ class TcxStreamReader : public XmlLogReader {
         m_lap = wivLapValues();
         m_lap.start = LogLaps_FileTime(startTime ? GpxReader_ParseTime(startTime) : 0);
         m_lapOpen = true;
-        m_lapLastTime = 0;
+        m_lapFirstTime = m_lapLastTime = 0;
     }
 
     void ReadLapValue(Tag tag, Tag parent) {
@@ -728,7 +740,7 @@ class TcxStreamReader : public XmlLogReader {
                 break;
             case Tag::kCalories:
                 lap.calories = value;
-                m_calories += value;
+                if (value >= 0 && std::isfinite(value)) m_calories += value;
                 break;
             case Tag::kCadence:
                 lap.avgCadence = value;
@@ -760,6 +772,8 @@ class TcxStreamReader : public XmlLogReader {
     void EndLap() {
         if (!m_lapOpen) return;
         m_lapOpen = false;
+        // A lap that says nothing of its start begins at its first point.
+        if (m_lap.start == 0) m_lap.start = LogLaps_FileTime(static_cast<double>(m_lapFirstTime));
         m_lap.end = m_lap.start == 0 ? 0
                                      : std::max(LogLaps_After(m_lap.start, m_lap.timer),
                                                 LogLaps_FileTime(m_lapLastTime));
@@ -845,6 +859,7 @@ class TcxStreamReader : public XmlLogReader {
     int64_t m_activityFirstTime = 0;
     wivLapValues m_lap;
     bool m_lapOpen = false;
+    int64_t m_lapFirstTime = 0;
     int64_t m_lapLastTime = 0;
 };
 

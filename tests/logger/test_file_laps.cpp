@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "logger/file_laps.h"
+#include "logger/log_point.h"
 #include "logger/log_project_objects.h"
 #include "logger/logger_session.h"
+#include "logger/tcx_reader.h"
 #include "logger/track_import.h"
 #include "store/objects/line.h"
 #include "store/objects/line_laps.h"
@@ -23,6 +25,7 @@
 #include "store/records/object_records.h"
 #include "store/values/time_value.h"
 #include "tests/logger/fit_builder.h"
+#include "tests/logger/gpx_test_util.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -310,6 +313,55 @@ TEST(FileLaps, ATcxActivityKeepsItsLapsAndTheirTotals) {
         EXPECT_TRUE(wivWayPoint_GetDistance(wivLine_GetLastWayPoint(ride), &metres));
         EXPECT_DOUBLE_EQ(metres, 330);
     }
+}
+
+// A TCX lap spans the points kept of it: a point dated years off, left out, stretches no lap;
+// a lap that gives no StartTime begins at its first point; a pause at a lap's second Track ends
+// at its first point kept, whatever point before it was left out; a lap's Calories that are no
+// count add nothing to its activity's.
+TEST(FileLaps, ATcxLapSpansThePointsKeptOfIt) {
+    std::string first;
+    for (int s = 0; s < 5; ++s) first += Trackpoint(s, s * 5.0);
+    first +=
+        "<Trackpoint><Time>2034-05-13T16:53:25Z</Time><Position><LatitudeDegrees>47.0003"
+        "</LatitudeDegrees><LongitudeDegrees>8</LongitudeDegrees></Position></Trackpoint>";
+    std::string second;
+    for (int s = 10; s < 15; ++s) second += Trackpoint(s, s * 5.0);
+    const std::string untimed =
+        "<Trackpoint><Position><LatitudeDegrees>47.001</LatitudeDegrees><LongitudeDegrees>8"
+        "</LongitudeDegrees></Position></Trackpoint>";
+    const std::string text =
+        Tcx("<Activity Sport=\"Biking\"><Id>2014-05-13T16:53:20Z</Id>"
+            "<Lap StartTime=\"2014-05-13T16:53:20Z\"><TotalTimeSeconds>4</TotalTimeSeconds>"
+            "<Calories>100</Calories><Track>" +
+            first +
+            "</Track></Lap><Lap><TotalTimeSeconds>4</TotalTimeSeconds><Calories>-50</Calories>"
+            "<Track>" +
+            second + "</Track></Lap><Lap StartTime=\"2014-05-13T16:53:40Z\"><Track>" +
+            Trackpoint(20, 100) + Trackpoint(21, 105) + "</Track><Track>" + untimed +
+            Trackpoint(50, 110) + Trackpoint(51, 115) + "</Track></Lap></Activity>");
+    testsupport::TempFolder dir;
+    const std::string file = dir.File("ride.tcx");
+    ASSERT_TRUE(testsupport::WriteBytes(file, text));
+    LogPointBuf_C points(false);
+    TcxReadNotes notes;
+    ASSERT_EQ(TcxReader_Read(gpxtest::U16(file).c_str(), points, &notes), kLoggerDone);
+    std::vector<wivLapValues> laps;
+    for (const wivLapValues& v : notes.laps) {
+        if (v.type == kLapLap) laps.push_back(v);
+    }
+    ASSERT_EQ(laps.size(), 3u);
+    EXPECT_EQ(laps[0].end, FileTime(kStart + 4));
+    EXPECT_EQ(laps[1].start, FileTime(kStart + 10));
+    EXPECT_EQ(laps[1].end, FileTime(kStart + 14));
+    EXPECT_EQ(laps[2].end, FileTime(kStart + 51));
+    ASSERT_EQ(points.GetCount(), 14);
+    EXPECT_EQ(points.GetAt(0).calories, 100);
+    std::vector<int64_t> paused;
+    for (int32_t i = 0; i < points.GetCount(); ++i) {
+        if (points.GetAt(i).pause) paused.push_back(points.GetAt(i).time - kStart);
+    }
+    EXPECT_EQ(paused, std::vector<int64_t>{50});
 }
 
 // The stretches of a file go with the tracks their times overlap, whatever order the tracks
