@@ -210,12 +210,19 @@ SportAverageRules SportAverageRulesOf(const std::vector<TrackSample>& points,
     const auto part = [](double ours, double given) {
         return std::fabs(ours - given) / std::max(given, 1.0);
     };
+    // Each type's stretches come in time order: each is looked for from where the one before it
+    // began, so that a track of many laps is walked about once, not once a lap.
+    size_t from[2] = {};
+    uint64_t lastStart[2] = {};
     for (const wivLapValues& s : stretches) {
         if ((s.type != kLapSession && s.type != kLapLap) || s.start == 0) continue;
         if (s.avgHeartRate < 0 && s.avgPower < 0 && s.avgCadence < 0) continue;
         Errors& e = s.type == kLapSession ? sessions : laps;
-        const size_t first = SportSampleAt(points, s.start);
-        const size_t end = s.end > s.start ? SportSampleAt(points, s.end) : points.size();
+        const int kind = s.type == kLapSession ? 0 : 1;
+        if (s.start < lastStart[kind]) from[kind] = 0;
+        lastStart[kind] = s.start;
+        const size_t first = from[kind] = SportSampleAt(points, s.start, from[kind]);
+        const size_t end = s.end > s.start ? SportSampleAt(points, s.end, first) : points.size();
         for (int t = 0; t < 2; ++t) {
             for (int z = 0; z < 2; ++z) {
                 const SportSensorFigures f =

@@ -397,8 +397,16 @@ std::vector<SportLapFigures> CSportTrack::ComputeLapFigures(uint8_t type) {
     const std::unique_ptr<TrackProfilePoint[]> profile =
         BuildTrackProfile(points.data(), points.size());
     const SportAverageRules rules = SportAverageRulesOf(points, GetLaps());
-    for (const wivLapValues& lap : GetLaps(type))
-        figures.push_back(::ComputeLapFigures(points, profile.get(), lap.start, lap.end, rules));
+    // Laps come in time order: each is looked for from where the one before it began.
+    size_t from = 0;
+    uint64_t lastStart = 0;
+    for (const wivLapValues& lap : GetLaps(type)) {
+        if (lap.start < lastStart) from = 0;
+        lastStart = lap.start;
+        from = SportSampleAt(points, lap.start, from);
+        figures.push_back(
+            ::ComputeLapFigures(points, profile.get(), lap.start, lap.end, rules, from));
+    }
     return figures;
 }
 

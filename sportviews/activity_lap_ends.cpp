@@ -36,12 +36,16 @@ std::u16string ActivityLapEndsJson(CSportTrack& activity, double splitKm, bool c
     const std::vector<SportProfilePlace> places =
         SportPlacesAt(profile, static_cast<size_t>(count), ends);
     const uint64_t first = SportProfileStart(profile, static_cast<size_t>(count));
+    // A track without times places no lap on it.
+    if (first == 0) return u"[]";
+    const uint64_t last = first + static_cast<uint64_t>(std::max<int64_t>(
+                                      0, static_cast<int64_t>(profile[count - 1].elapsed)));
     std::vector<std::u16string> marks(stretches.size());
     for (size_t k = 0; k < order.size(); ++k) {
         const SportStretch& stretch = stretches[order[k]];
         const wivWayPoint_C* point = profile[places[k].point].waypoint;
-        // A lap that ends before the track starts ends nowhere on it.
-        if (!point || ends[k] < first) continue;
+        // A lap that ends before the track starts, or begins after it ends, ends nowhere on it.
+        if (!point || ends[k] < first || stretch.start > last) continue;
         wivGeoPos pos = wivWayPoint_GetGeoPos(point);
         if (!wivGeoPos_IsValid(pos)) continue;
         if (chinaMap) pos = ChinaGrid_ApplyOffset(pos);

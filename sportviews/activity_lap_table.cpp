@@ -152,6 +152,8 @@ ColumnFigures DeviceFiguresOf(const wivLapValues& lap, const Figures& figures) {
 ColumnFigures OurFigures(const SportLapFigures& f, const Figures& figures) {
     ColumnFigures o;
     Figure* c = o.cells;
+    // A stretch that ends before it begins has no figures of ours at all.
+    if (f.elapsed <= 0 && f.points == 0) return o;
     c[kLapColElapsed] = Figures::Ticks(f.elapsed);
     c[kLapColTimer] = Figures::Ticks(f.timer);
     if (f.points == 0) return o;

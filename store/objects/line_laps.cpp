@@ -95,8 +95,21 @@ void wivLine_DeleteLaps(wivLine_C* line) {
 void wivLine_MoveLaps(wivLine_C* line, wivLine_C* to, uint64_t from) {
     wivStore* store = line ? wivObj_GetStore(line) : nullptr;
     if (!store || !to || to == line || wivObj_GetStore(to) != store) return;
+    // What the device summed up of a stretch the cut runs through is the whole stretch's, which
+    // neither part is: the part that keeps it keeps its times and sport, and none of its figures.
+    static constexpr double wivLap_C::*kFigures[] = {
+        &wivLap_C::fElapsed,      &wivLap_C::fTimer,        &wivLap_C::fDistance,
+        &wivLap_C::fAvgHeartRate, &wivLap_C::fMaxHeartRate, &wivLap_C::fAvgPower,
+        &wivLap_C::fMaxPower,     &wivLap_C::fNormPower,    &wivLap_C::fAvgCadence,
+        &wivLap_C::fMaxCadence,   &wivLap_C::fAvgSpeed,     &wivLap_C::fMaxSpeed,
+        &wivLap_C::fAscent,       &wivLap_C::fCalories};
     for (wivLap_C* lap : wivLine_ListLaps(line)) {
-        if (StartOf(lap) >= from) wivObj_SetField(lap, &wivLap_C::fParentID, to->m_id, true);
+        if (StartOf(lap) >= from) {
+            wivObj_SetField(lap, &wivLap_C::fParentID, to->m_id, true);
+        } else if (from != 0 && FileTime(lap->fEndTime1, lap->fEndTime2) > from) {
+            for (double wivLap_C::*figure : kFigures) wivObj_SetField(lap, figure, -1.0, true);
+            if (lap->fLengths >= 0) wivObj_SetField(lap, &wivLap_C::fLengths, -1, true);
+        }
     }
 }
 

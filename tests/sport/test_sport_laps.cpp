@@ -174,7 +174,8 @@ TEST_F(SportStoreTest, OurFiguresOfALapAreOverItsPoints) {
 }
 
 // The laps and session totals of an activity's track stay with the activity when its project is
-// closed; cut in two, each part keeps those that start on it; deleted, none stays behind.
+// closed; cut in two, each part keeps those that start on it, and what the cut runs through
+// keeps none of its device's figures; deleted, none stays behind.
 TEST_F(SportStoreTest, AnActivityKeepsItsLapsWithoutItsProject) {
     auto store = OpenStore();
     ASSERT_NE(store->CreateUser(u"Ann", true), nullptr);
@@ -185,6 +186,8 @@ TEST_F(SportStoreTest, AnActivityKeepsItsLapsWithoutItsProject) {
     session.start = start;
     session.end = At(start, 240);
     session.fileStart = start;
+    session.distance = 600;
+    session.calories = 30;
     ASSERT_NE(wivLine_AddLap(line, session), nullptr);
     for (int i = 0; i < 2; ++i) {
         wivLapValues lap;
@@ -220,10 +223,19 @@ TEST_F(SportStoreTest, AnActivityKeepsItsLapsWithoutItsProject) {
     ASSERT_NE(rest, nullptr);
     activity->SetLine(nullptr);
     rest->SetLine(nullptr);
-    EXPECT_EQ(activity->GetLaps(kLapLap).size(), 1u);
-    EXPECT_EQ(activity->GetLaps(kLapSession).size(), 1u);
+    ASSERT_EQ(activity->GetLaps(kLapLap).size(), 1u);
+    ASSERT_EQ(activity->GetLaps(kLapSession).size(), 1u);
     ASSERT_EQ(rest->GetLaps(kLapLap).size(), 1u);
     EXPECT_EQ(rest->GetLaps(kLapLap)[0].start, At(start, 120));
+    EXPECT_EQ(rest->GetLaps(kLapLap)[0].distance, 300);
+    // The session, cut through at two minutes, keeps its times and none of the figures its
+    // device gave of the whole; the first lap, whole on the first part, keeps its own.
+    const wivLapValues cutSession = activity->GetLaps(kLapSession)[0];
+    EXPECT_EQ(cutSession.start, start);
+    EXPECT_EQ(cutSession.end, At(start, 240));
+    EXPECT_EQ(cutSession.distance, -1);
+    EXPECT_EQ(cutSession.calories, -1);
+    EXPECT_EQ(activity->GetLaps(kLapLap)[0].distance, 300);
 
     store->DeleteActivity(activity);
     store->DeleteActivity(rest);
