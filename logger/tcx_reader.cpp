@@ -804,7 +804,9 @@ class TcxStreamReader : public XmlLogReader {
         s.maxSpeed = sum(&wivLapValues::maxSpeed, true);
         s.maxPower = sum(&wivLapValues::maxPower, true);
         // The session goes before its laps, as a FIT file's sessions sum up theirs.
-        m_laps.insert(m_laps.begin() + static_cast<std::ptrdiff_t>(m_sessionStart), s);
+        m_laps.insert(
+            m_laps.begin() + static_cast<std::ptrdiff_t>(std::min(m_sessionStart, m_laps.size())),
+            s);
     }
 
     std::vector<Element> m_open;
@@ -873,7 +875,6 @@ LoggerResult TcxReader_ReadInto(const char16_t* path, GpxPointSink& sink, TcxRea
     const XmlLogRead read = XmlLogFile_Parse(path, reader, kNamespaceSeparator);
     said.firstTime = reader.FirstTime();
     said.course = reader.CourseFirst();
-    said.laps = reader.TakeLaps();
     if (read == XmlLogRead::kNotOpened) {
         said.messages.push_back(file + u" could not be opened.");
         result = kLoggerFileFailed;
@@ -952,6 +953,8 @@ LoggerResult TcxReader_ReadInto(const char16_t* path, GpxPointSink& sink, TcxRea
         }
     }
     // Once for the file, not once a point: a track of bad records would bury the trace.
+    // After a cut document's open laps and activities were closed.
+    said.laps = reader.TakeLaps();
     for (const std::u16string& m : said.messages) PrjTrace((m + u"\n").c_str());
     if (notes) *notes = std::move(said);
     return result;

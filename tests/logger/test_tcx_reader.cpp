@@ -711,8 +711,9 @@ TEST(TcxDeviceFiles, AFileDamagedMidwayKeepsWhatCameBefore) {
     const std::string path = dir.File("history.tcx");
     testsupport::WriteBytes(path, damaged);
     LogPointBuf_C all(false), kept(false);
-    TcxReadNotes notes;
-    ASSERT_EQ(TcxReader_Read(U16(DeviceFolder() + "/history.tcx").c_str(), all), kLoggerDone);
+    TcxReadNotes notes, wholeNotes;
+    ASSERT_EQ(TcxReader_Read(U16(DeviceFolder() + "/history.tcx").c_str(), all, &wholeNotes),
+              kLoggerDone);
     ASSERT_EQ(TcxReader_Read(U16(path).c_str(), kept, &notes), kLoggerDone);
     EXPECT_EQ(notes.damagedAtLine, line);
     // The 600th Trackpoint is the one damaged; the two before it without a position are
@@ -722,6 +723,12 @@ TEST(TcxDeviceFiles, AFileDamagedMidwayKeepsWhatCameBefore) {
         EXPECT_EQ(kept.GetAt(i).time, all.GetAt(i).time) << i;
         EXPECT_EQ(kept.GetAt(i).HasValidPosition(), all.GetAt(i).HasValidPosition()) << i;
         if (all.GetAt(i).HasValidPosition()) EXPECT_EQ(kept.GetAt(i).lat, all.GetAt(i).lat) << i;
+    }
+    // The lap the damage cut short and its activity's session are kept, as far as they came.
+    ASSERT_EQ(notes.laps.size(), wholeNotes.laps.size());
+    for (size_t i = 0; i < notes.laps.size(); ++i) {
+        EXPECT_EQ(notes.laps[i].type, wholeNotes.laps[i].type) << i;
+        EXPECT_EQ(notes.laps[i].start, wholeNotes.laps[i].start) << i;
     }
     ASSERT_FALSE(notes.messages.empty());
     EXPECT_EQ(Narrow(notes.messages[0].c_str()),
