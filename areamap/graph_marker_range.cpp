@@ -4,6 +4,7 @@
 
 #include "store/objects/waypoint.h"
 #include "store/records/object_records.h"
+#include "store/values/geo_pos.h"
 #include "store/values/track_profile.h"
 #include "store/values/unit_formatter.h"
 
@@ -63,6 +64,9 @@ bool ComputeMarkerRange(const std::vector<GraphSample_S>& samples, bool timeMode
 
     info.altitude1 = baroAltitude ? wivWayPoint_GetSensor(wp1, kSensorMBarAlti) : wp1->fAltitude;
     info.altitude2 = baroAltitude ? wivWayPoint_GetSensor(wp2, kSensorMBarAlti) : wp2->fAltitude;
+    // A point without a height (an indoor ride, a swim) holds the mark of none.
+    info.hasAltitude = info.altitude1 > kGeoNoValue + 1 && info.altitude2 > kGeoNoValue + 1;
+    if (!info.hasAltitude) return true;
     info.altitudeDiff = info.altitude2 - info.altitude1;
     info.grade = info.distanceDiff > 0 ? info.altitudeDiff * 100 / (info.distanceDiff * 1000) : 0;
     info.verticalSpeed = minutes > 0 ? info.altitudeDiff / static_cast<double>(minutes) : 0;

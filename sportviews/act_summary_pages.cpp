@@ -154,7 +154,7 @@ void CActSummaryPages::WriteHead(std::u16string& page) const {
           "padding-left:4px; padding-right:4px; text-align:right; white-space:nowrap; }\n"
           ".data2 { font-size:14px; padding-top:4px; padding-bottom:4px; padding-left:4px; "
           "padding-right:4px; text-align:right; white-space:nowrap; }\n"
-          ".device { color:rgb(90,90,90); font-style:italic; }\n"
+          ".device { color:rgb(90,90,90); font-style:italic; display:block; }\n"
           ".shadetabs { border-bottom: 1px solid gray; margin-bottom: 1em; }\n"
           ".shadetabs ul { padding: 3px 0; margin-left: 0; margin-top: 1px; margin-bottom: 0; "
           "font: bold 12px Verdana; list-style-type: none; text-align: left; }\n"
@@ -269,7 +269,8 @@ void CActSummaryPages::WriteSummaryPage(std::u16string& page) const {
                           given(theirs) ? Number(a, format, theirs) + unit : u"");
     };
     const auto pace = [&](int64_t ours, double theirsKmh) {
-        const std::u16string shown = (a ? ShortPace(ours) : kNoPace) + paceUnit;
+        // No distance covered is no pace, not one of nought.
+        const std::u16string shown = (a && ours > 0 ? ShortPace(ours) : kNoPace) + paceUnit;
         return a && given(theirsKmh)
                    ? WithDevice(shown, ShortPace(CSportTrack::PaceOfSpeed(theirsKmh)) + paceUnit)
                    : shown;

@@ -131,7 +131,9 @@ ColumnFigures DeviceFiguresOf(const wivLapValues& lap, const Figures& figures) {
     ColumnFigures d;
     Figure* c = d.cells;
     if (Given(lap.elapsed)) c[kLapColElapsed] = Figures::Duration(lap.elapsed);
-    if (Given(lap.timer)) c[kLapColTimer] = Figures::Duration(lap.timer);
+    // Some computers write a timer time of 0 for every lap, however long: that is no count.
+    if (Given(lap.timer) && (lap.timer > 0 || lap.end <= lap.start))
+        c[kLapColTimer] = Figures::Duration(lap.timer);
     if (Given(lap.distance)) c[kLapColDistance] = figures.Distance(lap.distance / 1000);
     if (GivenReading(lap.avgSpeed)) c[kLapColAvgSpeed] = figures.Speed(lap.avgSpeed);
     if (GivenReading(lap.maxSpeed)) c[kLapColMaxSpeed] = figures.Speed(lap.maxSpeed);

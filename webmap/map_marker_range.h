@@ -18,7 +18,8 @@ struct MarkerRangeInfo_S {
     // km/h.
     double speed1 = 0, speed2 = 0, speedDiff = 0, averageSpeed = 0;
     double acceleration = 0;  // m/s²
-    // Metres.
+    // Metres; with the grade and vertical speed, only where both points have a height.
+    bool hasAltitude = true;
     double altitude1 = 0, altitude2 = 0, altitudeDiff = 0;
     double grade = 0;          // percent
     double verticalSpeed = 0;  // metres per minute

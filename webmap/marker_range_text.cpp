@@ -57,7 +57,7 @@ std::u16string MarkerRangeText(const MarkerRangeInfo_S& range, const CUnitFormat
         AddText(object, distanceNames[i], Figure(value, unit));
         value.clear();
         unit.clear();
-        units.FormatAltitude(altitudes[i], value, unit);
+        if (range.hasAltitude) units.FormatAltitude(altitudes[i], value, unit);
         AddText(object, altitudeNames[i], Figure(value, unit));
         value.clear();
         unit.clear();

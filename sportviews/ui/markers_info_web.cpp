@@ -194,15 +194,17 @@ QString CMarkersInfoWeb::ValuesJson(const MarkerRangeInfo_S& range, bool valid) 
         figure("SpeedData2");
         units.FormatSpeed(range.averageSpeed, value, unit, 2);
         figure("AverageSpeedData");
-        units.FormatAltitude(range.altitude1, value, unit);
-        figure("ElevationData1");
-        units.FormatAltitude(range.altitude2, value, unit);
-        figure("ElevationData2");
-        units.FormatAltitude(range.altitudeDiff, value, unit);
-        figure("ElevationDataDiff");
-        units.FormatClimbRate(range.verticalSpeed, value, unit);
-        figure("VerticalSpeedData");
-        put("GradeData", platform::FromUtf8(FormatFixedC(range.grade, 1)) + kPercent);
+        if (range.hasAltitude) {
+            units.FormatAltitude(range.altitude1, value, unit);
+            figure("ElevationData1");
+            units.FormatAltitude(range.altitude2, value, unit);
+            figure("ElevationData2");
+            units.FormatAltitude(range.altitudeDiff, value, unit);
+            figure("ElevationDataDiff");
+            units.FormatClimbRate(range.verticalSpeed, value, unit);
+            figure("VerticalSpeedData");
+            put("GradeData", platform::FromUtf8(FormatFixedC(range.grade, 1)) + kPercent);
+        }
     }
     for (const auto& label : kLabels) values[QLatin1String(label.id)] = LocalizedText(label.text);
     return QString::fromUtf8(QJsonDocument(values).toJson(QJsonDocument::Compact));

@@ -355,7 +355,7 @@ TEST_F(LapsTabTest, TheLapsOfRealDevicesFiles) {
         }
     }
     // The triathlon's run, shown last, agrees with its device on the timer time; the road
-    // ride's computer never does.
+    // ride's computer writes 0 for every lap, which is no count and shown as none.
     for (int r = 0; r < table->topLevelItemCount(); ++r) {
         EXPECT_FALSE(table->topLevelItem(r)->text(kLapColTimer).endsWith("(0:00)")) << r;
     }
@@ -367,7 +367,7 @@ TEST_F(LapsTabTest, TheLapsOfRealDevicesFiles) {
     Select(ride);
     ASSERT_EQ(table->topLevelItemCount(), 5);
     for (int r = 0; r < table->topLevelItemCount(); ++r) {
-        EXPECT_TRUE(table->topLevelItem(r)->text(kLapColTimer).endsWith("(0:00)"))
+        EXPECT_FALSE(table->topLevelItem(r)->text(kLapColTimer).contains("("))
             << table->topLevelItem(r)->text(kLapColTimer).toStdString();
     }
     EXPECT_EQ(table->topLevelItem(1)->text(kLapColDistance), "2.33");

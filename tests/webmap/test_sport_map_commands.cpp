@@ -8,6 +8,7 @@
 
 #include "app/localized_strings.h"
 #include "app/program_resources.h"
+#include "store/values/geo_pos.h"
 #include "store/values/unit_formatter.h"
 #include "tests/store/export_fixture.h"
 #include "tests/support/utf_text.h"
@@ -190,6 +191,14 @@ TEST_F(SportMapTexts, TheMarkerRangeInEachDistanceUnit) {
                       c.figures[2], c.figures[3], c.figures[4], c.figures[5]);
         EXPECT_EQ(N(MarkerRangeText(range, units)), expected) << c.unit;
     }
+    // Points without a height (an indoor ride) have none to show, not the mark of none.
+    range.hasAltitude = false;
+    range.altitude1 = range.altitude2 = kGeoNoValue;
+    CUnitFormatter units;
+    char expected[2048];
+    std::snprintf(expected, sizeof expected, object.c_str(), "500 m", "12.3 km", "--", "--",
+                  "18.52 km/h", "0.00 km/h");
+    EXPECT_EQ(N(MarkerRangeText(range, units)), expected);
 }
 
 }  // namespace
