@@ -485,7 +485,10 @@ SportCalorieEstimate CSportTrack::GetCalorieEstimate() const {
     SportCalorieFigures figures;
     figures.averagePower = GetAveragePower();
     figures.averageHeartRate = GetAverageHeartRate();
+    // A track that tells no movement (a ride on a trainer, without speed or distance) was under
+    // way as long as its timer ran.
     figures.movingTime = GetTotalMovingTime();
+    if (figures.movingTime <= 0) figures.movingTime = GetTotalTimerTime();
     if (m_user) {
         figures.weightKg = m_user->GetWeight();
         figures.female = m_user->GetGender() == 1;

@@ -54,7 +54,8 @@ TEST_F(CalorieEstimate, PowerElseHeartRateWithTheWeightElseNothingAndGivenCalori
         {"half the time", u"Ann", 0, 0, 150, 1800, 296.27, SportCalorieSource::kHeartRate},
         {"heart rate without a weight", u"Cy", 0, 0, 150, 3600, 0, SportCalorieSource::kNone},
         {"a heart rate at rest", u"Bob", 0, 0, 40, 3600, 0, SportCalorieSource::kNone},
-        {"no moving time", u"Bob", 0, 200, 150, 0, 0, SportCalorieSource::kNone},
+        // A trainer's ride tells no movement: its hour of timer time is the time under way.
+        {"no movement", u"Bob", 0, 200, 150, 0, 717.02, SportCalorieSource::kPower},
         {"nothing to go by", u"Bob", 0, 0, 0, 3600, 0, SportCalorieSource::kNone},
         {"given by the device", u"Bob", 512, 200, 150, 3600, 512, SportCalorieSource::kNone},
     };
@@ -62,6 +63,7 @@ TEST_F(CalorieEstimate, PowerElseHeartRateWithTheWeightElseNothingAndGivenCalori
         StatValues v;
         v.kcal = c.given;
         v.averageHeartRate = c.bpm;
+        v.seconds = 3600;
         v.movingSeconds = c.movingSeconds;
         CSportTrack* a = Add(User(c.user), U(c.what), At({2009, 3, 8}, 9), v);
         if (c.watts > 0) {
