@@ -137,18 +137,9 @@ TEST_F(SportStoreTest, AveragesCountAsTheDevicesSessionCounts) {
 // it.
 TEST_F(SportStoreTest, OurFiguresOfALapAreOverItsPoints) {
     const uint64_t start = Noon({2010, 8, 1});
-    std::vector<TrackPoint> points;
-    // A point every 10 s to 40 s, a pause, and on from 100 s; 50 m every 10 s.
-    for (int s : {0, 10, 20, 30, 40, 100, 110, 120}) {
-        TrackPoint p;
-        p.second = s;
-        p.step = s / 10.0;
-        p.distance = s < 100 ? 5.0 * s : 5.0 * (s - 50);
-        p.bpm = 100 + s;
-        if (s == 100) p.flags = kPointEndsPause;
-        if (s == 30) p.speed = 0.5;
-        points.push_back(p);
-    }
+    // The ride with a pause, standing at 30 s.
+    std::vector<TrackPoint> points = RideWithAPause();
+    points[3].speed = 0.5;
     const std::vector<TrackSample> samples = ListTrackSamples(Track(u"Lap", start, points));
     const std::unique_ptr<TrackProfilePoint[]> profile =
         BuildTrackProfile(samples.data(), samples.size());
