@@ -288,6 +288,9 @@ SportActivityStatistics ComputeActivityStatistics(const std::vector<TrackSample>
     AddStretches(points, profile, figures.barometric ? kBarometerGradeThreshold : kGradeThreshold,
                  st);
     AddGradeMaxima(profile, n, st);
+    // A track that tells nothing of movement (a ride on a trainer without speed or distance)
+    // never shows a stand: it was under way while its timer ran.
+    if (length <= 0 && figures.maxSpeed <= 0) st.stoppedTime = 0;
     st.stoppedTime = TrackStoppedWithin(st.stoppedTime, st.timerTime);
     st.movingTime = st.timerTime - st.stoppedTime;
     st.averageSpeed = Ratio(length * 3600, Seconds(st.totalTime));

@@ -91,6 +91,12 @@ TEST_F(SportPositionless, IndoorRideAndPoolSwimAreActivitiesOfEveryRecord) {
         EXPECT_EQ(activity->GetHighHeartRate(), heart.high);
         EXPECT_NEAR(activity->GetAverageCadence(), cadence.Average(), 1e-6);
         EXPECT_EQ(activity->GetSampleCount(), static_cast<int32_t>(f.records));
+        // The indoor ride tells no movement (no speed, no distance): it was under way while its
+        // timer ran, never standing.
+        if (activity->GetTotalDistance() <= 0) {
+            EXPECT_GT(activity->GetTotalTimerTime(), 0);
+            EXPECT_EQ(activity->GetTotalMovingTime(), activity->GetTotalTimerTime());
+        }
     }
 }
 
