@@ -14,6 +14,23 @@
 class CSportTrack;
 class CSportUser;
 
+// The span of days and the sport type (CSportObj::AllTypes for all) the training figures are
+// shown for, none until one is chosen.
+struct TrainingSpan {
+    CSportDate from, to;
+    int32_t sportType = 8;
+    bool chosen = false;
+    // Takes the span, unless it ends before it starts; whether it did.
+    bool Choose(const CSportDate& first, const CSportDate& last, int32_t type) {
+        if (last < first) return false;
+        from = first;
+        to = last;
+        sportType = type;
+        chosen = true;
+        return true;
+    }
+};
+
 // The user's activities of the sport type (CSportObj::AllTypes for all) that start from..to,
 // local dates, both included; in start order.
 std::vector<CSportTrack*> TrainingActivities(CSportUser* user, int32_t sportType,

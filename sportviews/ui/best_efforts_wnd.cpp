@@ -29,18 +29,13 @@ void CBestEffortsWnd::ReloadTexts() {
 }
 
 void CBestEffortsWnd::SetData(const CSportDate& from, const CSportDate& to, int32_t sportType) {
-    if (to < from) return;
-    m_from = from;
-    m_to = to;
-    m_sportType = sportType;
-    m_dataSet = true;
-    Rebuild();
+    if (m_span.Choose(from, to, sportType)) Rebuild();
 }
 
 void CBestEffortsWnd::Rebuild() {
-    if (!m_dataSet) return;
+    if (!m_span.chosen) return;
     const std::vector<CSportTrack*> activities =
-        TrainingActivities(m_db->GetActiveUser(), m_sportType, m_from, m_to);
+        TrainingActivities(m_db->GetActiveUser(), m_span.sportType, m_span.from, m_span.to);
     const CBestEfforts bests = BestEffortsOf(activities);
     struct Row {
         std::u16string name, value;

@@ -10,6 +10,7 @@
 
 #include "app/sport_events.h"
 #include "sport/sport_calendar.h"
+#include "sport/training_summary.h"
 #include "store/projects/event_trigger.h"
 
 class CSportDB;
@@ -33,10 +34,7 @@ class CBestEffortsWnd : public QTableWidget {
     void OnActivityChange(const SportEvtActivityChange&) { Rebuild(); }
 
     CSportDB* m_db;
-    CSportDate m_from;
-    CSportDate m_to;
-    int32_t m_sportType = 8;
-    bool m_dataSet = false;
+    TrainingSpan m_span;
     std::vector<CSportTrack*> m_rowActivities;
     CEventListener<&CBestEffortsWnd::OnActivityChange> m_events{this, GetSportEventTrigger()};
 };

@@ -37,17 +37,12 @@ CFitnessChartWnd::CFitnessChartWnd(QWidget* parent, CSportDB* db)
 }
 
 void CFitnessChartWnd::SetData(const CSportDate& from, const CSportDate& to, int32_t sportType) {
-    if (to < from) return;
-    m_from = from;
-    m_to = to;
-    m_sportType = sportType;
-    m_dataSet = true;
-    Rebuild();
+    if (m_span.Choose(from, to, sportType)) Rebuild();
 }
 
 void CFitnessChartWnd::Rebuild() {
-    if (!m_dataSet) return;
-    m_series = UserTrainingLoad(m_db->GetActiveUser(), m_sportType, m_from, m_to);
+    if (!m_span.chosen) return;
+    m_series = UserTrainingLoad(m_db->GetActiveUser(), m_span.sportType, m_span.from, m_span.to);
     m_hover = -1;
     update();
 }

@@ -10,6 +10,7 @@
 #include "app/sport_events.h"
 #include "sport/sport_calendar.h"
 #include "sport/training_load.h"
+#include "sport/training_summary.h"
 #include "store/projects/event_trigger.h"
 
 class CSportDB;
@@ -34,10 +35,7 @@ class CFitnessChartWnd : public QWidget {
     void OnActivityChange(const SportEvtActivityChange&) { Rebuild(); }
 
     CSportDB* m_db;
-    CSportDate m_from;
-    CSportDate m_to;
-    int32_t m_sportType = 8;
-    bool m_dataSet = false;
+    TrainingSpan m_span;
     TrainingLoadSeries m_series;
     QRectF m_plot;
     int m_hover = -1;

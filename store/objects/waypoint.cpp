@@ -32,15 +32,15 @@ int32_t OrderValue(int32_t order, int markFlag) {
     return markFlag == 1 ? order + kMarkOrder : order;
 }
 
-wivWayPoint_C* Create(wivStoreOwner* db, const wivNewWayPoint& spec, wivWayPoint_C* after,
+wivWayPoint_C* Create(wivStoreOwner* db, const wivNewWayPoint& newPoint, wivWayPoint_C* after,
                       const wivLogValues* log) {
-    wivLine_C* line = spec.line;
+    wivLine_C* line = newPoint.line;
     // A predecessor on another line would tie the two chains together.
     if (after && (after->m_deleted || !line || after->fParentID != line->m_id)) return nullptr;
     wivWayPoint_C* successor = after ? wivWayPoint_GetNext(after, kLevelNone) : nullptr;
     if (!after && line) after = wivLine_GetLastWayPoint(line);
     bool reused = false;
-    wivWayPoint_C* wp = wivWayPoint_Prepare(db, spec, successor, log, &reused);
+    wivWayPoint_C* wp = wivWayPoint_Prepare(db, newPoint, successor, log, &reused);
     if (!wp || !wivWayPoint_WriteNew(wp, reused)) return nullptr;
     bool lineChanged = false;
     if (after) {
@@ -54,13 +54,13 @@ wivWayPoint_C* Create(wivStoreOwner* db, const wivNewWayPoint& spec, wivWayPoint
     return wp;
 }
 
-wivWayPoint_C* CreateOnLine(wivStoreOwner* db, const wivNewWayPoint& spec,
+wivWayPoint_C* CreateOnLine(wivStoreOwner* db, const wivNewWayPoint& newPoint,
                             const wivLogValues* log) {
-    wivLine_C* line = spec.line;
-    if (line && line->f1stWPID == 0) return Create(db, spec, nullptr, log);
+    wivLine_C* line = newPoint.line;
+    if (line && line->f1stWPID == 0) return Create(db, newPoint, nullptr, log);
     wivWayPoint_C* first = line ? wivLine_GetFirstWayPoint(line) : nullptr;
     bool reused = false;
-    wivWayPoint_C* wp = wivWayPoint_Prepare(db, spec, first, log, &reused);
+    wivWayPoint_C* wp = wivWayPoint_Prepare(db, newPoint, first, log, &reused);
     if (!wp) return nullptr;
     // Stored negated, so that a query by order lists it before the others.
     wivObj_SetField(wp, &wivWayPoint_C::fOrder, -wp->fOrder, false);
@@ -169,15 +169,15 @@ wivWayPoint_C* PrevShownInLeaves(const wivLine_C* line, const wivWayPoint_C* wp,
 
 // --- Creation and deletion ------------------------------------------------------------------
 
-wivWayPoint_C* wivWayPoint_Prepare(wivStoreOwner* db, const wivNewWayPoint& spec,
+wivWayPoint_C* wivWayPoint_Prepare(wivStoreOwner* db, const wivNewWayPoint& newPoint,
                                    const wivWayPoint_C* next, const wivLogValues* log,
                                    bool* reused) {
     wivStore* store = db ? db->GetStore() : nullptr;
-    if (!store || !store->IsOpen() || !spec.line || wivObj_GetStore(spec.line) != store)
+    if (!store || !store->IsOpen() || !newPoint.line || wivObj_GetStore(newPoint.line) != store)
         return nullptr;
-    if (!spec.map && !wivGeoPos_IsValid(spec.pos) && !wivGeoPos_IsNoPosition(spec.pos))
+    if (!newPoint.map && !wivGeoPos_IsValid(newPoint.pos) && !wivGeoPos_IsNoPosition(newPoint.pos))
         return nullptr;
-    wivMap_C* map = spec.map ? spec.map : db->GetGlobalMap();
+    wivMap_C* map = newPoint.map ? newPoint.map : db->GetGlobalMap();
     wivGPSLog_C* logRecord = nullptr;
     if (log) {
         logRecord = wivStore_CreateGPSLog(store, log->timeHigh, log->timeLow, log->speed, log->gx,
@@ -185,11 +185,11 @@ wivWayPoint_C* wivWayPoint_Prepare(wivStoreOwner* db, const wivNewWayPoint& spec
         if (!logRecord) return nullptr;
     }
     wivWayPointFields fields;
-    fields.line = spec.line;
-    fields.mapPos = spec.mapPos;
-    fields.pos = spec.pos;
-    fields.order = OrderValue(spec.order, spec.markFlag);
-    fields.values = spec.values;
+    fields.line = newPoint.line;
+    fields.mapPos = newPoint.mapPos;
+    fields.pos = newPoint.pos;
+    fields.order = OrderValue(newPoint.order, newPoint.markFlag);
+    fields.values = newPoint.values;
     fields.map = map;
     fields.next = next;
     fields.log = logRecord;

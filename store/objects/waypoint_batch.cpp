@@ -29,8 +29,8 @@ wivWayPointBatch_C::~wivWayPointBatch_C() {
     Finish();
 }
 
-wivWayPoint_C* wivWayPointBatch_C::Append(const wivNewWayPoint& spec, const wivLogValues* log) {
-    wivLine_C* line = spec.line;
+wivWayPoint_C* wivWayPointBatch_C::Append(const wivNewWayPoint& newPoint, const wivLogValues* log) {
+    wivLine_C* line = newPoint.line;
     wivStoreDB* storeDB = OpenDB(m_db);
     if (!m_ok || !storeDB || !line) return nullptr;
     // Rows that could not be written wait in memory: the caller stops rather than add more.
@@ -51,7 +51,7 @@ wivWayPoint_C* wivWayPointBatch_C::Append(const wivNewWayPoint& spec, const wivL
         m_holding = true;
     }
     bool reused = false;
-    wivWayPoint_C* wp = wivWayPoint_Prepare(m_db, spec, nullptr, log, &reused);
+    wivWayPoint_C* wp = wivWayPoint_Prepare(m_db, newPoint, nullptr, log, &reused);
     if (!wp) return nullptr;
     wivWayPoint_C* before = m_last;
     if (before) {

@@ -145,9 +145,9 @@ class SportStoreTest : public testing::Test {
                                          11, true);
     }
 
-    // The GPX file (or FIT or TCX file) read into the tracks' project as Read Device Log reads
-    // it: its one line, null (with a failure) for anything else.
-    wivLine_C* ImportGpxTrack(const std::string& path) {
+    // The GPX, FIT or TCX file read into the tracks' project as Read Device Log reads it: its
+    // tracks, a track a session.
+    std::vector<wivLine_C*> ImportTracks(const std::string& path) {
         EnsureTracks();
         LogImportTarget target;
         target.db = trackDB_;
@@ -156,11 +156,20 @@ class SportStoreTest : public testing::Test {
         wivObjList lines, pois;
         std::vector<int32_t> activities;
         LoggerSession session;
-        EXPECT_EQ(session.ImportGpx(U(path).c_str(), target, lines, pois, activities, false),
-                  kLoggerDone);
-        EXPECT_EQ(lines.GetCount(), 1);
-        return lines.GetCount() == 1 ? static_cast<wivLine_C*>(lines.GetHeadPosition()->data)
-                                     : nullptr;
+        EXPECT_EQ(session.ImportFile(U(path).c_str(), target, lines, pois, activities, false),
+                  kLoggerDone)
+            << path;
+        std::vector<wivLine_C*> made;
+        for (auto* node = lines.GetHeadPosition(); node;)
+            made.push_back(static_cast<wivLine_C*>(lines.GetNext(node)));
+        return made;
+    }
+
+    // The file's one track, null (with a failure) for a file of any other count.
+    wivLine_C* ImportGpxTrack(const std::string& path) {
+        const std::vector<wivLine_C*> made = ImportTracks(path);
+        EXPECT_EQ(made.size(), 1u);
+        return made.size() == 1 ? made.front() : nullptr;
     }
 
     // The line exported to the file as GPX with its sensor values (variant 2), as the export

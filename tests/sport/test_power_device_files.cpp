@@ -34,29 +34,8 @@ std::string SportFilesDir() {
 // analysis share a suite.
 struct DeviceImport : SportStoreTest {
     void TestBody() override {}
-    using SportStoreTest::EnsureTracks;
+    using SportStoreTest::ImportTracks;
     using SportStoreTest::OpenStore;
-    using SportStoreTest::trackDB_;
-    using SportStoreTest::trackType_;
-
-    // The file's tracks as Read Device Log makes them: a track a session.
-    std::vector<wivLine_C*> Import(const std::string& path) {
-        EnsureTracks();
-        LogImportTarget target;
-        target.db = trackDB_;
-        target.lineType = trackType_;
-        target.poiType = FindOrCreatePlaceMarkTypeIn(trackDB_);
-        wivObjList lines, pois;
-        std::vector<int32_t> activities;
-        LoggerSession session;
-        EXPECT_EQ(session.ImportFile(U(path).c_str(), target, lines, pois, activities, false),
-                  kLoggerDone)
-            << path;
-        std::vector<wivLine_C*> made;
-        for (auto* node = lines.GetHeadPosition(); node;)
-            made.push_back(static_cast<wivLine_C*>(lines.GetNext(node)));
-        return made;
-    }
 };
 
 // The normalized power by its formula on the records of the span: the 30-record rolling average
@@ -109,7 +88,7 @@ TEST(PowerAnalysis, WeightedPowerAgreesWithTheDevice) {
         }
         SCOPED_TRACE(name);
         DeviceImport place;
-        const std::vector<wivLine_C*> lines = place.Import(path);
+        const std::vector<wivLine_C*> lines = place.ImportTracks(path);
         std::unique_ptr<CSportDB> store = place.OpenStore();
         CSportUser* user = store->CreateUser(u"Ann", true);
         ASSERT_NE(user, nullptr);
