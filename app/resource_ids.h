@@ -361,6 +361,20 @@ constexpr uint32_t kStrDeviceFolderNotMade = 1159;       // "The folder %1 could
 constexpr uint32_t kStrCoursesSentToDevice = 1160;       // "Written to the device, in %1:"
 constexpr uint32_t kStrExportAsFit = 1161;               // "Export as FIT..."
 constexpr uint32_t kStrExportAsTcx = 1162;               // "Export as TCX..."
+// The terrain heights and the climb
+constexpr uint32_t kStrHeightsPage = 1222;          // "Heights"
+constexpr uint32_t kStrSrtmFolder = 1223;           // "Folder of SRTM height tiles (.hgt, .hg"
+constexpr uint32_t kStrElevationServer = 1224;      // "Elevation tile server:"
+constexpr uint32_t kStrClimbGroup = 1225;           // "Climb"
+constexpr uint32_t kStrClimbHysteresisGps = 1226;   // "A climb or descent counts from, GPS h"
+constexpr uint32_t kStrClimbHysteresisBaro = 1227;  // "A climb or descent counts from, baro"
+constexpr uint32_t kStrHeightsFromTerrain = 1228;   // "Heights from Terrain"
+constexpr uint32_t kStrTerrainAlsoNoHeight = 1229;  // "Some points have no height. Give th"
+constexpr uint32_t kStrTerrainNoHeights = 1230;     // "The terrain has no heights under th"
+constexpr uint32_t kStrTerrainFilesRefused = 1231;  // "These height files were not read:"
+constexpr uint32_t kStrTerrainHeightsSet = 1232;    // "%s points took the terrain's height."
+constexpr uint32_t kStrChooseSrtmFolder = 1233;     // "Choose..."
+constexpr uint32_t kStrHeightsGroup = 1234;         // "Terrain heights"
 // The file list of Read Device Log
 constexpr uint32_t kStrNoteColumn = 982;      // "Note"
 constexpr uint32_t kStrCourseNote = 983;      // "Course"
@@ -1387,6 +1401,14 @@ constexpr int kCtlOptionsKmzPhotoSizeLabel = 1170;     // shows "Photo size in K
 constexpr int kCtlOptionsKmzPixelsLabel = 1171;        // its "Pixels"
 constexpr int kCtlOptionsMapServerLabel = 1374;        // the map server's caption
 constexpr int kCtlOptionsLanguageLabel = 1231;         // shows "Preferred Language"
+constexpr int kCtlOptionsTabs = 1900;                  // the pages of the dialog
+constexpr int kCtlOptionsSrtmFolderEdit = 1901;        // the folder of SRTM tiles
+constexpr int kCtlOptionsSrtmFolderButton = 1902;      // chooses it
+constexpr int kCtlOptionsElevationServerEdit = 1903;   // the elevation tile server
+constexpr int kCtlOptionsHysteresisGpsEdit = 1904;     // the climb's hysteresis of GPS heights
+constexpr int kCtlOptionsHysteresisBaroEdit = 1905;    // the same of barometric heights
+constexpr int kCtlTrackListTerrain = 1906;             // shows "Heights from Terrain"
+constexpr int kCtlRouteListTerrain = 1907;             // shows "Heights from Terrain"
 // The project manager
 constexpr int kCtlPrjMgrList = 1033;    // the projects
 constexpr int kCtlPrjMgrOpen = 1035;    // shows "&Open"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 class CPhoto;
 struct wivPOI_C;
@@ -15,7 +16,7 @@ struct GraphSample_S {
     int64_t time = 0;      // whole seconds since the line's start time
     int64_t distance = 0;  // thousandths of the display distance unit from the start
     wivWayPoint_C* waypoint = nullptr;
-    double groundElevation = 0;  // metres
+    double groundElevation = std::numeric_limits<double>::quiet_NaN();  // metres; NaN: none
     int64_t value[kGraphAxes] = {0, 0};
     // The bytes last, together: a long track has a million samples, each walked several times.
     uint8_t label = 0;  // set by a derived chart; drawing does not use it

@@ -109,9 +109,9 @@ int64_t GraphSeriesValue(const std::vector<GraphSample_S>& samples, int series, 
         case kSeriesHeartRate:
             return reading(kSensorBPM, &value) ? GraphTrunc(value) : 0;
         case kSeriesGroundElevation: {
-            const int64_t v = Altitude(sample.groundElevation);
-            missing = v == 0;
-            return v;
+            // Sea level is a height; a point without terrain under it has none.
+            missing = std::isnan(sample.groundElevation);
+            return missing ? 0 : Altitude(sample.groundElevation);
         }
         case kSeriesBaroAltitude: {
             const double baro = wp ? wivWayPoint_GetSensor(wp, kSensorMBarAlti) : 0;

@@ -9,7 +9,7 @@
 #include "store/objects/line.h"
 #include "store/objects/view_point.h"
 #include "store/objects/waypoint.h"
-#include "store/projects/elevation_tiles.h"
+#include "store/projects/terrain_heights.h"
 #include "store/records/object_records.h"
 #include "store/values/unit_formatter.h"
 
@@ -26,7 +26,7 @@ CUnitFormatter DistanceUnits(const GraphSampleRules& rules) {
 }
 
 double GroundUnder(const wivGeoPos& pos) {
-    return DtedGetElevation(pos.lat, pos.lon);
+    return TerrainHeightAt(pos.lat, pos.lon);
 }
 
 // The place of the waypoint when the walk looks for it, else null.

@@ -53,7 +53,7 @@ int64_t StartTime(const wivLine_C* line, const std::vector<TrackSample>& points)
     return 0;
 }
 
-// The header's figures: those the walk gathered, and the climb over its length.
+// The header's figures: those the walk gathered, and the climb of its heights.
 void SetStats(GraphTrackStats& stats, const std::vector<TrackSample>& points,
               const GraphTrackWalk& walk) {
     const TrackFigures& figures = walk.figures;
@@ -61,8 +61,7 @@ void SetStats(GraphTrackStats& stats, const std::vector<TrackSample>& points,
     stats.maxSpeed = figures.maxSpeed;
     stats.stoppedTime = figures.motion.stopped;
     stats.pausedTime = figures.motion.paused;
-    const TrackClimb climb =
-        ComputeTrackClimb(points.data(), points.size(), walk.lengthKm, figures.barometric);
+    const TrackClimb climb = ComputeTrackClimb(points.data(), points.size(), figures.barometric);
     stats.ascent = climb.ascent;
     stats.descent = climb.descent;
 }

@@ -9,9 +9,9 @@
 #include "store/objects/poi.h"
 #include "store/objects/visual_style.h"
 #include "store/objects/waypoint.h"
-#include "store/projects/elevation_tiles.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_manager.h"
+#include "store/projects/terrain_heights.h"
 #include "store/values/geo_pos.h"
 
 namespace {
@@ -60,7 +60,8 @@ bool PlanEdit_MovePlacemark(CPlaceMark& placeMark, double latitude, double longi
     if (!placeMark.GetPOI() || !(std::fabs(latitude) <= 90) || !(std::fabs(longitude) <= 180))
         return false;
     wivGeoPos pos;
-    wivGeoPos_Set(pos, longitude, latitude, DtedGetElevation(latitude, longitude));
+    const double terrain = TerrainHeightAt(latitude, longitude);
+    wivGeoPos_Set(pos, longitude, latitude, std::isnan(terrain) ? kGeoNoValue : terrain);
     wivWayPoint_SetGeoPos(reinterpret_cast<wivObject_C*>(placeMark.GetPOI()), pos);
     // Taken off its route and put back, it snaps again and the route's sections follow.
     if (CPlanRoute* route = placeMark.GetRoute()) {

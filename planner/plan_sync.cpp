@@ -1,6 +1,7 @@
 #include "planner/plan_sync.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -15,7 +16,7 @@
 #include "store/objects/line.h"
 #include "store/objects/poi.h"
 #include "store/objects/waypoint.h"
-#include "store/projects/elevation_tiles.h"
+#include "store/projects/terrain_heights.h"
 #include "store/values/geo_pos.h"
 
 namespace {
@@ -50,7 +51,8 @@ void AddCourse(CPlanRoute* route, PlanSyncLists& lists) {
         previous = pos;
         int seconds = 0;
         const auto speed = static_cast<float>(route->SpeedAtDistance(distance, &seconds));
-        const auto elevation = static_cast<float>(DtedGetElevation(pos.lat, pos.lon));
+        const double terrain = TerrainHeightAt(pos.lat, pos.lon);
+        const auto elevation = static_cast<float>(std::isnan(terrain) ? kGeoNoValue : terrain);
         LogPoint_S point;
         point.InitTrackPoint(seconds, pos.lat, pos.lon, elevation, speed, false, nullptr, nullptr);
         if (first) point.SetActivity(routeName.c_str(), 1);

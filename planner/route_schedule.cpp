@@ -1,4 +1,5 @@
 // CPlanRoute's sections and schedule.
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -11,7 +12,7 @@
 #include "planner/vertex_distance.h"
 #include "store/objects/line.h"
 #include "store/objects/waypoint.h"
-#include "store/projects/elevation_tiles.h"
+#include "store/projects/terrain_heights.h"
 #include "store/projects/track_line.h"
 #include "store/records/object_records.h"
 #include "store/values/geo_pos.h"
@@ -59,8 +60,9 @@ void PlaceOnVertices(CPlaceMark* placeMark, const std::vector<wivGeoTrig>& verti
     }
 }
 
-int ElevationAt(const wivPOI_C* poi) {
-    return poi ? DtedGetElevation(poi->fRealLati, poi->fRealLong) : 0;
+// NaN for none.
+double ElevationAt(const wivPOI_C* poi) {
+    return poi ? TerrainHeightAt(poi->fRealLati, poi->fRealLong) : std::nan("");
 }
 
 }  // namespace
@@ -82,16 +84,18 @@ const std::vector<std::unique_ptr<CPlanSection>>& CPlanRoute::BuildSections() {
     for (CPlaceMark* placeMark : CollectPlacemarks()) PlaceOnVertices(placeMark, vertices, slots);
 
     double previousDistance = 0;
-    int previousElevation = DtedGetElevation(vertices[0].lat, vertices[0].lon);
+    double previousElevation = TerrainHeightAt(vertices[0].lat, vertices[0].lon);
     CPlaceMark* previousPlaceMark = nullptr;
     std::unordered_map<const CPlaceMark*, int> passes;
-    auto append = [&](CPlaceMark* end, int pass, double distance, int elevation) {
+    auto append = [&](CPlaceMark* end, int pass, double distance, double elevation) {
         auto section = std::make_unique<CPlanSection>();
         section->startPlacemark = previousPlaceMark;
         section->endPlacemark = end;
         section->length = distance - previousDistance;
         section->startDistance = previousDistance;
-        section->elevationDiff = ClampToInt(int64_t{elevation} - previousElevation);
+        // Where either end has no terrain under it, the section climbs nothing known.
+        const double rise = elevation - previousElevation;
+        section->elevationDiff = std::isnan(rise) ? 0 : ClampToInt(static_cast<int64_t>(rise));
         section->sequence = static_cast<int>(m_sections.size());
         section->route = this;
         section->pass = pass;
@@ -102,13 +106,13 @@ const std::vector<std::unique_ptr<CPlanSection>>& CPlanRoute::BuildSections() {
         const double distance = profile[i].distance;
         if (CPlaceMark* placeMark = slots[i]) {
             const int pass = passes[placeMark]++;
-            const int elevation = ElevationAt(placeMark->GetPOI());
+            const double elevation = ElevationAt(placeMark->GetPOI());
             append(placeMark, pass, distance, elevation);
             previousDistance = distance;
             previousPlaceMark = placeMark;
             previousElevation = elevation;
         } else if (i + 1 == count) {
-            append(nullptr, 0, distance, DtedGetElevation(vertices[i].lat, vertices[i].lon));
+            append(nullptr, 0, distance, TerrainHeightAt(vertices[i].lat, vertices[i].lon));
         }
     }
     ComputeSchedule();
@@ -165,10 +169,10 @@ void CPlanRoute::FillElevations() {
     if (!line) return;
     // Along the chain, without a list of a million vertices: a move leaves the chain as it is.
     wivLine_ForEachWayPoint(line, false, kLevelNone, [](wivWayPoint_C* wp) {
-        const int elevation = DtedGetElevation(wp->fLatitude, wp->fLongitude);
+        const double elevation = TerrainHeightAt(wp->fLatitude, wp->fLongitude);
         // A height already there is not written again: a long route would otherwise update
         // every vertex at every export.
-        if (elevation <= -300 || wp->fAltitude == elevation) return;
+        if (std::isnan(elevation) || wp->fAltitude == elevation) return;
         wivGeoPos to;
         wivGeoPos_Set(to, wp->fLongitude, wp->fLatitude, elevation);
         wivWayPoint_Move(wp, to);

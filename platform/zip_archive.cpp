@@ -4,6 +4,7 @@
 #include <unzip.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -233,11 +234,7 @@ bool ZipReader::UnzipItem(int index, std::u16string_view name) {
         if (!ec) m_madeFolder = out.parent_path().native();
     }
 
-    const Entry& at = m_positions[static_cast<size_t>(index)];
-    unz64_file_pos pos{at.posInDirectory, at.numOfFile};
-    if (unzGoToFilePos64(m_unzip, &pos) != UNZ_OK || unzOpenCurrentFile(m_unzip) != UNZ_OK) {
-        return false;
-    }
+    if (!OpenItem(index)) return false;
     bool ok = true;
     {
         FilePtr file(std::fopen(native.c_str(), "wb"));
@@ -260,6 +257,35 @@ bool ZipReader::UnzipItem(int index, std::u16string_view name) {
         if (std::fclose(file.release()) != 0) ok = false;
     }
     if (!ok) fs::remove(out, ec);
+    return ok;
+}
+
+bool ZipReader::OpenItem(int index) {
+    const Entry& at = m_positions[static_cast<size_t>(index)];
+    unz64_file_pos pos{at.posInDirectory, at.numOfFile};
+    return unzGoToFilePos64(m_unzip, &pos) == UNZ_OK && unzOpenCurrentFile(m_unzip) == UNZ_OK;
+}
+
+bool ZipReader::ReadItem(int index, uint64_t maxBytes, std::vector<unsigned char>* bytes) {
+    const ZipItem* item = GetItem(index);
+    if (!item || item->isFolder || !bytes || !OpenItem(index)) return false;
+    bytes->clear();
+    // The size the entry claims only reserves room: what counts is what inflates.
+    bytes->reserve(static_cast<size_t>(std::min(item->size, maxBytes)));
+    std::unique_ptr<unsigned char[]> buffer(new unsigned char[kCopyChunk]);
+    bool ok = true;
+    int got;
+    while ((got = unzReadCurrentFile(m_unzip, buffer.get(), kCopyChunk)) > 0) {
+        if (bytes->size() + static_cast<size_t>(got) > maxBytes) {
+            ok = false;
+            break;
+        }
+        bytes->insert(bytes->end(), buffer.get(), buffer.get() + got);
+    }
+    if (got < 0) ok = false;
+    // Reports a CRC that does not match the data read, where all of it was read.
+    if (unzCloseCurrentFile(m_unzip) != UNZ_OK) ok = false;
+    if (!ok) bytes->clear();
     return ok;
 }
 

@@ -66,8 +66,13 @@ class ZipReader {
     // file replaced); a folder item makes the folder. Refuses a name that SafeRelativePath
     // refuses. A file whose data is damaged is not left behind.
     bool UnzipItem(int index, std::u16string_view name);
+    // The bytes of file item index, whatever size its entry claims: false for damaged data, and
+    // for an item that inflates to more than maxBytes, which is not inflated further.
+    bool ReadItem(int index, uint64_t maxBytes, std::vector<unsigned char>* bytes);
 
   private:
+    bool OpenItem(int index);
+
     struct Entry {
         uint64_t posInDirectory;
         uint64_t numOfFile;

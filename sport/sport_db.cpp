@@ -296,7 +296,7 @@ void CSportDB::UpdateStatistics(const std::vector<CSportTrack*>& activities) {
         }
         // Only an activity with its track can have its figures computed; the others keep
         // their version, so that they are computed when their track comes.
-        if (!activity->IsLinked() || activity->GetDBVersion() >= kSportStatisticsVersion) continue;
+        if (!activity->IsLinked() || !activity->IsStatisticsOutdated()) continue;
         if (m_progress && !shown) {
             m_progress->Show();
             shown = true;

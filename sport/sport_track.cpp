@@ -15,8 +15,10 @@
 #include "store/objects/view_point.h"
 #include "store/objects/visual_style.h"
 #include "store/objects/waypoint.h"
+#include "store/projects/terrain_heights.h"
 #include "store/projects/track_line.h"
 #include "store/records/object_records.h"
+#include "store/values/track_figures.h"
 
 namespace {
 
@@ -314,9 +316,11 @@ void CSportTrack::ComputeStatistics() {
     wivLine_C* line = GetLine();
     if (!line) return;
     // One walk over the points gives both the statistics and the samples.
-    const std::vector<TrackSample> points = ListTrackSamples(line);
+    std::vector<TrackSample> points = ListTrackSamples(line);
     const size_t n = points.size();
     if (n == 0) return;
+    // Without heights of its own the activity climbs by the terrain under it.
+    TerrainForTrackWithoutHeights(points);
     m_samples = BuildTrackProfile(points.data(), n);
     m_sampleCount = static_cast<int32_t>(n);
     uint64_t start = 0;
@@ -456,6 +460,16 @@ void CSportTrack::WriteStatistics(const SportActivityStatistics& st) {
     SetDouble(u"MaxAscentGrade", st.maxAscentGrade);
     SetDouble(u"MaxDescentGrade", st.maxDescentGrade);
     SetDouble(u"DBVersion", kSportStatisticsVersion);
+    const ClimbHysteresis climb = GetClimbHysteresis();
+    SetDouble(u"ClimbHysteresisGps", climb.gps);
+    SetDouble(u"ClimbHysteresisBaro", climb.barometric);
+}
+
+bool CSportTrack::IsStatisticsOutdated() const {
+    const ClimbHysteresis climb = GetClimbHysteresis();
+    return GetDBVersion() < kSportStatisticsVersion ||
+           GetDouble(u"ClimbHysteresisGps") != climb.gps ||
+           GetDouble(u"ClimbHysteresisBaro") != climb.barometric;
 }
 
 double CSportTrack::GetMaxHeartRate() const {

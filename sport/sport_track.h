@@ -23,7 +23,7 @@ struct wivLine_C;
 struct wivWayPoint_C;
 
 // The version of the statistics an activity's fields were computed with.
-constexpr double kSportStatisticsVersion = 0.111;
+constexpr double kSportStatisticsVersion = 0.112;
 // Heart-rate zones and cadence ranges.
 constexpr int kSportZoneCount = 6;
 
@@ -171,6 +171,9 @@ class CSportTrack : public CSportObj {
     double GetMinElevation() const { return GetDouble(u"MinElevation"); }
     // 0 when missing.
     double GetDBVersion() const { return GetDouble(u"DBVersion"); }
+    // Whether the statistics were computed by an older version, or the climb by another
+    // hysteresis than the setting's.
+    bool IsStatisticsOutdated() const;
 
     // The start and end, UTC or in the activity's own zone.
     void GetStartEndTime(bool local, uint64_t& start, uint64_t& end);

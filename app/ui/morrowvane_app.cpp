@@ -16,6 +16,7 @@
 #include "app/program_resources.h"
 #include "app/resource_ids.h"
 #include "app/sport_log_link.h"
+#include "app/terrain_options.h"
 #include "app/time_zone_list.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/my_poi_doc.h"
@@ -186,6 +187,8 @@ void CMorrowvaneApp::InitPrjMgr() {
     // A documents folder that does not exist yet is made with the workspace in it.
     platform::MakeFolders(platform::ToUtf8(workspace));
     manager.SetWorkspacePath(workspace);
+    // Before the sport log opens: its activities climb by the setting's hysteresis.
+    ApplyTerrainOptions(workspace);
     PrjSetTraceCallback(DebugTraceCallback);
     std::u16string caption;
     LoadLocalizedString(kStrWaitingForSportLog, caption);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <iterator>
 
@@ -23,6 +24,7 @@
 #include "app/tool_cmd_object.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/main_frame.h"
+#include "app/ui/options_heights_page.h"
 #include "app/ui_languages.h"
 #include "platform/time_zones.h"
 #include "platform/ui_language.h"
@@ -117,7 +119,15 @@ QComboBox* COptionsDlg::Combo(int id) const {
 }
 
 void COptionsDlg::BuildControls() {
-    auto* layout = new QVBoxLayout(this);
+    // The options of old on the first page, those of the terrain heights on one of their own.
+    auto* outer = new QVBoxLayout(this);
+    auto* tabs = Named(new QTabWidget(this), kCtlOptionsTabs);
+    outer->addWidget(tabs);
+    auto* general = new QWidget(tabs);
+    auto* layout = new QVBoxLayout(general);
+    tabs->addTab(general, QString());
+    m_heights = new COptionsHeightsPage(tabs);
+    tabs->addTab(m_heights, QString());
     const auto group = [&](int id) {
         auto* box = Named(new QGroupBox(this), id);
         layout->addWidget(box);
@@ -182,13 +192,13 @@ void COptionsDlg::BuildControls() {
     auto* line = Named(new QFrame(this), kCtlOptionsLine);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    layout->addWidget(line);
+    outer->addWidget(line);
     layout->addStretch(1);
 
     auto* buttons = new QDialogButtonBox(this);
     Named(buttons->addButton(QDialogButtonBox::Ok), kCtlOk)->setDefault(true);
     Named(buttons->addButton(QDialogButtonBox::Cancel), kCtlCancel);
-    layout->addWidget(buttons);
+    outer->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &COptionsDlg::OnOK);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -268,6 +278,10 @@ void COptionsDlg::SetTexts() {
         units->setItemText(i, LocalizedText(kUnitTexts[i]));
     }
     findChild<QWidget*>(IdName(kCtlOptionsGroupNote))->hide();
+    auto* tabs = findChild<QTabWidget*>(IdName(kCtlOptionsTabs));
+    tabs->setTabText(0, LocalizedText(kStrOptions));
+    tabs->setTabText(tabs->indexOf(m_heights), LocalizedText(kStrHeightsPage));
+    m_heights->SetTexts();
 }
 
 void COptionsDlg::ShowLatLng() {
@@ -319,5 +333,6 @@ void COptionsDlg::OnOK() {
     o.displayLanguage = Opt_GetDisplayLanguage();
     o.preloadDestFile = Opt_GetPreloadDestFile();
     toolCmdObj_C::Instance()->ToolOptions(o);
+    SaveTerrainOptions(m_heights->Options());
     accept();
 }

@@ -10,6 +10,7 @@
 #include "app/resource_ids.h"
 #include "app/time_zone_list.h"
 
+class COptionsHeightsPage;
 class QComboBox;
 
 class COptionsDlg : public QDialog {
@@ -56,6 +57,7 @@ class COptionsDlg : public QDialog {
     QComboBox* Combo(int id) const;
 
     CTimeZoneList m_zones;
+    COptionsHeightsPage* m_heights = nullptr;
     int m_unit = 0;
     int m_latlng = 0;
     // The sender of the language event.

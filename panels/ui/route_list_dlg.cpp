@@ -15,6 +15,7 @@
 #include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/main_frame.h"
+#include "app/ui/terrain_heights_prompt.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
 #include "panels/gpx_poi_fields.h"
@@ -212,16 +213,19 @@ CRouteListDlg::CRouteListDlg(QWidget* parent)
       m_delete(PaneButton(kCtlRouteListDelete, kIconDelete, this)),
       m_create(new QPushButton(this)),
       m_saveGpx(new QPushButton(this)),
-      m_import(new QPushButton(this)) {
+      m_import(new QPushButton(this)),
+      m_terrain(new QPushButton(this)) {
     Named(m_propLabel, kCtlGpxListPropCaption);
     Named(m_areaUnit, kCtlRouteListAreaUnit);
     Named(m_create, kCtlRouteListCreate);
     Named(m_saveGpx, kCtlGpxListSaveGpx);
     Named(m_import, kCtlGpxListImportGpx);
+    Named(m_terrain, kCtlRouteListTerrain);
     auto* buttons = new QHBoxLayout();
     buttons->addWidget(m_areaUnit);
     buttons->addWidget(m_import);
     buttons->addStretch(1);
+    buttons->addWidget(m_terrain);
     buttons->addWidget(m_delete);
     buttons->addWidget(m_saveGpx);
     buttons->addWidget(m_create);
@@ -230,6 +234,11 @@ CRouteListDlg::CRouteListDlg(QWidget* parent)
     connect(m_create, &QPushButton::clicked, this, &CRouteListDlg::OnCreateRouteByPOI);
     // Saving as GPX has no effect in this list: the button stays for its place.
     connect(m_import, &QPushButton::clicked, this, &CRouteListDlg::ImportGpx);
+    connect(m_terrain, &QPushButton::clicked, this, [this] {
+        std::vector<wivLine_C*> routes;
+        m_grid->GetSelectedRoutes(routes);
+        PromptHeightsFromTerrain(this, routes, kAnonymousSender, TerrainPromptTexts::Localized());
+    });
     connect(m_areaUnit, &QComboBox::currentIndexChanged, this, &CRouteListDlg::OnAreaUnitChange);
     connect(m_grid, &ObjectGridView::SelectionChanged, this, &CRouteListDlg::UpdateButtons);
     m_grid->Fill();
@@ -253,6 +262,7 @@ void CRouteListDlg::SetTexts() {
     m_saveGpx->setText(LocalizedText(kStrSaveAsGpx));
     m_create->setText(LocalizedText(kStrCreateRouteByPoi));
     m_import->setText(LocalizedText(kStrImportGpx));
+    m_terrain->setText(LocalizedText(kStrHeightsFromTerrain));
     SetPaneButtonTip(m_delete, LocalizedText(kStrDelete));
     FillAreaUnits();
     m_grid->SetColumnTexts();
@@ -270,6 +280,7 @@ void CRouteListDlg::UpdateButtons() {
     const bool any = m_grid->GetSelectedRoutes(selected) > 0;
     m_delete->setEnabled(any);
     m_saveGpx->setEnabled(any);
+    m_terrain->setEnabled(any);
 }
 
 void CRouteListDlg::OnAreaUnitChange() {

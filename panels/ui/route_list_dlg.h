@@ -115,6 +115,7 @@ class CRouteListDlg : public CObjectListPage {
     QPushButton* GetCreateButton() const { return m_create; }
     QPushButton* GetSaveGpxButton() const { return m_saveGpx; }
     QPushButton* GetImportButton() const { return m_import; }
+    QPushButton* GetTerrainButton() const { return m_terrain; }
     QComboBox* GetAreaUnitList() const { return m_areaUnit; }
 
   protected:
@@ -137,4 +138,5 @@ class CRouteListDlg : public CObjectListPage {
     QPushButton* m_create;
     QPushButton* m_saveGpx;
     QPushButton* m_import;
+    QPushButton* m_terrain;
 };

@@ -15,6 +15,7 @@
 #include "app/track_cmd_object.h"
 #include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
+#include "app/ui/terrain_heights_prompt.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
 #include "panels/ui/track_grids.h"
@@ -44,6 +45,7 @@ CTrackListDlg::CTrackListDlg(CPhotoManager& library, QWidget* parent)
       m_viewer(new CImgViewer(library, this)),
       m_delete(IconButton(kIconDelete, this)),
       m_drift(new QPushButton(this)),
+      m_terrain(new QPushButton(this)),
       m_play(new QPushButton(this)),
       m_speed(new QComboBox(this)),
       m_slideShow(new QCheckBox(this)),
@@ -54,6 +56,7 @@ CTrackListDlg::CTrackListDlg(CPhotoManager& library, QWidget* parent)
     Named(m_viewer, kCtlTrackListViewer);
     Named(m_delete, kCtlTrackListDelete);
     Named(m_drift, kCtlTrackListDrift);
+    Named(m_terrain, kCtlTrackListTerrain);
     Named(m_play, kCtlTrackListPlay);
     Named(m_speed, kCtlTrackListSpeed);
     Named(m_slideShow, kCtlTrackListSlideShow);
@@ -69,6 +72,11 @@ CTrackListDlg::CTrackListDlg(CPhotoManager& library, QWidget* parent)
     connect(m_slideShow, &QCheckBox::toggled, this, &CTrackListDlg::OnPhotoSlideShow);
     connect(m_delete, &QPushButton::clicked, this, &CTrackListDlg::OnDeleteTracks);
     connect(m_drift, &QPushButton::clicked, this, &CTrackListDlg::OnCorrectDrift);
+    connect(m_terrain, &QPushButton::clicked, this, [this] {
+        std::vector<wivLine_C*> tracks;
+        m_grid->GetSelectedTracks(tracks);
+        PromptHeightsFromTerrain(this, tracks, kAnonymousSender, TerrainPromptTexts::Localized());
+    });
     connect(&m_playTimer, &QTimer::timeout, this, &CTrackListDlg::OnPlayTick);
     connect(m_slider, &QSlider::sliderMoved, this, [this] { NotifyPlayPosition(); });
     connect(m_slider, &QSlider::actionTriggered, this, [this](int action) {
@@ -98,6 +106,7 @@ void CTrackListDlg::LayOutControls() {
     m_viewer->hide();
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
+    buttons->addWidget(m_terrain);
     buttons->addWidget(m_drift);
     buttons->addWidget(m_delete);
     auto* playback = new QHBoxLayout;
@@ -130,6 +139,7 @@ void CTrackListDlg::ResetCaptions() {
     m_propGrid->ReloadCaptions();
     m_propCaption->setText(LocalizedText(kStrTrackProperties));
     m_delete->setToolTip(LocalizedText(kStrRemoveSelectedItems));
+    m_terrain->setText(LocalizedText(kStrHeightsFromTerrain));
     m_play->setText(LocalizedText(m_playing ? kStrStop : kStrPlay));
     m_timeLabel->setText(LocalizedText(kStrTimeColon));
     m_slideShow->setText(LocalizedText(kStrPhotoSlideShow));
@@ -157,6 +167,7 @@ void CTrackListDlg::UpdateDeleteButton() {
     const bool any = m_grid->GetSelectedTracks(selected) > 0;
     m_delete->setEnabled(any);
     m_drift->setEnabled(any);
+    m_terrain->setEnabled(any);
 }
 
 void CTrackListDlg::Fill() {

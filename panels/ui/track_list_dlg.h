@@ -68,6 +68,7 @@ class CTrackListDlg : public CObjectListPage {
     QPushButton* GetPlayButton() const { return m_play; }
     QPushButton* GetDeleteButton() const { return m_delete; }
     QPushButton* GetDriftButton() const { return m_drift; }
+    QPushButton* GetTerrainButton() const { return m_terrain; }
     QComboBox* GetSpeedList() const { return m_speed; }
     QCheckBox* GetSlideShowBox() const { return m_slideShow; }
     QLabel* GetTimeLabel() const { return m_timeLabel; }
@@ -99,6 +100,7 @@ class CTrackListDlg : public CObjectListPage {
     CImgViewer* m_viewer;
     QPushButton* m_delete;
     QPushButton* m_drift;
+    QPushButton* m_terrain;
     QPushButton* m_play;
     QComboBox* m_speed;
     QCheckBox* m_slideShow;

@@ -4,6 +4,7 @@
 
 #include "app/cmd_registry.h"
 #include "app/localized_strings.h"
+#include "app/terrain_options.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/prj_mgr_error.h"
 #include "app/ui/ui_prompts.h"
@@ -126,6 +127,8 @@ void CKalvermontApp::InitProjectManager() {
     manager.InitWorkspace(cmdRegistry_C::Instance().GetStateFolder());
     // A workspace that cannot be made shows when the project does not open.
     manager.SetWorkspacePath(GetPlannerWorkspaceFolder());
+    // The terrain under the plans' routes comes from where the tracker's options say.
+    ApplyTerrainOptions(GetPlannerWorkspaceFolder());
 }
 
 bool CKalvermontApp::SaveAllModified() {

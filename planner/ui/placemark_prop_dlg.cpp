@@ -15,7 +15,7 @@
 #include "planner/plan_route.h"
 #include "planner/ui/planner_texts.h"
 #include "planner/ui/prop_dlg_parts.h"
-#include "store/projects/elevation_tiles.h"
+#include "store/projects/terrain_heights.h"
 #include "store/values/coord_value.h"
 #include "store/values/lat_long_text.h"
 #include "store/values/unit_formatter.h"
@@ -79,12 +79,16 @@ void CPlacemarkPropDlg::Load(const CPlanProject* plan, int latLongUnit, int dist
     m_latitude->setText(Q(LatLongText(m_data.latitude, CCoordValue::kLatitude, latLongUnit)));
     m_longitude->setText(Q(LatLongText(m_data.longitude, CCoordValue::kLongitude, latLongUnit)));
 
-    m_data.altitude = DtedGetElevation(m_data.latitude, m_data.longitude);
-    CUnitFormatter units;
-    units.m_nDistanceUnit = distanceUnit;
-    std::u16string value, unit;
-    units.FormatAltitude(m_data.altitude, value, unit);
-    m_altitude->setText(Q(value) + QLatin1Char(' ') + Q(unit));
+    // Without terrain under the placemark its altitude stays without value, and none shows.
+    const double terrain = TerrainHeightAt(m_data.latitude, m_data.longitude);
+    m_data.altitude = std::isnan(terrain) ? kGeoNoValue : terrain;
+    if (!std::isnan(terrain)) {
+        CUnitFormatter units;
+        units.m_nDistanceUnit = distanceUnit;
+        std::u16string value, unit;
+        units.FormatAltitude(m_data.altitude, value, unit);
+        m_altitude->setText(Q(value) + QLatin1Char(' ') + Q(unit));
+    }
 
     std::vector<int> free;
     if (plan) plan->GetFreeFinderSlots(free);

@@ -19,6 +19,8 @@ constexpr int kCmdExportFitCourse = 32820;     // "FIT Course..." (Export)
 constexpr int kCmdExportTcxCourse = 32821;     // "TCX Course..." (Export)
 constexpr int kCmdSendCourseToDevice = 32822;  // "Send Course to Device..."
 constexpr int kCmdOptions = 32818;
+constexpr int kCmdUndo = 57643;  // "&Undo" (Edit)
+constexpr int kCmdRedo = 57644;  // "&Redo" (Edit)
 constexpr int kCmdAbout = 57664;
 constexpr int kCmdExit = 57665;
 
@@ -32,6 +34,7 @@ constexpr int kCmdAddNewProject = 32811;        // "Add New Project"
 constexpr int kCmdAddPlacemark = 32812;         // "Add Placemark"
 constexpr int kCmdAddLine = 32813;              // "Add Line"
 constexpr int kCmdRemoveProject = 32815;        // "Remove Current Project"
+constexpr int kCmdHeightsFromTerrain = 32823;   // "Heights from Terrain" of a line
 
 // Texts.
 constexpr uint32_t kStrLocationInfo = 101;        // "    Location Info     "

@@ -19,6 +19,7 @@
 #include "app/ui/localized_text.h"
 #include "app/ui/tab_page_wnds.h"
 #include "app/ui/ui_prompts.h"
+#include "app/undo_manager.h"
 #include "base/ui/progress_runner.h"
 #include "base/x_message_box_params.h"
 #include "logger/log_drive_files.h"
@@ -238,6 +239,12 @@ void CPlannerMainFrame::OnCommand(int id) {
             return OnReadFromDevice();
         case kCmdOptions:
             return OnOptions();
+        case kCmdUndo:
+        case kCmdRedo:
+            // A step of the edit history (heights from terrain) changes the plans' records.
+            if ((id == kCmdUndo ? UndoMgr_Undo() : UndoMgr_Redo())->status == kCmdSuccess)
+                m_app.SetModified(true);
+            return UpdateCommands();
         case kCmdAbout:
             return OnAbout();
         case kCmdExit:
@@ -259,6 +266,8 @@ void CPlannerMainFrame::UpdateCommands() {
                    kCmdSyncToDevice, kCmdSendCourseToDevice}) {
         if (QAction* action = Action(id)) action->setEnabled(planActive);
     }
+    if (QAction* undo = Action(kCmdUndo)) undo->setEnabled(UndoMgr_CanUndo());
+    if (QAction* redo = Action(kCmdRedo)) redo->setEnabled(UndoMgr_CanRedo());
 }
 
 void CPlannerMainFrame::ResetLocalizedResources() {

@@ -9,6 +9,13 @@ inline const char* const kInfo = "Info";
 inline const char* const kLatitude = "Latitude:";
 inline const char* const kLongitude = "Longitude:";
 inline const char* const kAltitude = "Altitude:";
+inline const char* const kTerrainAskWithoutHeight =
+    "Some points have no height. Give them the terrain's height too?";
+inline const char* const kTerrainHeightsSet = "%s points took the terrain's height.";
+inline const char* const kTerrainNoHeights =
+    "The terrain has no heights under these points: name a folder of SRTM height tiles on the "
+    "Heights page of the tracker's options.";
+inline const char* const kTerrainFilesRefused = "These height files were not read:";
 inline const char* const kDescription = "Description:";
 inline const char* const kOk = "OK";
 inline const char* const kCancel = "Cancel";

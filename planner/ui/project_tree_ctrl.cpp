@@ -9,6 +9,7 @@
 
 #include "app/ui/bitmap_image_list.h"
 #include "app/ui/label_edit_delegate.h"
+#include "app/ui/terrain_heights_prompt.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
 #include "planner/place_mark.h"
@@ -17,6 +18,7 @@
 #include "planner/plan_route.h"
 #include "planner/planner_events.h"
 #include "planner/ui/planner_ids.h"
+#include "planner/ui/planner_texts.h"
 #include "store/objects/poi.h"
 #include "store/projects/project_manager.h"
 #include "store/records/object_records.h"
@@ -390,6 +392,8 @@ void CPrjTreeCtrl::AddMenuCommands(QMenu& menu, PrjTreeItemKind kind, void* obje
             auto* route = static_cast<CPlanRoute*>(object);
             add("Edit", plannerid::kCmdEditLine, [this, route] { emit editLine(route); });
             add("Remove", plannerid::kCmdRemoveLine, [this, route] { emit removeLine(route); });
+            add("Heights from Terrain", plannerid::kCmdHeightsFromTerrain,
+                [this, route] { HeightsFromTerrain(route); });
             menu.addSeparator();
             add("Properties...", plannerid::kCmdLineProperties,
                 [this, route] { emit editLineProperties(route); });
@@ -398,6 +402,17 @@ void CPrjTreeCtrl::AddMenuCommands(QMenu& menu, PrjTreeItemKind kind, void* obje
         default:  // folders have no menu
             break;
     }
+}
+
+void CPrjTreeCtrl::HeightsFromTerrain(CPlanRoute* route) {
+    std::vector<wivLine_C*> lines;
+    if (route->GetLine()) lines.push_back(route->GetLine());
+    wivLine_C* alongRoad = nullptr;
+    if (route->GetAlongRoadLine(&alongRoad) && alongRoad) lines.push_back(alongRoad);
+    const TerrainPromptTexts texts{plannertext::kTerrainAskWithoutHeight,
+                                   plannertext::kTerrainHeightsSet, plannertext::kTerrainNoHeights,
+                                   plannertext::kTerrainFilesRefused};
+    if (PromptHeightsFromTerrain(this, lines, GetListenerId(), texts) > 0) emit planModified();
 }
 
 void CPrjTreeCtrl::OnProjectChange(const EvtProjectChange&) {

@@ -87,6 +87,8 @@ class CPrjTreeCtrl : public QTreeWidget {
     QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, const QString& label, PrjTreeItemKind kind,
                              int image, void* object, int index = -1);
     void AddPlanItems(CPlanProject* plan);
+    // "Heights from Terrain" of the route's lines, one step of the edit history.
+    void HeightsFromTerrain(CPlanRoute* route);
     QTreeWidgetItem* PlanItemOf(QTreeWidgetItem* item) const;
     void SelectItem(QTreeWidgetItem* item);
     void SelectObject(const void* object);

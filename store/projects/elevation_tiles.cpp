@@ -10,7 +10,6 @@
 #include "platform/folders.h"
 #include "platform/http_fetch.h"
 #include "platform/whole_file.h"
-#include "store/projects/track_line.h"
 
 namespace {
 
@@ -108,9 +107,9 @@ void DtedTileCache::SetServerAddress(const std::string& address) {
     server_ = WithoutTrailingSlash(address);
 }
 
-int DtedTileCache::GetElevation(double latitude, double longitude) {
+bool DtedTileCache::HeightAt(double latitude, double longitude, double* metres) {
     DtedCell cell;
-    if (!PlaceCell(latitude, longitude, &cell, nullptr, nullptr)) return 0;
+    if (!PlaceCell(latitude, longitude, &cell, nullptr, nullptr)) return false;
     std::unique_ptr<TileRow>& row = table_[cell.lonSlot];
     if (!row) row = std::make_unique<TileRow>(kLatSlots);
     std::unique_ptr<int16_t[]>& tile = row[cell.latSlot];
@@ -118,9 +117,11 @@ int DtedTileCache::GetElevation(double latitude, double longitude) {
     // at the next point, so that one put there meanwhile is read.
     if (!tile && !workspace_.empty() && DtedCellOf(latitude, longitude, &cell))
         tile = LoadCell(cell);
-    if (!tile) return 0;
-    int height = tile[cell.column * kDtedTileSide + cell.row];
-    return height < kLowestHeight ? 0 : height;
+    if (!tile) return false;
+    const int height = tile[cell.column * kDtedTileSide + cell.row];
+    if (height < kLowestHeight) return false;
+    *metres = height;
+    return true;
 }
 
 std::unique_ptr<int16_t[]> DtedTileCache::LoadTile(double latitude, double longitude) {
@@ -180,10 +181,6 @@ bool DtedTileCache::DownloadTile(const std::string& lonFolder, const std::string
     return reply.IsOk() && platform::WriteWholeFile(destination, reply.body);
 }
 
-int DtedGetElevation(double latitude, double longitude) {
-    return DtedTileCache::Instance().GetElevation(latitude, longitude);
-}
-
 std::unique_ptr<int16_t[]> DtedLoadTile(double latitude, double longitude) {
     return DtedTileCache::Instance().LoadTile(latitude, longitude);
 }
@@ -192,14 +189,4 @@ bool DtedDownloadTile(const std::string& lonFolder, const std::string& latFolder
                       int latMinutes, const std::string& destination) {
     return DtedTileCache::Instance().DownloadTile(lonFolder, latFolder, lonMinutes, latMinutes,
                                                   destination);
-}
-
-std::unique_ptr<double[]> DtedGetLineElevations(const wivLine_C* line, size_t* count) {
-    const std::vector<TrackSample> samples = ListTrackSamples(line);
-    if (count) *count = samples.size();
-    if (samples.empty()) return nullptr;
-    auto heights = std::make_unique<double[]>(samples.size());
-    for (size_t i = 0; i < samples.size(); ++i)
-        heights[i] = DtedGetElevation(samples[i].pos.lat, samples[i].pos.lon);
-    return heights;
 }

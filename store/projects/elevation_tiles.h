@@ -13,8 +13,6 @@
 #include <string>
 #include <unordered_set>
 
-struct wivLine_C;
-
 constexpr int kDtedTileSide = 120;
 constexpr int kDtedTileSamples = kDtedTileSide * kDtedTileSide;
 constexpr int kDtedTileBytes = kDtedTileSamples * 2;
@@ -54,8 +52,9 @@ class DtedTileCache {
     // Upper limit for one download, connecting included.
     void SetDownloadTimeout(long milliseconds) { timeoutMs_ = milliseconds; }
 
-    // Height in metres at the point, 0 when no tile has it or the sample is below -300.
-    int GetElevation(double latitude, double longitude);
+    // The height in metres at the point; false when no tile has it or its sample is below -300
+    // (a tile's fill among them): no height, which 0 m of sea level is not.
+    bool HeightAt(double latitude, double longitude, double* metres);
     // The 14400 samples of the point's tile from the cache, downloaded first when missing, or
     // null. Samples past the end of a short file are -1000.
     std::unique_ptr<int16_t[]> LoadTile(double latitude, double longitude);
@@ -76,11 +75,7 @@ class DtedTileCache {
     long timeoutMs_ = 10000;
 };
 
-// The process-wide cache's operations, as the track profile calls them.
-int DtedGetElevation(double latitude, double longitude);
+// The process-wide cache's operations.
 std::unique_ptr<int16_t[]> DtedLoadTile(double latitude, double longitude);
 bool DtedDownloadTile(const std::string& lonFolder, const std::string& latFolder, int lonMinutes,
                       int latMinutes, const std::string& destination);
-// The terrain height under every waypoint of the line in chain order (each as DtedGetElevation
-// gives it, so 0 where no tile has it); null with count 0 for a line without waypoints.
-std::unique_ptr<double[]> DtedGetLineElevations(const wivLine_C* line, size_t* count);

@@ -7,6 +7,7 @@
 #include "store/objects/waypoint.h"
 #include "store/projects/log_poi.h"
 #include "store/projects/project_db.h"
+#include "store/projects/terrain_heights.h"
 #include "store/records/object_records.h"
 #include "store/values/track_drift.h"
 #include "store/values/track_figures.h"
@@ -126,8 +127,9 @@ std::unique_ptr<TrackProfilePoint[]> BuildTrackProfile(const wivLine_C* line, si
 
 bool ComputeLineStatistics(wivLine_C* line, LineStatistics* statistics) {
     if (!statistics) return false;
-    const std::vector<TrackSample> samples = ListTrackSamples(line);
+    std::vector<TrackSample> samples = ListTrackSamples(line);
     if (samples.empty()) return false;
+    TerrainForTrackWithoutHeights(samples);
     int64_t firstLogged = 0, lastLogged = 0;
     bool anyLogged = false;
     for (const TrackSample& s : samples) {

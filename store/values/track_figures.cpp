@@ -1,5 +1,8 @@
 #include "store/values/track_figures.h"
 
+#include <algorithm>
+#include <atomic>
+
 int64_t TrackTimeSpan(int64_t from, int64_t to) {
     int64_t span = 0;
     if (__builtin_sub_overflow(to, from, &span)) return to > from ? INT64_MAX : INT64_MIN;
@@ -36,6 +39,80 @@ void TrackFigures::Add(const TrackSample& point) {
     if (m_anyLogged) motion.AddStepInto(TrackTimeSpan(m_lastLoggedTime, point.time), point);
     m_anyLogged = true;
     m_lastLoggedTime = point.time;
+}
+
+namespace {
+
+std::atomic<double> g_gpsHysteresis{ClimbHysteresis{}.gps};
+std::atomic<double> g_baroHysteresis{ClimbHysteresis{}.barometric};
+
+}  // namespace
+
+ClimbHysteresis GetClimbHysteresis() {
+    return {g_gpsHysteresis.load(), g_baroHysteresis.load()};
+}
+
+void SetClimbHysteresis(const ClimbHysteresis& hysteresis) {
+    g_gpsHysteresis = hysteresis.gps;
+    g_baroHysteresis = hysteresis.barometric;
+}
+
+double ClimbHysteresisOf(bool barometric) {
+    return barometric ? g_baroHysteresis.load() : g_gpsHysteresis.load();
+}
+
+void ClimbCounter::Add(double h) {
+    if (std::isnan(h)) return;
+    if (!m_started) {
+        m_started = true;
+        m_low = m_high = h;
+        return;
+    }
+    switch (m_direction) {
+        case 0:
+            // The first leg starts at the lowest or highest point before it went far enough.
+            m_low = std::min(m_low, h);
+            m_high = std::max(m_high, h);
+            if (h - m_low > m_hysteresis) {
+                m_direction = 1;
+                m_base = m_low;
+                m_extreme = h;
+            } else if (m_high - h > m_hysteresis) {
+                m_direction = -1;
+                m_base = m_high;
+                m_extreme = h;
+            }
+            break;
+        case 1:
+            if (h > m_extreme) {
+                m_extreme = h;
+            } else if (m_extreme - h > m_hysteresis) {
+                m_ascent += m_extreme - m_base;
+                m_base = m_extreme;
+                m_extreme = h;
+                m_direction = -1;
+            }
+            break;
+        default:
+            if (h < m_extreme) {
+                m_extreme = h;
+            } else if (h - m_extreme > m_hysteresis) {
+                m_descent += m_base - m_extreme;
+                m_base = m_extreme;
+                m_extreme = h;
+                m_direction = 1;
+            }
+            break;
+    }
+}
+
+TrackClimb ComputeTrackClimb(const TrackSample* points, size_t count, bool barometric) {
+    ClimbCounter counter(ClimbHysteresisOf(barometric));
+    double height = 0;
+    for (size_t i = 0; points && i < count; ++i) {
+        if (TrackHeightOf(points[i], barometric, &height)) counter.Add(height);
+    }
+    return {counter.Ascent(), counter.Descent()};
 }
 
 TrackFigures ComputeTrackFigures(const TrackSample* points, size_t count) {

@@ -88,3 +88,41 @@ struct TrackFigures {
 };
 
 TrackFigures ComputeTrackFigures(const TrackSample* points, size_t count);
+
+// How far heights must turn before the climb counts the turn (metres): a barometer's heights
+// wander less than a GPS's. The process's one setting, which the options give.
+struct ClimbHysteresis {
+    double gps = 5;
+    double barometric = 2;
+};
+ClimbHysteresis GetClimbHysteresis();
+void SetClimbHysteresis(const ClimbHysteresis& hysteresis);
+// The setting's figure for the heights of a track.
+double ClimbHysteresisOf(bool barometric);
+
+// The ascent and descent of heights taken in order, with a hysteresis: a rise counts once the
+// heights have gone more than the hysteresis above the lowest point since the last turn, and
+// then in full, up to the highest point before they turn down as far again; a fall likewise. So
+// noise that never moves that far adds nothing, a step or a ramp adds its height, and a point
+// without a height (NaN) is no step at all.
+class ClimbCounter {
+  public:
+    explicit ClimbCounter(double hysteresis) : m_hysteresis(hysteresis) {}
+    void Add(double metres);
+    // The climb of the heights so far: the leg still under way counts up to its extreme.
+    double Ascent() const { return m_ascent + (m_direction > 0 ? m_extreme - m_base : 0); }
+    double Descent() const { return m_descent + (m_direction < 0 ? m_base - m_extreme : 0); }
+
+  private:
+    double m_hysteresis;
+    bool m_started = false;
+    int m_direction = 0;           // 1 climbing, -1 descending, 0 not yet known
+    double m_base = 0;             // the last turn (before one: unused)
+    double m_extreme = 0;          // the highest (climbing) or lowest (descending) point of the leg
+    double m_low = 0, m_high = 0;  // before the first leg: the lowest and highest points
+    double m_ascent = 0, m_descent = 0;
+};
+
+// The climb of a track by the setting: its barometric heights in a barometric track, else its GPS
+// heights (TrackHeightOf).
+TrackClimb ComputeTrackClimb(const TrackSample* points, size_t count, bool barometric);

@@ -98,22 +98,14 @@ void ComputeGrades(const TrackSample* s, TrackProfilePoint* p, size_t n) {
     }
 }
 
-void ComputeClimb(TrackProfilePoint* p, size_t n) {
-    size_t k = 0;
-    for (size_t i = 1; i < n; ++i) {
-        if (!p[i].key) continue;
-        p[i].ascent = p[k].ascent;
-        p[i].descent = p[k].descent;
-        const double dH = p[i].heldAltitude - p[k].heldAltitude;
-        if (dH > 0) p[i].ascent += dH;
-        if (dH < 0) p[i].descent -= dH;
-        const double span = static_cast<double>(i - k);
-        for (size_t j = k + 1; j < i; ++j) {
-            const double before = static_cast<double>(i - j), after = static_cast<double>(j - k);
-            p[j].ascent = (before * p[k].ascent + after * p[i].ascent) / span;
-            p[j].descent = (before * p[k].descent + after * p[i].descent) / span;
-        }
-        k = i;
+// The climb since the start at every point, by the one rule of the climb (track_figures.h).
+void ComputeClimb(const TrackSample* s, TrackProfilePoint* p, size_t n, bool barometric) {
+    ClimbCounter counter(ClimbHysteresisOf(barometric));
+    double height = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (TrackHeightOf(s[i], barometric, &height)) counter.Add(height);
+        p[i].ascent = counter.Ascent();
+        p[i].descent = counter.Descent();
     }
 }
 
@@ -176,34 +168,13 @@ std::unique_ptr<TrackProfilePoint[]> BuildTrackProfile(const TrackSample* s, siz
     // The altitudes first: the grades are taken between them.
     MarkKeyPoints(s, p.get(), n, barometric);
     ComputeGrades(s, p.get(), n);
-    ComputeClimb(p.get(), n);
+    ComputeClimb(s, p.get(), n, barometric);
     return p;
 }
 
 TrackClimb ComputeTrackClimb(const TrackSample* s, size_t n) {
     if (!s || n == 0) return {};
-    double km = 0;
-    for (size_t i = 1; i < n; ++i) km += wivGeoPos_DistanceKm(s[i - 1].pos, s[i].pos);
-    return ComputeTrackClimb(s, n, km, IsBarometric(s, n));
-}
-
-TrackClimb ComputeTrackClimb(const TrackSample* s, size_t n, double lengthKm, bool barometric) {
-    TrackClimb climb;
-    if (!s || n == 0) return climb;
-    // As ComputeClimb sums them at its key points, from the first point's altitude.
-    double last = 0;
-    WalkKeyPoints(s, n, barometric, lengthKm, [&](size_t i, double altitude, bool key, double) {
-        if (i == 0) {
-            last = altitude;
-            return;
-        }
-        if (!key) return;
-        const double dH = altitude - last;
-        if (dH > 0) climb.ascent += dH;
-        if (dH < 0) climb.descent -= dH;
-        last = altitude;
-    });
-    return climb;
+    return ComputeTrackClimb(s, n, IsBarometric(s, n));
 }
 
 LineStatistics ComputeTrackStatistics(const TrackSample* s, size_t n, double length,

@@ -48,8 +48,10 @@ struct TrackProfilePoint {
     double altitude;      // metres; a point without a height holds the last before it
     double heldAltitude;  // the altitude of the most recent key point
     double grade;         // percent, within [-30, 30]
-    double ascent;        // metres climbed since the start
-    double descent;       // metres descended since the start (positive)
+    // Metres climbed and descended since the start, with the hysteresis of the climb
+    // (ClimbCounter, track_figures.h).
+    double ascent;
+    double descent;       // positive
     int64_t elapsed;      // since the first point's time
     int32_t mark;         // 0; the drift passes set 1 (suspect) and 2 (to delete)
 };
@@ -91,16 +93,13 @@ void FormatDuration(int64_t duration, std::u16string* text);
 std::unique_ptr<TrackProfilePoint[]> BuildTrackProfile(const TrackSample* samples, size_t count);
 
 // The total ascent and descent of the profile (the last record's of BuildTrackProfile) without
-// the records: metres, the descent positive.
+// the records: metres, the descent positive. Where the caller knows whether the track is
+// barometric, track_figures.h has the same from that.
 struct TrackClimb {
     double ascent = 0;
     double descent = 0;
 };
 TrackClimb ComputeTrackClimb(const TrackSample* samples, size_t count);
-// The same where the caller has walked the samples already: lengthKm the sum of their steps
-// in order, barometric whether any barometric altitude is one (track_figures.h).
-TrackClimb ComputeTrackClimb(const TrackSample* samples, size_t count, double lengthKm,
-                             bool barometric);
 
 // The summary of a track from its samples, its length, its start time and the time of its last
 // logger record; its timer, moving and stopped time follow the track rule the charts and the

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
 #include <cstdlib>
@@ -26,11 +27,14 @@
 #include "app/program_resources.h"
 #include "app/sport_events.h"
 #include "app/sport_log_link.h"
+#include "app/terrain_options.h"
 #include "app/tool_cmd_object.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/tab_page_wnds.h"
 #include "platform/settings_files.h"
 #include "platform/time_zone/qt_time_zones.h"
+#include "platform/utf16.h"
+#include "store/projects/terrain_heights.h"
 #include "tests/app/map_edit_fixture.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/test_files.h"
@@ -207,6 +211,55 @@ TEST_F(OptionsDlgTest, OkRunsTheOptionsCommand) {
     EXPECT_EQ(Opt_GetMaxDiffPhotoTime(), 90);
     EXPECT_TRUE(Opt_GetPhotoDaylightSaving());
     EXPECT_EQ(Opt_GetMapServerId(), 2);
+}
+
+// The Heights page shows the terrain's and the climb's options; OK stores them and hands them to
+// the terrain heights and the climb at once, keeping a hysteresis that is no number as it was;
+// Cancel stores nothing.
+TEST_F(OptionsDlgTest, TheHeightsPageStoresAndAppliesTheTerrainOptions) {
+    TerrainOptions_S stored;
+    stored.srtmFolder = u"/maps/srtm";
+    stored.elevationServer = u"http://127.0.0.1:9/tiles";
+    stored.hysteresis = {6, 1.5};
+    Opt_SetTerrainOptions(stored);
+    const std::string folder = tmp_.File("srtm");
+    {
+        COptionsDlg dialog;
+        auto* tabs = Control<QTabWidget>(dialog, kCtlOptionsTabs);
+        ASSERT_EQ(tabs->count(), 2);
+        EXPECT_EQ(tabs->tabText(1), "Heights");
+        tabs->setCurrentIndex(1);
+        auto* srtm = Control<QLineEdit>(dialog, kCtlOptionsSrtmFolderEdit);
+        EXPECT_EQ(srtm->text(), "/maps/srtm");
+        EXPECT_EQ(Control<QLineEdit>(dialog, kCtlOptionsElevationServerEdit)->text(),
+                  "http://127.0.0.1:9/tiles");
+        auto* gps = Control<QLineEdit>(dialog, kCtlOptionsHysteresisGpsEdit);
+        auto* baro = Control<QLineEdit>(dialog, kCtlOptionsHysteresisBaroEdit);
+        EXPECT_EQ(gps->text(), "6");
+        EXPECT_EQ(baro->text(), "1.5");
+        srtm->setText(QString::fromStdString(folder));
+        gps->clear();
+        QTest::keyClicks(gps, "7.5");
+        baro->setText("");
+        Control<QPushButton>(dialog, COptionsDlg::kCancelId)->click();
+    }
+    EXPECT_EQ(Opt_GetTerrainOptions().srtmFolder, u"/maps/srtm");
+
+    COptionsDlg dialog;
+    Control<QLineEdit>(dialog, kCtlOptionsSrtmFolderEdit)->setText(QString::fromStdString(folder));
+    auto* gps = Control<QLineEdit>(dialog, kCtlOptionsHysteresisGpsEdit);
+    gps->clear();
+    QTest::keyClicks(gps, "7.5");
+    Control<QLineEdit>(dialog, kCtlOptionsHysteresisBaroEdit)->setText("");
+    Control<QPushButton>(dialog, COptionsDlg::kOkId)->click();
+    const TerrainOptions_S now = Opt_GetTerrainOptions();
+    EXPECT_EQ(platform::ToUtf8(now.srtmFolder), folder);
+    EXPECT_EQ(now.hysteresis.gps, 7.5);
+    EXPECT_EQ(now.hysteresis.barometric, 1.5);
+    EXPECT_EQ(TerrainHeights::Instance().SrtmFolder(), folder);
+    EXPECT_EQ(GetClimbHysteresis().gps, 7.5);
+    TerrainHeights::Instance().SetSrtmFolder("");
+    SetClimbHysteresis({});
 }
 
 // Picking Simplified Chinese switches the main window's menus and titles and the dialog's own

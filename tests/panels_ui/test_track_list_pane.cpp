@@ -14,7 +14,6 @@
 
 #include "app/localized_strings.h"
 #include "app/program_resources.h"
-#include "tests/fakes/sport_log_fake.h"
 #include "app/ui/localized_text.h"
 #include "panels/ui/track_grids.h"
 #include "panels/ui/track_list_dlg.h"
@@ -22,10 +21,15 @@
 #include "store/objects/line.h"
 #include "store/objects/line_segment.h"
 #include "store/objects/waypoint.h"
+#include "store/projects/srtm_tiles.h"
+#include "store/projects/terrain_heights.h"
 #include "tests/app_ui/scripted_prompts.h"
+#include "tests/fakes/sport_log_fake.h"
 #include "tests/panels/track_fixture.h"
 #include "tests/photo/library_fixture.h"
+#include "tests/store/srtm_test_util.h"
 #include "tests/support/qt_app.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -241,6 +245,50 @@ TEST_F(TrackListPaneTest, DriftCorrectionReportsAndAnnounces) {
     EXPECT_EQ(prompts.messages[0], "124 drift points corrected");
     EXPECT_EQ(wivLine_CountWayPoints(line), before - 124);
     EXPECT_EQ(events.events, (std::vector<std::string>{"12|5", "12|3"}));
+}
+
+// "Heights from Terrain" of the selected track asks whether its points without a height take the
+// terrain's too, and says how many points took it; without a track selected it is disabled.
+TEST_F(TrackListPaneTest, HeightsFromTerrainAsksForPointsWithoutHeightAndSaysWhatItDid) {
+    testsupport::TempFolder srtm;
+    ASSERT_TRUE(testsupport::WriteBytes(srtm.File("N47E008.hgt"), testsupport::FlatHgt(1234)));
+    TerrainHeights::Instance().SetSrtmFolder(srtm.path());
+    tracktest::Track track;
+    track.At(0, 0, 0, 20, kGeoNoValue).At(1, 0, 60, 20, 300).At(2, 0, 120, 20, 310);
+    wivLine_C* line = tracktest::AddSampledTrack(DB(), u"Walk", track);
+    const auto heights = [line] {
+        std::vector<double> h;
+        for (wivWayPoint_C* wp = wivLine_GetFirstWayPoint(line); wp;
+             wp = wivWayPoint_GetNext(wp, kLevelNone))
+            h.push_back(wp->fAltitude);
+        return h;
+    };
+    CTrackListDlg& dlg = Pane(nullptr);
+    EXPECT_FALSE(dlg.GetTerrainButton()->isEnabled());
+    dlg.SelectTrack(line);
+    ASSERT_TRUE(dlg.GetTerrainButton()->isEnabled());
+    EXPECT_EQ(dlg.GetTerrainButton()->text(), "Heights from Terrain");
+    const QString question = "Some points have no height. Give them the terrain's height too?";
+
+    prompts.answers = {kXmbIdCancel};
+    dlg.GetTerrainButton()->click();
+    EXPECT_EQ(prompts.messages, (std::vector<QString>{question}));
+    EXPECT_EQ(heights(), (std::vector<double>{kGeoNoValue, 300, 310}));
+
+    prompts.messages.clear();
+    prompts.answers = {kXmbIdNo};
+    dlg.GetTerrainButton()->click();
+    EXPECT_EQ(prompts.messages,
+              (std::vector<QString>{question, "2 points took the terrain's height."}));
+    EXPECT_EQ(heights(), (std::vector<double>{kGeoNoValue, 1234, 1234}));
+
+    prompts.messages.clear();
+    prompts.answers = {kXmbIdYes};
+    dlg.GetTerrainButton()->click();
+    EXPECT_EQ(prompts.messages,
+              (std::vector<QString>{question, "1 points took the terrain's height."}));
+    EXPECT_EQ(heights(), (std::vector<double>{1234, 1234, 1234}));
+    TerrainHeights::Instance().SetSrtmFolder("");
 }
 
 // The report button of a row opens the report of the row's track, and only while the sport log

@@ -19,16 +19,22 @@
 
 #include "app/program_resources.h"
 #include "app/ui/bitmap_image_list.h"
+#include "app/undo_manager.h"
 #include "base/x_message_box_params.h"
 #include "planner/place_mark.h"
 #include "planner/plan_route.h"
 #include "planner/planner_events.h"
 #include "planner/ui/project_tree_ctrl.h"
 #include "planner/ui/project_tree_dlg.h"
+#include "store/objects/line.h"
 #include "store/objects/poi.h"
+#include "store/objects/waypoint.h"
+#include "store/projects/terrain_heights.h"
 #include "tests/app_ui/scripted_prompts.h"
 #include "tests/planner/planner_fixture.h"
+#include "tests/store/srtm_test_util.h"
 #include "tests/support/qt_app.h"
+#include "tests/support/test_files.h"
 
 namespace plannertest {
 namespace {
@@ -405,6 +411,34 @@ TEST_F(ProjectTree, SelectingAPlacemarkOfAnotherPlanMovesTheBoldFirst) {
     EXPECT_EQ(heard.codes, std::vector<int>{22});
 }
 
+// "Heights from Terrain" of a route gives its vertices the terrain's height as one step of the
+// edit history, says how many took it and marks the plans modified; undo takes it back.
+TEST_F(ProjectTree, HeightsFromTerrainOfARouteIsOneStepOfTheHistory) {
+    testsupport::TempFolder srtm;
+    ASSERT_TRUE(testsupport::WriteBytes(srtm.File("N00E000.hgt"), testsupport::FlatHgt(777)));
+    TerrainHeights::Instance().SetSrtmFolder(srtm.path());
+    CPlanProject* plan = Plan("Trip");
+    CPlanRoute* route = plan->AddNewRoute(false);
+    route->SetName(u"Coast");
+    AddVertices(route->GetLine(), {{1, 1}, {2, 2}, {3, 3}}, 12);
+    Show();
+    const auto heights = [route] {
+        std::vector<double> h;
+        for (wivWayPoint_C* wp = wivLine_GetFirstWayPoint(route->GetLine()); wp;
+             wp = wivWayPoint_GetNext(wp, kLevelNone))
+            h.push_back(wp->fAltitude);
+        return h;
+    };
+    RightClick(ItemOf(route), "Heights from Terrain");
+    EXPECT_EQ(prompts.messages, (std::vector<QString>{"3 points took the terrain's height."}));
+    EXPECT_EQ(heights(), std::vector<double>(3, 777));
+    EXPECT_EQ(modified->count(), 1);
+    ASSERT_TRUE(UndoMgr_CanUndo());
+    EXPECT_EQ(UndoMgr_Undo()->status, kCmdSuccess);
+    EXPECT_EQ(heights(), std::vector<double>(3, 12));
+    TerrainHeights::Instance().SetSrtmFolder("");
+}
+
 TEST_F(ProjectTree, RightClickMenusByKind) {
     CPlanProject* plan = Plan("Trip");
     CPlanRoute* route = plan->AddNewRoute(false);
@@ -436,7 +470,7 @@ TEST_F(ProjectTree, RightClickMenusByKind) {
     EXPECT_EQ(properties[0][0].value<CPlaceMark*>(), hut);
 
     EXPECT_EQ(RightClick(ItemOf(route), "Remove"),
-              (QStringList{"Edit", "Remove", "Properties..."}));
+              (QStringList{"Edit", "Remove", "Heights from Terrain", "Properties..."}));
     ASSERT_EQ(removeLine.count(), 1);
     EXPECT_EQ(removeLine[0][0].value<CPlanRoute*>(), route);
     EXPECT_EQ(editLine.count(), 0);

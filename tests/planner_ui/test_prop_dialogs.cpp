@@ -107,8 +107,8 @@ TEST_F(PropDialogs, PlacemarkShowsPositionAltitudeAndRoutesAndReturnsTheChoice) 
     CPlacemarkPropDlg dialog(data, plan, 0, CUnitFormatter::kKilometres);
     EXPECT_EQ(Child<QLabel>(&dialog, "latitude")->text(), QString::fromUtf8("33°30'0\"S"));
     EXPECT_EQ(Child<QLabel>(&dialog, "longitude")->text(), QString::fromUtf8("121°15'0\"E"));
-    // No elevation tiles here: the terrain altitude is 0.
-    EXPECT_EQ(Child<QLabel>(&dialog, "altitude")->text(), "0 m");
+    // No terrain here: no altitude, where 0 m would be sea level.
+    EXPECT_EQ(Child<QLabel>(&dialog, "altitude")->text(), "");
     QComboBox* route = Child<QComboBox>(&dialog, "route");
     EXPECT_EQ(Items(route), (QStringList{QString(), "Coast", "Hills"}));
     EXPECT_EQ(route->currentText(), "Hills");

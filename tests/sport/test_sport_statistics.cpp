@@ -93,7 +93,7 @@ TEST_F(SportStoreTest, StatisticsStoreWhatTheTrackGives) {
          "AscentDist=$L\nFlatDist=0.000000\n"},
         {"baro 2 m",
          {{0, 0, 400, 100}, {60, 1, 400, 102}, {120, 2, 400, 104}},
-         "AscentDist=$L\nFlatDist=0.000000\nDBVersion=0.111000\n"},
+         "AscentDist=$L\nFlatDist=0.000000\nDBVersion=0.112000\n"},
         {"grade 25", {{0, 0, 100}, {60, 1, 125}, {120, 2, 125}}, "MaxAscentGrade=0.000000\n"},
         {"grade -25",
          {{0, 0, 125}, {60, 1, 100}, {120, 2, 100}},
@@ -395,16 +395,17 @@ TEST_F(SportStoreTest, SegmentFiguresFollowTheStretchesOfTheSmoothedProfile) {
           {"MaxAscentVerticalSpeed", 6.0 * 60 / 90},
           {"AverageAscentGrade", 100 * 8 / (1000 * 2 * D)},
           {"OverallGrade", 100 * 8 / (1000 * 3 * D)}}},
-        // A climb of 5 m in place (no distance: an ascent, with no grade), a drop of 30 m and
-        // one of 5 m, then flat. The profile grade of -25 % on the first points is past the
-        // limit of the maxima; the one of -5 % is the steepest descent counted.
+        // A climb of 6 m in place (no distance: an ascent, with no grade; more than the climb's
+        // hysteresis), a drop of 30 m and one of 5 m, then flat. The profile grade of -25 % on
+        // the first points is past the limit of the maxima; the one of -5 % is the steepest
+        // descent counted.
         {"climb in place and drops",
          {{0, 0, 100, 0, 5},
-          {60, 0, 105, 0, 5},
-          {120, 1, 75, 0, 5},
-          {180, 2, 70, 0, 5},
-          {240, 3, 70, 0, 5}},
-         {{"TotalAscent", 5},
+          {60, 0, 106, 0, 5},
+          {120, 1, 76, 0, 5},
+          {180, 2, 71, 0, 5},
+          {240, 3, 71, 0, 5}},
+         {{"TotalAscent", 6},
           {"TotalDescent", 35},
           {"AscentDist", 0},
           {"DescentDist", 2 * D},
@@ -415,13 +416,13 @@ TEST_F(SportStoreTest, SegmentFiguresFollowTheStretchesOfTheSmoothedProfile) {
           {"AscentSpeed", 0},
           {"DescentSpeed", 2 * D * 3600 / 120},
           {"FlatSpeed", D * 3600 / 60},
-          {"AverageAscentVerticalSpeed", 5.0 * 60 / 60},
-          {"MaxAscentVerticalSpeed", 5.0 * 60 / 60},
+          {"AverageAscentVerticalSpeed", 6.0 * 60 / 60},
+          {"MaxAscentVerticalSpeed", 6.0 * 60 / 60},
           {"AverageDescentVerticalSpeed", 35.0 * 60 / 120},
           {"MaxDescentVerticalSpeed", 30.0 * 60 / 60},
           {"AverageAscentGrade", 0},
           {"AverageDescentGrade", -100 * 35 / (1000 * 2 * D)},
-          {"OverallGrade", 100 * (5 + 35) / (1000 * 3 * D)},
+          {"OverallGrade", 100 * (6 + 35) / (1000 * 3 * D)},
           {"MaxAscentGrade", 0},
           {"MaxDescentGrade", 100 * -5 / (1000 * D)}}},
     };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "app/options_store.h"
 #include "app/ui/tab_page_wnds.h"
@@ -153,14 +154,15 @@ TEST_F(SportGraphTest, HeightsShareOneRangeAndSpeedsReachDownTo100) {
     EXPECT_EQ(model.AxisMaximum(0), 500);
 }
 
-TEST_F(SportGraphTest, TerrainHeightsComeFromTheTilesAndAreFlatWithoutThem) {
+TEST_F(SportGraphTest, TerrainHeightsComeFromTheTilesAndAreMissingWithoutThem) {
     graph->SetAxisSeries(0, kSeriesGroundElevation);
     graph->SetAxisSeries(1, kSeriesAltitude);
-    // No tiles: the terrain line lies flat at 0 beside the GPS altitude.
+    // No tiles: no terrain line beside the GPS altitude, where 0 m would be sea level.
     Select(activity);
     ASSERT_EQ(Samples().size(), 6u);
     for (const GraphSample_S& s : Samples()) {
-        EXPECT_EQ(s.value[0], 0);
+        EXPECT_TRUE(std::isnan(s.groundElevation));
+        EXPECT_TRUE(s.missing[0]);
         EXPECT_EQ(s.value[1], 400);
     }
 

@@ -26,6 +26,13 @@ using testsupport::WriteBytes;
 using FakeTileServer = testsupport::FakeHttpServer;
 using testsupport::HttpReply;
 
+// The cache's height at the point in whole metres, kNone where it has none.
+constexpr int kNone = std::numeric_limits<int>::min();
+int Height(DtedTileCache& cache, double latitude, double longitude) {
+    double metres = 0;
+    return cache.HeightAt(latitude, longitude, &metres) ? static_cast<int>(metres) : kNone;
+}
+
 // Every sample tells where it sits: index + 1, so that no sample reads as "no tile".
 std::string IndexTile() {
     return TileBytes(kDtedTileSamples, [](int i) { return i + 1; });
@@ -92,11 +99,11 @@ TEST_F(ElevationTilesTest, ReadsTheSampleAtTheColumnAndRowOfThePointsTile) {
         DtedTileCache fresh;
         fresh.SetWorkspacePath(ws.path());
         PutTile(ws.path(), tc.tile, IndexTile());
-        EXPECT_EQ(fresh.GetElevation(tc.lat, tc.lon), tc.column * 120 + tc.row + 1);
+        EXPECT_EQ(Height(fresh, tc.lat, tc.lon), tc.column * 120 + tc.row + 1);
     }
 }
 
-TEST_F(ElevationTilesTest, PointsOffTheGlobeReadZeroAndTouchNothing) {
+TEST_F(ElevationTilesTest, PointsOffTheGlobeHaveNoHeightAndTouchNothing) {
     FakeTileServer server(HttpReply("200 OK", IndexTile()));
     cache.SetServerAddress(server.Address());
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -109,7 +116,7 @@ TEST_F(ElevationTilesTest, PointsOffTheGlobeReadZeroAndTouchNothing) {
         SCOPED_TRACE(testing::Message() << point[0] << ", " << point[1]);
         DtedCell cell;
         EXPECT_FALSE(DtedCellOf(point[0], point[1], &cell));
-        EXPECT_EQ(cache.GetElevation(point[0], point[1]), 0);
+        EXPECT_EQ(Height(cache, point[0], point[1]), kNone);
         EXPECT_EQ(cache.LoadTile(point[0], point[1]), nullptr);
     }
     EXPECT_TRUE(server.Paths().empty());
@@ -123,13 +130,13 @@ TEST_F(ElevationTilesTest, NeighbouringCellsNeverShareATile) {
     PutTile(workspace.path(), "w011/n24/042_018.dt", ConstantTile(444));
     // 120.6 is stored a hair below the cell edge, while 120.6 * 10 rounds up to 1206: the
     // point must not leave its tile in the slot of the cell east of it.
-    EXPECT_EQ(cache.GetElevation(24.35, 120.6), 111);
-    EXPECT_EQ(cache.GetElevation(24.35, 120.65), 222);
-    EXPECT_EQ(cache.GetElevation(24.35, 10.25), 333);
-    EXPECT_EQ(cache.GetElevation(24.35, -10.25), 444);
+    EXPECT_EQ(Height(cache, 24.35, 120.6), 111);
+    EXPECT_EQ(Height(cache, 24.35, 120.65), 222);
+    EXPECT_EQ(Height(cache, 24.35, 10.25), 333);
+    EXPECT_EQ(Height(cache, 24.35, -10.25), 444);
 }
 
-TEST_F(ElevationTilesTest, ShortFileKeepsTheFillValueAndLowSamplesReadZero) {
+TEST_F(ElevationTilesTest, ShortFileKeepsTheFillValueAndLowSamplesHaveNoHeight) {
     std::vector<int> first = {-1000, -301, -300, -1, 0, 8848};
     PutTile(workspace.path(), "e120/n24/030_018.dt", TileBytes(50, [&](int i) {
                 return i < static_cast<int>(first.size()) ? first[i] : 500 + i;
@@ -141,12 +148,12 @@ TEST_F(ElevationTilesTest, ShortFileKeepsTheFillValueAndLowSamplesReadZero) {
 
     // Centres of samples of the cell that starts at 120.5 east, 24.3 north.
     auto height = [&](int column, int row) {
-        return cache.GetElevation(24.3 + (row * 3 + 1.5) / 3600, 120.5 + (column * 3 + 1.5) / 3600);
+        return Height(cache, 24.3 + (row * 3 + 1.5) / 3600, 120.5 + (column * 3 + 1.5) / 3600);
     };
     const int cases[][3] = {
         // column, row, height
-        {0, 0, 0},    {0, 1, 0},    {0, 2, -300}, {0, 3, -1}, {0, 4, 0},
-        {0, 5, 8848}, {0, 49, 549}, {0, 50, 0},   {1, 0, 0},  {119, 119, 0},
+        {0, 0, kNone}, {0, 1, kNone}, {0, 2, -300},   {0, 3, -1},    {0, 4, 0},
+        {0, 5, 8848},  {0, 49, 549},  {0, 50, kNone}, {1, 0, kNone}, {119, 119, kNone},
     };
     for (const auto& tc : cases) EXPECT_EQ(height(tc[0], tc[1]), tc[2]) << tc[0] << "/" << tc[1];
 }
@@ -157,10 +164,10 @@ TEST_F(ElevationTilesTest, UnreadableCachedTileIsTriedAgainLaterWithoutDownloadi
     std::string path = CachePath("e120/n24/030_018.dt");
     fs::create_directories(path);  // in the way of the file, and not readable as one
 
-    EXPECT_EQ(cache.GetElevation(24.35, 120.55), 0);
+    EXPECT_EQ(Height(cache, 24.35, 120.55), kNone);
     fs::remove(path);
     PutTile(workspace.path(), "e120/n24/030_018.dt", ConstantTile(77));
-    EXPECT_EQ(cache.GetElevation(24.35, 120.55), 77);
+    EXPECT_EQ(Height(cache, 24.35, 120.55), 77);
     EXPECT_TRUE(server.Paths().empty());
 }
 
@@ -169,8 +176,8 @@ TEST_F(ElevationTilesTest, MissingTileIsDownloadedOnceAndKeptInTheWorkspace) {
     FakeTileServer server(HttpReply("200 OK", tile));
     cache.SetServerAddress(server.Address() + "/");
 
-    EXPECT_EQ(cache.GetElevation(24.375, 120.5625), 75 * 120 + 90 + 1);
-    EXPECT_EQ(cache.GetElevation(24.3001, 120.5001), 1);
+    EXPECT_EQ(Height(cache, 24.375, 120.5625), 75 * 120 + 90 + 1);
+    EXPECT_EQ(Height(cache, 24.3001, 120.5001), 1);
     EXPECT_EQ(server.Paths(), std::vector<std::string>{"/DTED/e120/n24/030_018.dt"});
     EXPECT_EQ(ReadBytes(CachePath("e120/n24/030_018.dt")), tile);
     EXPECT_EQ(FilesUnder(workspace.path()).size(), 1u);
@@ -178,7 +185,7 @@ TEST_F(ElevationTilesTest, MissingTileIsDownloadedOnceAndKeptInTheWorkspace) {
     DtedTileCache nextRun;
     nextRun.SetWorkspacePath(workspace.path());
     nextRun.SetServerAddress(server.Address());
-    EXPECT_EQ(nextRun.GetElevation(24.375, 120.5625), 75 * 120 + 90 + 1);
+    EXPECT_EQ(Height(nextRun, 24.375, 120.5625), 75 * 120 + 90 + 1);
     EXPECT_EQ(server.Paths().size(), 1u);
 }
 
@@ -219,10 +226,10 @@ TEST_F(ElevationTilesTest, BrokenOrErrorRepliesAreNeverCachedAsHeights) {
         if (tc.stall) run.SetDownloadTimeout(300);
 
         auto started = std::chrono::steady_clock::now();
-        EXPECT_EQ(run.GetElevation(24.375, 120.5625), 0);
+        EXPECT_EQ(Height(run, 24.375, 120.5625), kNone);
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
         EXPECT_EQ(recorded(server, 1), 1u);
-        EXPECT_EQ(run.GetElevation(24.375, 120.5625), 0);
+        EXPECT_EQ(Height(run, 24.375, 120.5625), kNone);
         EXPECT_EQ(server.Paths().size(), 1u) << "a failed cell is not asked for again in a run";
         EXPECT_TRUE(FilesUnder(ws.path()).empty());
 
@@ -230,7 +237,7 @@ TEST_F(ElevationTilesTest, BrokenOrErrorRepliesAreNeverCachedAsHeights) {
         nextRun.SetWorkspacePath(ws.path());
         nextRun.SetServerAddress(server.Address());
         if (tc.stall) nextRun.SetDownloadTimeout(300);
-        EXPECT_EQ(nextRun.GetElevation(24.375, 120.5625), 0);
+        EXPECT_EQ(Height(nextRun, 24.375, 120.5625), kNone);
         EXPECT_EQ(recorded(server, 2), 2u);
     }
 }
@@ -238,7 +245,7 @@ TEST_F(ElevationTilesTest, BrokenOrErrorRepliesAreNeverCachedAsHeights) {
 TEST_F(ElevationTilesTest, GivesUpAfterSixFailedDownloadsInARun) {
     FakeTileServer server(HttpReply("404 Not Found", ""));
     cache.SetServerAddress(server.Address());
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(cache.GetElevation(24.35, 100.05 + i), 0);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(Height(cache, 24.35, 100.05 + i), kNone);
     EXPECT_EQ(server.Paths().size(), 6u);
 }
 
@@ -246,7 +253,7 @@ TEST(ElevationTilesSetup, WithoutAWorkspaceNothingIsWrittenOrFetched) {
     FakeTileServer server(HttpReply("200 OK", ConstantTile(9)));
     DtedTileCache cache;
     cache.SetServerAddress(server.Address());
-    EXPECT_EQ(cache.GetElevation(24.35, 120.55), 0);
+    EXPECT_EQ(Height(cache, 24.35, 120.55), kNone);
     EXPECT_TRUE(server.Paths().empty());
 }
 

@@ -17,8 +17,10 @@
 #include "store/objects/waypoint.h"
 #include "store/projects/log_poi.h"
 #include "store/projects/project_db.h"
+#include "store/projects/terrain_heights.h"
 #include "tests/store/dted_test_util.h"
 #include "tests/store/line_test_util.h"
+#include "tests/store/srtm_test_util.h"
 #include "tests/store/track_test_util.h"
 #include "tests/support/test_files.h"
 
@@ -69,7 +71,8 @@ TEST(TrackLine, StatisticsOfALine) {
     EXPECT_EQ(st.stoppedTime, 360 * kTicksPerSecond);
     EXPECT_NEAR(st.avgMovingSpeed, 3.0 * 3600 / 120, 1e-5);
     EXPECT_EQ(st.maxSpeed, 20);
-    EXPECT_DOUBLE_EQ(st.totalAscent, 35);
+    // The last rise of 5 m is no more than the hysteresis of GPS heights: no climb.
+    EXPECT_DOUBLE_EQ(st.totalAscent, 30);
     EXPECT_DOUBLE_EQ(st.totalDescent, 10);
 
     size_t count = 99;
@@ -126,23 +129,24 @@ TEST(TrackLine, TimeWordsBeyondWhatAProjectHoldsAreNoTime) {
     EXPECT_EQ(st.movingTime, 120 * kTicksPerSecond);
 }
 
-TEST(TrackLine, GroundElevationsComeFromTheTiles) {
-    testsupport::TempFolder workspace;
-    DtedTileCache::Instance().SetWorkspacePath(workspace.path());
+// A track without heights of its own climbs by the terrain under it, and by nothing without.
+TEST(TrackLine, ATrackWithoutHeightsClimbsByTheTerrain) {
+    testsupport::TempFolder srtm;
+    // The tile rises northwards from 0 m on its south edge, 1200 m a degree.
+    ASSERT_TRUE(testsupport::WriteBytes(
+        srtm.File("N47E008.hgt"),
+        testsupport::HgtBytes(kSrtmSide3, [](int row, int) { return 1200 - row; })));
     Track t;
-    t.At(0, 0, 0, 20).At(0.5, 0, 60, 20);
-    testsupport::PutTileAt(workspace.path(), t.samples[0].pos.lat, t.samples[0].pos.lon,
-                           testsupport::ConstantTile(321));
-
+    t.At(0, 0, 0, 20, kGeoNoValue).At(10, 0, 600, 20, kGeoNoValue).At(20, 0, 1200, 20, kGeoNoValue);
     TrackLine tl(t);
-    size_t count = 0;
-    const auto heights = DtedGetLineElevations(tl.line, &count);
-    ASSERT_EQ(count, 2u);
-    EXPECT_EQ(heights[0], 321);
-    EXPECT_EQ(heights[1], 321);
-    EXPECT_EQ(DtedGetLineElevations(tl.project.NewLine(u"Empty"), &count), nullptr);
-    EXPECT_EQ(count, 0u);
-    DtedTileCache::Instance().SetWorkspacePath("");
+    TerrainHeights::Instance().SetSrtmFolder(srtm.path());
+    LineStatistics st;
+    ASSERT_TRUE(ComputeLineStatistics(tl.line, &st));
+    EXPECT_NEAR(st.totalAscent, 1200 * 20 / tracktest::kKmPerDegree, 0.01);
+    EXPECT_EQ(st.totalDescent, 0);
+    TerrainHeights::Instance().SetSrtmFolder("");
+    ASSERT_TRUE(ComputeLineStatistics(tl.line, &st));
+    EXPECT_EQ(st.totalAscent, 0);
 }
 
 TEST(TrackLine, DriftCorrectionThinsAStopToAPlacemark) {

@@ -114,16 +114,18 @@ TEST(TrackProfile, BarometricAltitudesWinWhenAnyIsAwayFromZero) {
 }
 
 TEST(TrackProfile, KeyPointsHoldAltitudesAndGiveAscentAndDescent) {
-    // 45 m apart: a key point every third point; the 1 m wiggle at point 1 is not climbed.
+    // 45 m apart: a key point every third point. The 2 m bump is under the climb's hysteresis,
+    // and climbs nothing; a 12 m hill climbs its height at its top and descends it down to its
+    // foot.
     Track t;
-    const double alts[] = {0, 1, 2, 2, 2, 2, 2, 1, 0};
-    for (int i = 0; i < 9; ++i) t.At(0.045 * i, 0, 10 * i, 5, alts[i]);
+    const double alts[] = {0, 1, 2, 2, 2, 2, 2, 1, 0, 6, 12, 6, 0};
+    for (int i = 0; i < 13; ++i) t.At(0.045 * i, 0, 10 * i, 5, alts[i]);
     const auto p = t.Profile();
-    const int keys[] = {0, 0, 0, 1, 0, 0, 1, 0, 1};
-    const double held[] = {0, 0, 0, 2, 2, 2, 2, 2, 0};
-    const double ascent[] = {0, 2.0 / 3, 4.0 / 3, 2, 2, 2, 2, 2, 2};
-    const double descent[] = {0, 0, 0, 0, 0, 0, 0, 1, 2};
-    for (int i = 0; i < 9; ++i) {
+    const int keys[] = {0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 1, 1, 1};
+    const double held[] = {0, 0, 0, 2, 2, 2, 2, 2, 2, 6, 12, 6, 0};
+    const double ascent[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 12, 12, 12};
+    const double descent[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 12};
+    for (int i = 0; i < 13; ++i) {
         EXPECT_EQ(p[i].key, keys[i]) << i;
         EXPECT_DOUBLE_EQ(p[i].heldAltitude, held[i]) << i;
         EXPECT_NEAR(p[i].ascent, ascent[i], 1e-12) << i;

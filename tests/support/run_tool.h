@@ -15,16 +15,19 @@ extern char** environ;
 namespace testsupport {
 
 // The tool's exit status (-1 when it could not be started); its standard output goes to out,
-// its standard error is dropped. Reading stops once the tool has ended and its output is
+// its standard error is dropped; its standard input is the file input names, else nothing.
+// Reading stops once the tool has ended and its output is
 // drained, even while processes it started still hold the pipe (a program that crashed leaves
 // its helpers behind), so a test fails instead of hanging.
-inline int RunTool(std::vector<std::string> args, std::string* out = nullptr) {
+inline int RunTool(std::vector<std::string> args, std::string* out = nullptr,
+                   const std::string& input = "/dev/null") {
     int fds[2];
     if (pipe(fds) != 0) return -1;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     // Nothing else the test holds goes to the tool: a process the tool leaves behind would
     // otherwise keep whatever runs the test waiting on the test's own output.
