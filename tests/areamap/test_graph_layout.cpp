@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -118,7 +119,7 @@ TEST(GraphLayout, ThinsEachPixelColumnFromAHundredPoints) {
 }
 
 TEST(GraphLayout, MissingValuesAreNotPlotted) {
-    // Series 10: a ground elevation of 0 is missing, on its own axis only.
+    // Series 10: a point without terrain under it (NaN) is missing, on its own axis only.
     GraphModel model(0);
     model.SetAxisSeries(0, kSeriesGroundElevation);
     model.SetAxisSeries(1, kSeriesDistance);
@@ -126,14 +127,14 @@ TEST(GraphLayout, MissingValuesAreNotPlotted) {
     for (int i = 0; i < 10; ++i) {
         GraphSample_S s;
         s.distance = i * 100;
-        s.groundElevation = i % 3 == 0 ? 0 : 400 + i;
+        s.groundElevation = i % 3 == 0 ? std::nan("") : 400 + i;
         samples.push_back(s);
     }
     model.FillAxisValues();
     EXPECT_TRUE(model.Samples()[3].missing[0]);
     EXPECT_FALSE(model.Samples()[3].missing[1]);
     model.SetAxisRangesFromSamples();
-    // The missing zeros count for the range.
+    // The missing values count for the range as zeros.
     EXPECT_EQ(model.AxisMinimum(0), 0);
     model.ChooseAxisTicks();
     model.SetXRange(1000, 0, 1000);
@@ -163,7 +164,7 @@ TEST(GraphLayout, TheCurveBreaksAtEveryMissingRunAndPauseAndNowhereElse) {
             GraphSample_S s;
             s.distance = static_cast<int64_t>(i);
             const bool missing = i % 97 == 13 || (i >= 30 && i < 45) || i % 10 == 9;
-            s.groundElevation = missing ? 0 : 400 + static_cast<double>(i * 7 % 50);
+            s.groundElevation = missing ? std::nan("") : 400 + static_cast<double>(i * 7 % 50);
             s.endsPause = i % 89 == 51 || i == 21 ? 1 : 0;
             samples.push_back(s);
         }

@@ -270,24 +270,23 @@ TEST_F(TrackListPaneTest, HeightsFromTerrainAsksForPointsWithoutHeightAndSaysWha
     EXPECT_EQ(dlg.GetTerrainButton()->text(), "Heights from Terrain");
     const QString question = "Some points have no height. Give them the terrain's height too?";
 
-    prompts.answers = {kXmbIdCancel};
-    dlg.GetTerrainButton()->click();
-    EXPECT_EQ(prompts.messages, (std::vector<QString>{question}));
-    EXPECT_EQ(heights(), (std::vector<double>{kGeoNoValue, 300, 310}));
-
-    prompts.messages.clear();
-    prompts.answers = {kXmbIdNo};
-    dlg.GetTerrainButton()->click();
-    EXPECT_EQ(prompts.messages,
-              (std::vector<QString>{question, "2 points took the terrain's height."}));
-    EXPECT_EQ(heights(), (std::vector<double>{kGeoNoValue, 1234, 1234}));
-
-    prompts.messages.clear();
-    prompts.answers = {kXmbIdYes};
-    dlg.GetTerrainButton()->click();
-    EXPECT_EQ(prompts.messages,
-              (std::vector<QString>{question, "1 points took the terrain's height."}));
-    EXPECT_EQ(heights(), (std::vector<double>{1234, 1234, 1234}));
+    // Cancel does nothing; No leaves the point without a height as it is; Yes gives it one.
+    const struct {
+        int answer;
+        std::vector<QString> said;
+        std::vector<double> heights;
+    } rounds[] = {
+        {kXmbIdCancel, {question}, {kGeoNoValue, 300, 310}},
+        {kXmbIdNo, {question, "2 points took the terrain's height."}, {kGeoNoValue, 1234, 1234}},
+        {kXmbIdYes, {question, "1 points took the terrain's height."}, {1234, 1234, 1234}},
+    };
+    for (const auto& round : rounds) {
+        prompts.messages.clear();
+        prompts.answers = {round.answer};
+        dlg.GetTerrainButton()->click();
+        EXPECT_EQ(prompts.messages, round.said) << round.answer;
+        EXPECT_EQ(heights(), round.heights) << round.answer;
+    }
     TerrainHeights::Instance().SetSrtmFolder("");
 }
 

@@ -121,7 +121,8 @@ TEST_F(PropDialogs, PlacemarkShowsPositionAltitudeAndRoutesAndReturnsTheChoice) 
     EXPECT_EQ(dialog.GetData().route, coast);
     EXPECT_EQ(dialog.GetData().name, u"Spring 2");
     EXPECT_EQ(dialog.GetData().description, u"Dry in summer");
-    EXPECT_EQ(dialog.GetData().altitude, 0.0);
+    // Without terrain under it the placemark has no altitude.
+    EXPECT_EQ(dialog.GetData().altitude, kGeoNoValue);
     EXPECT_TRUE(prompts.messages.empty());
 
     // Decimal degrees in the other unit.

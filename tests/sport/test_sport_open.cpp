@@ -6,6 +6,7 @@
 
 #include "platform/folder_lock.h"
 #include "sport/sport_values.h"
+#include "store/values/track_figures.h"
 #include "tests/sport/sport_store_fixture.h"
 #include "tests/support/ordinary_permissions.h"
 
@@ -219,6 +220,32 @@ TEST_F(SportOpenTest, OutdatedActivitiesAreComputedAgainOnceTheirTrackComes) {
                       N(activity->GetField(u"DBVersion")).substr(0, current.size()));
         }
     }
+}
+
+// An activity whose climb was counted with another hysteresis than the setting's is computed
+// again when its track comes, as one of an older version is.
+TEST_F(SportOpenTest, ActivitiesOfAnotherHysteresisAreComputedAgain) {
+    wivLine_C* ride = Track(u"Hills", uint64_t{1} << 56);
+    {
+        auto store = OpenStore();
+        CSportTrack* activity =
+            store->CreateUser(u"Ann", true)->AddActivity(ride, u"T", 0, false);
+        activity->ComputeStatistics();
+        activity->SetDouble(u"FieldMaxSpeed", 99);
+        ASSERT_TRUE(store->Save());
+    }
+    for (const double gps : {5.0, 7.0}) {
+        SetClimbHysteresis({gps, 2});
+        CSportDB store;
+        ASSERT_EQ(store.OpenWorkspace(Workspace()), kSportOpenOk);
+        store.BindActivitiesToTracks({ride});
+        CSportTrack* activity = store.GetSportTrackOfLine(ride);
+        ASSERT_NE(activity, nullptr);
+        EXPECT_EQ(activity->GetMaxSpeed(), gps == 5 ? 99 : 6) << gps;
+        EXPECT_EQ(activity->GetDouble(u"ClimbHysteresisGps"), gps);
+        EXPECT_FALSE(activity->IsStatisticsOutdated());
+    }
+    SetClimbHysteresis({});
 }
 
 TEST_F(SportOpenTest, OutlandishValuesLoadAsStored) {
