@@ -29,6 +29,12 @@ class RoutingEngineTest : public TownDataTest {
     RouteLeg Route(const char* profile, RoutePoint from, RoutePoint to, bool quickest = false) {
         return engine.Route(profile, quickest, from, to);
     }
+    // The leg, which must be found.
+    RouteLeg Found(const char* profile, RoutePoint from, RoutePoint to, bool quickest = false) {
+        RouteLeg leg = Route(profile, from, to, quickest);
+        EXPECT_EQ(leg.failure, RouteFailure::kNone) << profile;
+        return leg;
+    }
     static bool Passes(const RouteLeg& leg, RoutePoint node) {
         return routingtest::Passes(leg.path, node);
     }
@@ -40,12 +46,9 @@ constexpr double kBlockKm = 0.2;
 
 TEST_F(RoutingEngineTest, FootTakesTheFootpathTheCarDoesNot) {
     const RoutePoint from = town->At(0, 4), to = town->At(1, 3);
-    const RouteLeg foot = Route("foot", from, to);
-    const RouteLeg hiking = Route("hiking", from, to);
-    const RouteLeg car = Route("motorcar", from, to);
-    ASSERT_EQ(foot.failure, RouteFailure::kNone);
-    ASSERT_EQ(hiking.failure, RouteFailure::kNone);
-    ASSERT_EQ(car.failure, RouteFailure::kNone);
+    const RouteLeg foot = Found("foot", from, to);
+    const RouteLeg hiking = Found("hiking", from, to);
+    const RouteLeg car = Found("motorcar", from, to);
     const RoutePoint bend = town->osm.At(town->footpathBend);
     EXPECT_TRUE(Passes(foot, bend));
     EXPECT_TRUE(Passes(hiking, bend));
@@ -56,12 +59,9 @@ TEST_F(RoutingEngineTest, FootTakesTheFootpathTheCarDoesNot) {
 
 TEST_F(RoutingEngineTest, OneWayStreetIsFollowedOneWayByCar) {
     const RoutePoint west = town->At(5, 4), east = town->At(7, 4);
-    const RouteLeg along = Route("motorcar", west, east);
-    const RouteLeg against = Route("motorcar", east, west);
-    const RouteLeg walking = Route("foot", east, west);
-    ASSERT_EQ(along.failure, RouteFailure::kNone);
-    ASSERT_EQ(against.failure, RouteFailure::kNone);
-    ASSERT_EQ(walking.failure, RouteFailure::kNone);
+    const RouteLeg along = Found("motorcar", west, east);
+    const RouteLeg against = Found("motorcar", east, west);
+    const RouteLeg walking = Found("foot", east, west);
     EXPECT_NEAR(along.distanceKm, 2 * kBlockKm, 0.02);
     EXPECT_NEAR(walking.distanceKm, 2 * kBlockKm, 0.02);
     // Against the one-way the car goes round by the street to the south.
@@ -72,10 +72,8 @@ TEST_F(RoutingEngineTest, OneWayStreetIsFollowedOneWayByCar) {
 
 TEST_F(RoutingEngineTest, StreetClosedToCarsIsLeftToWalkersAndCyclists) {
     const RoutePoint from = town->At(0, 0), to = town->At(3, 0);
-    const RouteLeg car = Route("motorcar", from, to);
-    const RouteLeg bicycle = Route("bicycle", from, to);
-    ASSERT_EQ(car.failure, RouteFailure::kNone);
-    ASSERT_EQ(bicycle.failure, RouteFailure::kNone);
+    const RouteLeg car = Found("motorcar", from, to);
+    const RouteLeg bicycle = Found("bicycle", from, to);
     EXPECT_NEAR(bicycle.distanceKm, 3 * kBlockKm, 0.03);
     EXPECT_GT(car.distanceKm, 4.5 * kBlockKm);
     EXPECT_FALSE(Passes(car, town->At(1, 0)));
@@ -84,15 +82,13 @@ TEST_F(RoutingEngineTest, StreetClosedToCarsIsLeftToWalkersAndCyclists) {
 TEST_F(RoutingEngineTest, TheRiverIsCrossedOnTheBridge) {
     for (const char* profile : {"foot", "hiking", "bicycle", "motorcar"}) {
         SCOPED_TRACE(profile);
-        const RouteLeg leg = Route(profile, town->At(1, 0), town->At(6, 4), true);
-        ASSERT_EQ(leg.failure, RouteFailure::kNone);
+        const RouteLeg leg = Found(profile, town->At(1, 0), town->At(6, 4), true);
         EXPECT_TRUE(Passes(leg, town->osm.At(town->bridgeMiddle)));
     }
 }
 
 TEST_F(RoutingEngineTest, PointsLieOnTheWaysNodesAndTheDistanceIsTheirSum) {
-    const RouteLeg leg = Route("bicycle", town->At(0, 1), town->At(7, 3));
-    ASSERT_EQ(leg.failure, RouteFailure::kNone);
+    const RouteLeg leg = Found("bicycle", town->At(0, 1), town->At(7, 3));
     ASSERT_GE(leg.path.size(), 5u);
     double sum = 0;
     for (size_t i = 0; i < leg.path.size(); ++i) {
@@ -181,9 +177,8 @@ TEST_F(RoutingEngineTest, EqualsWhatTheLibrarysOwnRouterPrints) {
         SCOPED_TRACE(std::string(c.profile) + (c.quickest ? " quickest" : " shortest"));
         const RoutePoint from = town->At(c.from.first, c.from.second);
         const RoutePoint to = town->At(c.to.first, c.to.second);
-        const RouteLeg ours = Route(c.profile, from, to, c.quickest);
+        const RouteLeg ours = Found(c.profile, from, to, c.quickest);
         const JudgedRoute judged = Judge(*data, c.profile, c.quickest, from, to);
-        ASSERT_EQ(ours.failure, RouteFailure::kNone);
         ASSERT_EQ(ours.path.size(), judged.path.size());
         for (size_t i = 0; i < ours.path.size(); ++i) {
             EXPECT_NEAR(ours.path[i].lat, judged.path[i].lat, 2e-6) << "point " << i;
