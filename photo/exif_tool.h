@@ -5,11 +5,11 @@
 // the next command starts a new one.
 #pragma once
 
-#include <sys/types.h>
-
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "platform/child_process.h"
 
 class ExifToolProcess {
   public:
@@ -46,15 +46,12 @@ class ExifToolProcess {
     bool Start();
     // kill: at once; otherwise the tool is asked to end first.
     void Stop(bool kill);
-    bool Send(const std::string& text, long long deadline);
     bool ReadReply(const std::string& ready, std::string* reply, long long deadline);
 
     mutable std::mutex m_mutex;
     const Options m_options;
     int m_timeLimitMs;
-    pid_t m_pid = -1;
-    int m_input = -1;   // the tool's standard input
-    int m_output = -1;  // the tool's standard output
+    platform::ChildProcess m_child;
     int m_nextNumber = 1;
     int m_starts = 0;
     int m_runs = 0;

@@ -219,3 +219,11 @@ int CPlaceMark::GetRestTime(int pass) const {
 void CPlaceMark::SetRestTime(int pass, int minutes) {
     SetAttrInt(PlanField_Key(u"RestTimeField", pass).c_str(), minutes);
 }
+
+bool CPlaceMark::IsUserArriveTime(int pass) const {
+    return PlanField_ToInt(GetAttr(PlanField_Key(u"UserArriveTimeField", pass).c_str())) != 0;
+}
+
+void CPlaceMark::SetUserArriveTime(int pass, bool user) {
+    SetAttrInt(PlanField_Key(u"UserArriveTimeField", pass).c_str(), user ? 1 : 0);
+}

@@ -73,6 +73,10 @@ class CPlaceMark {
     void SetArriveTime(int pass, int minutes);
     int GetRestTime(int pass) const;
     void SetRestTime(int pass, int minutes);
+    // "UserArriveTimeField_<pass>": whether the arrival at the pass is the user's own, which a
+    // route that estimates its times keeps (CPlanRoute::HasEstimates).
+    bool IsUserArriveTime(int pass) const;
+    void SetUserArriveTime(int pass, bool user);
 
   private:
     // SetRoute's work: with shownAt, SnapToVertexShown first, else SnapToRoute (onVertex).

@@ -7,6 +7,8 @@
 #include "planner/plan_fields.h"
 #include "planner/plan_model.h"
 #include "planner/plan_project.h"
+#include "planner/routing/route_leg.h"
+#include "platform/utf16.h"
 #include "store/objects/delete_cascade.h"
 #include "store/objects/line.h"
 #include "store/objects/visual_style.h"
@@ -139,4 +141,30 @@ void CPlanRoute::SetAttr6Int(const char16_t* name, const int (&values)[6]) {
 
 void CPlanRoute::GetAttr6Int(const char16_t* name, int (&values)[6]) const {
     PlanField_ReadInts(GetAttr(name), values, 6);
+}
+
+std::string CPlanRoute::GetRoutingProfile() const {
+    const std::string profile = platform::ToUtf8(GetAttr(u"RoutingProfileField"));
+    return IsRoutingProfile(profile) ? profile : std::string();
+}
+
+int CPlanRoute::GetRoutingSpeed() const {
+    return std::max(PlanField_ToInt(GetAttr(u"RoutingSpeedField")), 0);
+}
+
+void CPlanRoute::SetRouting(const std::string& profile, int speedKmh) {
+    SetAttr(u"RoutingProfileField", platform::FromUtf8(profile));
+    SetAttrInt(u"RoutingSpeedField", speedKmh);
+}
+
+bool CPlanRoute::HasEstimates() const {
+    return m_alongRoad && !GetRoutingProfile().empty();
+}
+
+bool CPlanRoute::IsUserArriveTime() const {
+    return PlanField_ToInt(GetAttr(u"UserArriveTimeField")) != 0;
+}
+
+void CPlanRoute::SetUserArriveTime(bool user) {
+    SetAttrInt(u"UserArriveTimeField", user ? 1 : 0);
 }

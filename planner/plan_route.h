@@ -6,7 +6,10 @@
 // "PlanProjectID" (the plan's point of interest), "Description", and the schedule's
 // "StartDateTime" ("%d %d %d %d %d %d": year, month, day, hour, minute, second),
 // "ArriveTimeField" (minutes after the start time of day at the end of the last section) and
-// "Session_<n>".
+// "Session_<n>". A route the planner laid along roads with its routing also keeps the routing
+// profile ("RoutingProfileField") and the routed average speed in km/h ("RoutingSpeedField"),
+// from which its schedule estimates the sections where the user set no arrival
+// ("UserArriveTimeField", and per placemark and pass "UserArriveTimeField_<pass>").
 #pragma once
 
 #include <memory>
@@ -18,6 +21,7 @@
 class AlongRoadLines;
 class CPlaceMark;
 class CPlanProject;
+struct wivGeoTrig;
 struct wivLine_C;
 struct wivType_C;
 
@@ -104,8 +108,26 @@ class CPlanRoute {
     // "Session_<number>" = "%d %d".
     void SetSession(int number, int first, int second);
 
+    // --- Routing along roads -----------------------------------------------------------------
+
+    // The routing profile the route was laid with, "" for none (drawn elsewhere or by hand).
+    std::string GetRoutingProfile() const;
+    // The routed average speed, km/h; 0 when none is known.
+    int GetRoutingSpeed() const;
+    void SetRouting(const std::string& profile, int speedKmh);
+    // Whether the schedule estimates the sections from the profile: the route follows roads
+    // and has a profile of the planner's routing. Then only the user's own arrivals hold, and
+    // the estimates take the place of 15 km/h.
+    bool HasEstimates() const;
+    // "UserArriveTimeField": whether the arrival at the end is the user's own.
+    bool IsUserArriveTime() const;
+    void SetUserArriveTime(bool user);
+
   private:
     void RegisterLoaded(wivLine_C* companion);
+    // The estimates of the sections, which end at the vertices of ends, from the vertices'
+    // positions and heights.
+    void EstimateSections(const std::vector<wivGeoTrig>& vertices, const std::vector<size_t>& ends);
     wivType_C* GetLineType() const;
 
     wivLine_C* m_line = nullptr;

@@ -24,24 +24,49 @@ bool Usable(int stored, int elapsed) {
 }  // namespace
 
 int CPlanSection::ReadStoredArrival() {
+    const bool estimated = route->HasEstimates();
     if (endPlacemark) {
         rest = endPlacemark->GetRestTime(pass);
+        if (estimated && !endPlacemark->IsUserArriveTime(pass)) return 0;
         return endPlacemark->GetArriveTime(pass);
     }
     rest = 0;
+    if (estimated && !route->IsUserArriveTime()) return 0;
     return route->GetArriveTime();
 }
 
-void CPlanSection::StoreArrival(int minutes) {
+void CPlanSection::StoreArrival(int minutes, bool user) {
+    // Only a route that estimates tells the user's arrivals from its own.
+    const bool mark = route->HasEstimates();
     if (endPlacemark) {
         endPlacemark->SetArriveTime(pass, minutes);
+        if (mark && endPlacemark->IsUserArriveTime(pass) != user)
+            endPlacemark->SetUserArriveTime(pass, user);
     } else {
         route->SetArriveTime(minutes);
+        if (mark && route->IsUserArriveTime() != user) route->SetUserArriveTime(user);
     }
 }
 
-int CPlanSection::ArrivalAfter(int stored, int elapsed, double from, const int* nextArrival) const {
+int CPlanSection::EstimatedArrival(int elapsed, const int* nextArrival, const CPlanSection& chain,
+                                   bool anchored) const {
+    const double before = chain.estimateToEnd - chain.estimate;
+    const double own = estimateToEnd - before;
+    if (anchored && next && nextArrival) {
+        const int64_t span = int64_t{*nextArrival} - elapsed;
+        const double whole = next->estimateToEnd - before;
+        if (span > 0 && whole > 0) {
+            return TruncToInt(own / whole * static_cast<double>(span) + elapsed);
+        }
+    }
+    return TruncToInt(own + elapsed);
+}
+
+int CPlanSection::ArrivalAfter(int stored, int elapsed, double from, const int* nextArrival,
+                               const CPlanSection& chain, bool anchored) const {
     if (Usable(stored, elapsed)) return stored;
+    if (estimate >= 0 && chain.estimate >= 0)
+        return EstimatedArrival(elapsed, nextArrival, chain, anchored);
     double speed = kDefaultSpeed;
     if (next && nextArrival) {
         const int64_t span = int64_t{*nextArrival} - elapsed;
@@ -54,11 +79,11 @@ int CPlanSection::ArrivalAfter(int stored, int elapsed, double from, const int* 
     return TruncToInt((startDistance + length - from) / speed * 60.0 + elapsed);
 }
 
-int CPlanSection::Finish(int arrivalAfterStart, int elapsed, int start) {
+int CPlanSection::Finish(int arrivalAfterStart, int elapsed, int start, bool anchored) {
     if (arrivalAfterStart > elapsed) {
         arrival = ClampToInt(int64_t{start} + arrivalAfterStart);
         travel = ClampToInt(int64_t{arrival} - departure);
-        StoreArrival(arrivalAfterStart);
+        StoreArrival(arrivalAfterStart, anchored);
         return arrivalAfterStart;
     }
     arrival = ClampToInt(int64_t{departure} + kUnmovedTravel);
@@ -81,12 +106,14 @@ int CPlanSection::PropagateArrival(int elapsed, double from) {
         if (Usable(stored, elapsed)) break;
     }
     const int start = StartMinute(route);
+    const bool anchored = Usable(chain.back().stored, elapsed);
     int result = 0;
     const int* nextArrival = nullptr;
     for (auto link = chain.rbegin(); link != chain.rend(); ++link) {
         const int arrivalAfterStart =
-            link->section->ArrivalAfter(link->stored, elapsed, from, nextArrival);
-        result = link->section->Finish(arrivalAfterStart, elapsed, start);
+            link->section->ArrivalAfter(link->stored, elapsed, from, nextArrival, *this, anchored);
+        result =
+            link->section->Finish(arrivalAfterStart, elapsed, start, Usable(link->stored, elapsed));
         nextArrival = &result;
     }
     return result;
@@ -97,5 +124,5 @@ void CPlanSection::SetArrivalClock(int hour, int minute) {
     // A clock before the departure is on the first day after it that leaves the arrival later.
     if (clock < departure) clock += (int64_t{departure} - clock + 1439) / 1440 * 1440;
     arrival = ClampToInt(clock);
-    StoreArrival(ClampToInt(int64_t{arrival} - StartMinute(route)));
+    StoreArrival(ClampToInt(int64_t{arrival} - StartMinute(route)), true);
 }

@@ -34,12 +34,26 @@ class CPlanSection {
     CPlanRoute* route = nullptr;
     int pass = 0;  // times the route reached the end placemark before this section
     CPlanSection* next = nullptr;
+    // Of a route that estimates its times (CPlanRoute::HasEstimates): the minutes this section
+    // takes by the route's profile, and from the start of the route to this section's end;
+    // negative for a route that does not.
+    double estimate = -1;
+    double estimateToEnd = -1;
 
   private:
-    // The stored arrival at the end (and the rest there into rest).
+    // The stored arrival at the end (and the rest there into rest); 0 for one the schedule
+    // estimated itself on a route that estimates its times.
     int ReadStoredArrival();
-    void StoreArrival(int minutes);
-    // The arrival from the stored one or the speed, given the next section's result.
-    int ArrivalAfter(int stored, int elapsed, double from, const int* nextArrival) const;
-    int Finish(int arrivalAfterStart, int elapsed, int start);
+    // Stores the arrival at the end; user: it is the user's own.
+    void StoreArrival(int minutes, bool user);
+    // The arrival from the stored one or the speed, given the next section's result; chain is
+    // the section the arrivals are counted from, anchored whether the chain ends at a stored
+    // arrival that holds.
+    int ArrivalAfter(int stored, int elapsed, double from, const int* nextArrival,
+                     const CPlanSection& chain, bool anchored) const;
+    // By the estimates: the share of the way to the next section's arrival when the chain ends
+    // at one that holds, else the estimates themselves.
+    int EstimatedArrival(int elapsed, const int* nextArrival, const CPlanSection& chain,
+                         bool anchored) const;
+    int Finish(int arrivalAfterStart, int elapsed, int start, bool anchored);
 };

@@ -9,3 +9,9 @@
 struct EvtActivePlanChange {
     static constexpr int32_t kCode = kEvtActivePlanChange;
 };
+
+// The settings of the routing along roads changed: the data folder (or its data was made anew),
+// the profile or shortest against quickest.
+struct EvtRoutingChange {
+    static constexpr int32_t kCode = kEvtRoutingChange;
+};

@@ -18,6 +18,17 @@ std::u16string PlannerOpt_GetKeyPath();
 std::u16string PlannerOpt_GetWorkspaceLocation();
 void PlannerOpt_SetWorkspaceLocation(const std::u16string& folder);
 
+// The routing along roads, under the planner's own key: "RoutingOptions_DataFolder" (the folder
+// of the routing data; empty when none is named), "RoutingOptions_Profile" (one of
+// kRoutingProfiles, "foot" when absent or unknown) and "RoutingOptions_Quickest" (0 shortest,
+// also when absent; 1 quickest).
+std::u16string PlannerOpt_GetRoutingDataFolder();
+void PlannerOpt_SetRoutingDataFolder(const std::u16string& folder);
+std::string PlannerOpt_GetRoutingProfile();
+void PlannerOpt_SetRoutingProfile(const std::string& profile);
+bool PlannerOpt_GetRoutingQuickest();
+void PlannerOpt_SetRoutingQuickest(bool quickest);
+
 // "DistanceUnit": 0 km (also when absent), 1 miles, 2 nautical miles.
 int32_t PlannerOpt_GetDistanceUnit();
 void PlannerOpt_SetDistanceUnit(int32_t unit);

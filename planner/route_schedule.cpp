@@ -1,9 +1,11 @@
 // CPlanRoute's sections and schedule.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
+#include "planner/hiking_time.h"
 #include "planner/place_mark.h"
 #include "planner/plan_clock.h"
 #include "planner/plan_fields.h"
@@ -65,7 +67,48 @@ double ElevationAt(const wivPOI_C* poi) {
     return poi ? TerrainHeightAt(poi->fRealLati, poi->fRealLong) : std::nan("");
 }
 
+// The climb and descent in metres between the vertices first and last, over the heights known.
+void ClimbBetween(const std::vector<double>& heights, size_t first, size_t last, double* climb,
+                  double* descent) {
+    *climb = *descent = 0;
+    double previous = std::nan("");
+    for (size_t i = first; i <= last && i < heights.size(); ++i) {
+        if (std::isnan(heights[i])) continue;
+        if (!std::isnan(previous)) {
+            const double rise = heights[i] - previous;
+            (rise > 0 ? *climb : *descent) += std::fabs(rise);
+        }
+        previous = heights[i];
+    }
+}
+
 }  // namespace
+
+void CPlanRoute::EstimateSections(const std::vector<wivGeoTrig>& vertices,
+                                  const std::vector<size_t>& ends) {
+    const std::string profile = GetRoutingProfile();
+    std::vector<wivGeoPos> positions(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        positions[i].lat = vertices[i].lat;
+        positions[i].lon = vertices[i].lon;
+    }
+    // Heights matter to walking only; the others go by the routed speed.
+    const bool walking = profile == "foot" || profile == "hiking";
+    const std::vector<double> heights =
+        walking ? TerrainHeightsAt(positions) : std::vector<double>(positions.size(), std::nan(""));
+    double total = 0;
+    size_t first = 0;
+    for (size_t i = 0; i < m_sections.size() && i < ends.size(); ++i) {
+        double climb = 0, descent = 0;
+        ClimbBetween(heights, first, ends[i], &climb, &descent);
+        CPlanSection& section = *m_sections[i];
+        section.estimate = std::max(
+            ProfileMinutes(profile, section.length, climb, descent, GetRoutingSpeed()), 0.0);
+        total += section.estimate;
+        section.estimateToEnd = total;
+        first = ends[i];
+    }
+}
 
 const std::vector<std::unique_ptr<CPlanSection>>& CPlanRoute::BuildSections() {
     m_sections.clear();
@@ -87,6 +130,7 @@ const std::vector<std::unique_ptr<CPlanSection>>& CPlanRoute::BuildSections() {
     double previousElevation = TerrainHeightAt(vertices[0].lat, vertices[0].lon);
     CPlaceMark* previousPlaceMark = nullptr;
     std::unordered_map<const CPlaceMark*, int> passes;
+    std::vector<size_t> ends;
     auto append = [&](CPlaceMark* end, int pass, double distance, double elevation) {
         auto section = std::make_unique<CPlanSection>();
         section->startPlacemark = previousPlaceMark;
@@ -108,13 +152,16 @@ const std::vector<std::unique_ptr<CPlanSection>>& CPlanRoute::BuildSections() {
             const int pass = passes[placeMark]++;
             const double elevation = ElevationAt(placeMark->GetPOI());
             append(placeMark, pass, distance, elevation);
+            ends.push_back(i);
             previousDistance = distance;
             previousPlaceMark = placeMark;
             previousElevation = elevation;
         } else if (i + 1 == count) {
             append(nullptr, 0, distance, TerrainHeightAt(vertices[i].lat, vertices[i].lon));
+            ends.push_back(i);
         }
     }
+    if (HasEstimates()) EstimateSections(vertices, ends);
     ComputeSchedule();
     return m_sections;
 }

@@ -1,20 +1,30 @@
 #include "planner/ui/options_dlg.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <utility>
 
 #include "app/localized_strings.h"
+#include "app/ui/ui_prompts.h"
 #include "app/ui_languages.h"
+#include "base/x_message_box_params.h"
+#include "planner/plan_job.h"
+#include "planner/planner_events.h"
 #include "planner/planner_options.h"
+#include "planner/routing/routing_data_build.h"
+#include "planner/routing/routing_engine.h"
+#include "planner/ui/plan_job_dialog.h"
 #include "planner/ui/planner_texts.h"
 #include "planner/ui/prop_dlg_parts.h"
+#include "planner/ui/routing_texts.h"
 #include "platform/ui_language.h"
 #include "store/projects/program_events.h"
 
@@ -51,7 +61,14 @@ constexpr struct {
     {plannerid::kCtlOptionsDegreesRadio, plannertext::kDegrees},
     {plannerid::kCtlOptionsLanguageGroup, plannertext::kDisplayLanguage},
     {plannerid::kCtlOptionsLanguageLabel, plannertext::kPreferredLanguage},
+    {plannerid::kCtlOptionsRoutingGroup, plannertext::kRoutesAlongRoads},
+    {plannerid::kCtlOptionsRoutingFolderLabel, plannertext::kRoutingDataFolder},
+    {plannerid::kCtlOptionsRoutingBrowse, plannertext::kBrowse},
+    {plannerid::kCtlOptionsRoutingMake, plannertext::kMakeFromExtract},
+    {plannerid::kCtlOptionsRoutingProfileLabel, plannertext::kRoutingProfile},
+    {plannerid::kCtlOptionsRoutingModeLabel, plannertext::kRoutingMode},
 };
+const char* const kModeTexts[] = {plannertext::kShortest, plannertext::kQuickest};
 const char* const kUnitTexts[] = {plannertext::kMetric, plannertext::kImperial};
 
 template <typename W>
@@ -99,6 +116,7 @@ void COptionsDlg::BuildControls() {
     languageGrid->addWidget(m_languageCombo, 0, 1);
     languageGrid->setColumnStretch(1, 1);
     layout->addWidget(language);
+    BuildRoutingControls(*layout);
     layout->addStretch(1);
 
     Named(AddSeparatorAndButtons(*this, *layout), plannerid::kCtlOptionsLine);
@@ -115,6 +133,88 @@ void COptionsDlg::BuildControls() {
             ShowLatLng();
         });
     }
+}
+
+void COptionsDlg::BuildRoutingControls(QBoxLayout& layout) {
+    const auto label = [this](int id) { return Named(new QLabel(this), id); };
+    auto* routing = Named(new QGroupBox(this), plannerid::kCtlOptionsRoutingGroup);
+    auto* grid = new QGridLayout(routing);
+    grid->addWidget(label(plannerid::kCtlOptionsRoutingFolderLabel), 0, 0);
+    m_routingFolder = Named(new QLineEdit(this), plannerid::kCtlOptionsRoutingFolder);
+    grid->addWidget(m_routingFolder, 0, 1, 1, 3);
+    auto* browse = Named(new QPushButton(this), plannerid::kCtlOptionsRoutingBrowse);
+    auto* make = Named(new QPushButton(this), plannerid::kCtlOptionsRoutingMake);
+    grid->addWidget(browse, 0, 4);
+    m_routingStatus = label(plannerid::kCtlOptionsRoutingStatus);
+    m_routingStatus->setWordWrap(true);
+    grid->addWidget(m_routingStatus, 1, 1, 1, 3);
+    grid->addWidget(make, 1, 4);
+    grid->addWidget(label(plannerid::kCtlOptionsRoutingProfileLabel), 2, 0);
+    m_routingProfile = Named(new QComboBox(this), plannerid::kCtlOptionsRoutingProfile);
+    grid->addWidget(m_routingProfile, 2, 1);
+    grid->addWidget(label(plannerid::kCtlOptionsRoutingModeLabel), 2, 2);
+    m_routingMode = Named(new QComboBox(this), plannerid::kCtlOptionsRoutingMode);
+    grid->addWidget(m_routingMode, 2, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    layout.addWidget(routing);
+    for (const char* profile : kRoutingProfiles)
+        m_routingProfile->addItem(QString(), QString::fromLatin1(profile));
+    for (size_t i = 0; i < std::size(kModeTexts); ++i) m_routingMode->addItem(QString());
+    connect(m_routingFolder, &QLineEdit::textChanged, this, &COptionsDlg::ShowRoutingStatus);
+    connect(browse, &QPushButton::clicked, this, &COptionsDlg::BrowseRoutingFolder);
+    connect(make, &QPushButton::clicked, this, &COptionsDlg::MakeRoutingData);
+}
+
+void COptionsDlg::ShowRoutingStatus() {
+    const QString folder = m_routingFolder->text().trimmed();
+    if (folder.isEmpty()) {
+        m_routingStatus->setText(tr("No folder named: routes along roads are drawn straight."));
+    } else if (CRoutingEngine::HasData(folder.toStdString())) {
+        m_routingStatus->setText(tr("Routing data is there."));
+    } else {
+        m_routingStatus->setText(
+            tr("No routing data here yet: make it from an OpenStreetMap extract."));
+    }
+}
+
+void COptionsDlg::BrowseRoutingFolder() {
+    const QString folder = Prompts().ChooseFolder(this, T(plannertext::kRoutingDataFolder));
+    if (!folder.isEmpty()) m_routingFolder->setText(folder);
+}
+
+void COptionsDlg::MakeRoutingData() {
+    const QString folder = m_routingFolder->text().trimmed();
+    if (folder.isEmpty()) {
+        Prompts().Message(this, tr("Name the folder of the routing data first."),
+                          kXmbOk | kXmbIconExclamation);
+        return;
+    }
+    const QString extract = Prompts().OpenFile(
+        this, QStringLiteral("OpenStreetMap extract|*.osm;*.osm.pbf;*.osm.bz2||"), nullptr);
+    if (extract.isEmpty()) return;
+    CRoutingDataBuild::Outcome outcome;
+    RunPlanJob(this, tr("Routing data"),
+               tr("Making the routing data of %1").arg(QFileInfo(extract).fileName()),
+               T(plannertext::kCancel), [&](PlanJobState& state) {
+                   outcome = CRoutingDataBuild::Run(
+                       extract.toStdString(), folder.toStdString(),
+                       [&state](const CRoutingDataBuild::Progress& progress) {
+                           state.Report(RoutingPhaseText(progress.phase).toStdU16String(),
+                                        static_cast<int>(progress.fraction * 100));
+                           return !state.IsCancelled();
+                       });
+               });
+    const bool made = outcome.result == CRoutingDataBuild::Result::kDone;
+    Prompts().Message(this, RoutingBuildMessage(outcome, extract, folder),
+                      kXmbOk | (made ? kXmbIconAsterisk : kXmbIconExclamation));
+    if (made) {
+        // The data asked for is there: the folder holds from now on, whatever else the dialog
+        // ends with, and the map routes with it.
+        PlannerOpt_SetRoutingDataFolder(folder.toStdU16String());
+        CEventTrigger::Instance().Fire(m_sender.Get(), EvtRoutingChange{});
+    }
+    ShowRoutingStatus();
 }
 
 void COptionsDlg::LoadOptions() {
@@ -139,6 +239,12 @@ void COptionsDlg::LoadOptions() {
     m_languageCombo->setCurrentIndex(selected);
     connect(m_languageCombo, &QComboBox::currentIndexChanged, this,
             &COptionsDlg::OnLanguageChanged);
+
+    m_routingFolder->setText(QString::fromStdU16String(PlannerOpt_GetRoutingDataFolder()));
+    m_routingProfile->setCurrentIndex(
+        m_routingProfile->findData(QString::fromStdString(PlannerOpt_GetRoutingProfile())));
+    m_routingMode->setCurrentIndex(PlannerOpt_GetRoutingQuickest() ? 1 : 0);
+    ShowRoutingStatus();
 }
 
 void COptionsDlg::SetTexts() {
@@ -154,6 +260,12 @@ void COptionsDlg::SetTexts() {
         ->setText(T(plannertext::kCancel));
     for (int i = 0; i < int(std::size(kUnitTexts)); ++i)
         m_unitCombo->setItemText(i, T(kUnitTexts[i]));
+    for (int i = 0; i < m_routingProfile->count(); ++i) {
+        m_routingProfile->setItemText(
+            i, RoutingProfileName(m_routingProfile->itemData(i).toString().toStdString()));
+    }
+    for (int i = 0; i < int(std::size(kModeTexts)); ++i)
+        m_routingMode->setItemText(i, T(kModeTexts[i]));
 }
 
 void COptionsDlg::ShowLatLng() {
@@ -177,6 +289,16 @@ void COptionsDlg::accept() {
     PlannerOpt_SetDistanceUnit(m_unit);
     PlannerOpt_SetLatLongUnit(m_latlng);
     CEventTrigger::Instance().Fire(m_sender.Get(), EvtUnitChange{PlannerOpt_GetDistanceUnit()});
+    const std::u16string folder = m_routingFolder->text().trimmed().toStdU16String();
+    const std::string profile = m_routingProfile->currentData().toString().toStdString();
+    const bool quickest = m_routingMode->currentIndex() == 1;
+    if (folder != PlannerOpt_GetRoutingDataFolder() || profile != PlannerOpt_GetRoutingProfile() ||
+        quickest != PlannerOpt_GetRoutingQuickest()) {
+        PlannerOpt_SetRoutingDataFolder(folder);
+        PlannerOpt_SetRoutingProfile(profile);
+        PlannerOpt_SetRoutingQuickest(quickest);
+        CEventTrigger::Instance().Fire(m_sender.Get(), EvtRoutingChange{});
+    }
     QDialog::accept();
 }
 

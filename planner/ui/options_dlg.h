@@ -4,6 +4,11 @@
 // (also when nothing changed) and EvtLanguageChange at once when a language is picked, which
 // stays when the dialog is then cancelled. Cancel stores neither unit nor format.
 //
+// Its group "Routes along roads" names the folder of the routing data, makes the data there from
+// an OpenStreetMap extract (at once, with progress and Cancel; the folder is kept when the data
+// was made), and chooses the profile and shortest or quickest; OK keeps them and fires
+// EvtRoutingChange when they changed.
+//
 // A main window hosts it from its "&Options..." command:
 //
 //     planner::RunOptionsDialog(this, [this] { ResetLocalizedResources(); });
@@ -22,7 +27,10 @@
 #include "planner/ui/planner_ids.h"
 #include "store/projects/event_trigger.h"
 
+class QBoxLayout;
 class QComboBox;
+class QLabel;
+class QLineEdit;
 class QRadioButton;
 
 namespace planner {
@@ -60,11 +68,21 @@ class COptionsDlg : public QDialog {
     // The radio buttons of the chosen format: 0 or 1 checks one, any other value neither.
     void ShowLatLng();
     void OnLanguageChanged(int index);
+    void BuildRoutingControls(QBoxLayout& layout);
+    // What the named folder holds.
+    void ShowRoutingStatus();
+    void BrowseRoutingFolder();
+    // Asks for an extract and makes the folder's routing data of it.
+    void MakeRoutingData();
 
     QComboBox* m_unitCombo = nullptr;
     QRadioButton* m_dms = nullptr;
     QRadioButton* m_degrees = nullptr;
     QComboBox* m_languageCombo = nullptr;
+    QLineEdit* m_routingFolder = nullptr;
+    QLabel* m_routingStatus = nullptr;
+    QComboBox* m_routingProfile = nullptr;
+    QComboBox* m_routingMode = nullptr;
     std::function<void()> m_resetLocalizedResources;
     int m_unit = 0;
     int m_latlng = 0;

@@ -20,6 +20,10 @@ inline constexpr const char16_t* kPlanMapCommands[] = {
     u"onInitGMap",        u"mapTypeChanged",      u"ReloadGoogleMapPage", u"showDebugMessage",
 };
 
+// The page's question for the road path of legs (planner/plan_routing_args.h), tried after the
+// commands above: the way the page lays routes along roads.
+inline constexpr const char16_t* kPlanMapRoutingCommand = u"routeAlongRoads";
+
 // The page file of a language index: the Simplified Chinese page for 1, else the common one.
 const char16_t* PlanMapPageFile(int languageIndex);
 

@@ -16,11 +16,15 @@
 #include "planner/plan_model.h"
 #include "planner/plan_project.h"
 #include "planner/plan_route.h"
+#include "planner/plan_routing_args.h"
+#include "planner/planner_options.h"
 #include "planner/ui/line_prop_dlg.h"
 #include "planner/ui/placemark_prop_dlg.h"
 #include "planner/ui/plan_job_dialog.h"
 #include "planner/ui/plan_map_tables.h"
 #include "planner/ui/planner_ids.h"
+#include "planner/ui/road_router.h"
+#include "planner/ui/routing_texts.h"
 #include "platform/utf16.h"
 #include "store/objects/line.h"
 #include "store/objects/poi.h"
@@ -47,7 +51,8 @@ wivProjectDB* StoreDB() {
 
 }  // namespace
 
-CPlanMapView::CPlanMapView(QWidget* parent) : QWidget(parent), m_browser(new CWebBrowser2(this)) {
+CPlanMapView::CPlanMapView(QWidget* parent)
+    : QWidget(parent), m_browser(new CWebBrowser2(this)), m_router(new CRoadRouter(this)) {
     m_browser->setObjectName(QString::number(plannerid::kCtlMapBrowser));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -56,6 +61,7 @@ CPlanMapView::CPlanMapView(QWidget* parent) : QWidget(parent), m_browser(new CWe
     connect(m_browser, &CWebBrowser2::pageCommand, this, [this](const QString& text) {
         RunWhenNoPlanJob(this, [this, text] { DispatchPageCommand(text); });
     });
+    connect(m_router, &CRoadRouter::routed, this, &CPlanMapView::OnRouted);
     BuildCommandTable();
 }
 
@@ -85,6 +91,9 @@ void CPlanMapView::BuildCommandTable() {
             return arg.GetObjectMap() != nullptr && (this->*handler)(arg);
         });
     }
+    m_commands.AddJson(kPlanMapRoutingCommand, [this](const quvoJsonValue_C& arg) {
+        return arg.GetObjectMap() != nullptr && OnRouteAlongRoads(arg);
+    });
 }
 
 bool CPlanMapView::DispatchPageCommand(const QString& text) {
@@ -209,6 +218,47 @@ void CPlanMapView::OnActivePlanChange(const EvtActivePlanChange&) {
     OnProjectChange(EvtProjectChange{});
 }
 
+void CPlanMapView::OnRoutingChange(const EvtRoutingChange&) {
+    m_router->ReadOptions();
+    AppSetRouting();
+}
+
+// --- Routes along roads -------------------------------------------------------------------------
+
+void CPlanMapView::AppSetRouting() {
+    const std::string profile = PlannerOpt_GetRoutingProfile();
+    Call("appSetRouting", {std::u16string(profile.begin(), profile.end()),
+                           PlannerOpt_GetRoutingQuickest() ? u"true" : u"false"});
+}
+
+bool CPlanMapView::OnRouteAlongRoads(const quvoJsonValue_C& arg) {
+    RoutingJob job;
+    if (!ReadRoutingQuestion(arg, &job)) return true;
+    // The choice on the map is the setting from now on.
+    const RouteRequest& first = job.legs.front();
+    if (first.profile != PlannerOpt_GetRoutingProfile())
+        PlannerOpt_SetRoutingProfile(first.profile);
+    if (first.quickest != PlannerOpt_GetRoutingQuickest())
+        PlannerOpt_SetRoutingQuickest(first.quickest);
+    m_router->Route(std::move(job));
+    return true;
+}
+
+void CPlanMapView::OnRouted(const RoutingJob& job, const std::vector<RouteLeg>& legs) {
+    const QString folder = QString::fromStdString(m_router->GetOptions().dataFolder);
+    std::vector<std::u16string> messages;
+    for (size_t i = 0; i < legs.size() && i < job.legs.size(); ++i)
+        messages.push_back(RouteLegMessage(legs[i], job.legs[i].profile, folder).toStdU16String());
+    Call("appRouteLegs", {RoutingAnswerText(job, legs, messages)});
+}
+
+void CPlanMapView::KeepRouting(CPlanRoute* route, const quvoJsonValue_C& arg) {
+    std::string profile;
+    int speed = 0;
+    if (!ReadRoutedRoute(arg, &profile, &speed)) return;
+    route->SetRouting(profile, speed > 0 ? speed : route->GetRoutingSpeed());
+}
+
 // --- Commands of the page's life ---------------------------------------------------------------
 
 void CPlanMapView::SetStatus(const QString& text) {
@@ -265,6 +315,7 @@ bool CPlanMapView::OnInitGMap(const quvoJsonValue_C&) {
         for (const auto& route : g_curPlan->GetRoutes()) AppAddRouteLine(route.get());
         Call("appFitAllObject");
     }
+    AppSetRouting();
     return true;
 }
 
@@ -413,6 +464,7 @@ bool CPlanMapView::OnUserAddRoute(const quvoJsonValue_C& arg) {
     if (dialog.exec() != QDialog::Accepted) return true;
     CPlanRoute* route = PlanEdit_AddRoadRoute(*g_curPlan, dialog.GetData(), path, wayPoints);
     if (!route) return true;
+    KeepRouting(route, arg);
     AppAddRouteLine(route);
     Fire(kDBModLineAdded, reinterpret_cast<wivObject_C*>(route->GetLine()));
     return true;
@@ -444,6 +496,7 @@ bool CPlanMapView::OnUserUpdateRoute(const quvoJsonValue_C& arg) {
         return true;
     }
     PlanEdit_ReshapeRoadRoute(*route, path, wayPoints);
+    KeepRouting(route, arg);
     AppUpdateRouteLine(route);
     Fire(kDBModEdited, reinterpret_cast<wivObject_C*>(route->GetLine()));
     return true;

@@ -19,8 +19,11 @@
 class CPlaceMark;
 class CPlanProject;
 class CPlanRoute;
+class CRoadRouter;
 class CWebBrowser2;
 class quvoJsonValue_C;
+struct RouteLeg;
+struct RoutingJob;
 
 class CPlanMapView : public QWidget {
     Q_OBJECT
@@ -49,6 +52,7 @@ class CPlanMapView : public QWidget {
     bool DispatchPageCommand(const QString& text);
 
     CWebBrowser2* GetBrowser() const { return m_browser; }
+    CRoadRouter* GetRouter() const { return m_router; }
     bool IsPageLoaded() const { return m_pageLoaded; }
     int GetListenerId() const { return m_events.Get(); }
     // The status text the last mouse move or debug message asked for.
@@ -76,6 +80,7 @@ class CPlanMapView : public QWidget {
     void OnLanguageChange(const EvtLanguageChange& event);
     void OnProjectChange(const EvtProjectChange& event);
     void OnActivePlanChange(const EvtActivePlanChange& event);
+    void OnRoutingChange(const EvtRoutingChange& event);
     void Fire(DBModifiedOp operation, wivObject_C* object, uint32_t deletedId = 0);
 
     // The page's commands.
@@ -96,18 +101,25 @@ class CPlanMapView : public QWidget {
     bool OnMapTypeChanged(const quvoJsonValue_C& arg);
     bool OnReloadPage(const quvoJsonValue_C& arg);
     bool OnShowDebugMessage(const quvoJsonValue_C& arg);
+    // Routes along roads: the page's question, the router's answer, the choice on the map.
+    bool OnRouteAlongRoads(const quvoJsonValue_C& arg);
+    void OnRouted(const RoutingJob& job, const std::vector<RouteLeg>& legs);
+    void AppSetRouting();
+    // The profile and routed speed that a route the page handed over carries.
+    void KeepRouting(CPlanRoute* route, const quvoJsonValue_C& arg);
     // The route of the line with the "Id" member (kind 11); null when there is none.
     CPlanRoute* RouteOfId(const quvoJsonValue_C& arg) const;
     CPlaceMark* PlaceMarkOfId(const quvoJsonValue_C& arg) const;
     void SetStatus(const QString& text);
 
     CWebBrowser2* m_browser;
+    CRoadRouter* m_router;
     bool m_pageLoaded = false;
     QString m_statusText;
     PageCommandTable m_commands;
     CEventListener<&CPlanMapView::OnObjectSelect, &CPlanMapView::OnTrackSelect,
                    &CPlanMapView::OnDBModified, &CPlanMapView::OnPositionChange,
                    &CPlanMapView::OnLanguageChange, &CPlanMapView::OnProjectChange,
-                   &CPlanMapView::OnActivePlanChange>
+                   &CPlanMapView::OnActivePlanChange, &CPlanMapView::OnRoutingChange>
         m_events{this};
 };

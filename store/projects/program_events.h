@@ -38,6 +38,7 @@ enum EventCode : int32_t {
     kEvtPOIChange = 26,              // app/view_events.h
     kEvtRouteChange = 27,            // app/view_events.h
     kEvtUndoChange = 28,             // app/undo_manager.h
+    kEvtRoutingChange = 29,          // planner/planner_events.h
 };
 
 // A project was created, opened, deleted, renamed, saved under a new name or exported; listeners

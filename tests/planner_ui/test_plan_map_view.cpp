@@ -26,9 +26,7 @@
 #include "store/objects/line.h"
 #include "store/objects/poi.h"
 #include "tests/app_ui/scripted_prompts.h"
-#include "tests/fakes/fake_tile_server.h"
-#include "tests/planner/planner_fixture.h"
-#include "tests/support/qt_app.h"
+#include "tests/planner_ui/plan_map_page_test.h"
 #include "tests/webmap_ui/browser_test_util.h"
 
 namespace plannertest {
@@ -67,22 +65,10 @@ void AnswerNextDialog(bool ok, int* shown) {
     });
 }
 
-// Hears the changes the view announces.
-struct Announcements {
-    void OnDBModified(const EvtDBModified& change) { changes.push_back(change); }
-    std::vector<EvtDBModified> changes;
-    CEventListener<&Announcements::OnDBModified> events{this};
-};
-
-class PlanMapView : public PlannerTest {
+class PlanMapView : public PlanMapPageTest {
   protected:
     void SetUp() override {
-        testsupport::QtApp();
-        tiles = std::make_unique<FakeTileServer>();
-        platform::UseSettingsFiles(tmp.File("settings.db"), "");
-        SetProgramResourceFolder(std::string(getenv("GTS_BINARY_DIR")) + "/resources/");
-        Opt_SetMapTileUrl(tiles->TileUrl().toStdU16String());
-        PlannerTest::SetUp();
+        PlanMapPageTest::SetUp();
         plan = NewPlan("Trip");
         g_curPlan = plan;
         route = plan->AddNewRoute(false);
@@ -109,9 +95,7 @@ class PlanMapView : public PlannerTest {
     void TearDown() override {
         delete view;
         g_curPlan = nullptr;
-        PlannerTest::TearDown();
-        platform::UseSettingsFiles("", "");
-        SetProgramResourceFolder("");
+        PlanMapPageTest::TearDown();
     }
 
     QVariant Js(const QString& script) { return Eval(*view->GetBrowser(), script); }
@@ -137,7 +121,6 @@ class PlanMapView : public PlannerTest {
                .arg(QString::fromStdU16String(quvoJsonQuote(text.toStdU16String()))));
     }
 
-    std::unique_ptr<FakeTileServer> tiles;
     ScriptedPrompts prompts;
     CPlanProject* plan = nullptr;
     CPlanRoute* route = nullptr;

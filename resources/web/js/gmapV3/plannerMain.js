@@ -2,6 +2,13 @@
 // sends the plan with the app* functions below (records as text, read with the map script's
 // record reader, never run); the page reports what the user does with jsCmd.Call command texts
 // "cmd:<name>:<JSON argument>". Texts of the plan reach the page only as text (textContent).
+//
+// Routes along roads: in the route tool each click adds a waypoint, and the page asks the
+// program for the road path of the leg to it ("routeAlongRoads", answered by appRouteLegs); a
+// leg the program cannot route is drawn straight and dashed, with the reason. Dragging a
+// waypoint asks anew for its two legs. Finish hands the route over as "userAddRoute", or
+// "userUpdateRoute" for a route that was there, with the road path ("PntAry") and the
+// waypoints ("WayPointAry"); the waypoints of a route along roads on the map drag the same way.
 (function () {
 'use strict';
 
@@ -15,7 +22,7 @@ var state = {
     canvasRecords: {},
     dots: {},
     lines: {},
-    tool: null,        // 'placemark', 'line' or null
+    tool: null,        // 'placemark', 'line', 'route' or null
     drawing: null,     // the points of the line being drawn
     drawn: null,       // its polyline
     editing: null,     // the id of the route line being reshaped
@@ -24,6 +31,16 @@ var state = {
     tileUrl: null,
     tileCredit: ''
 };
+
+// The routing of routes along roads: the choice on the map, the number of the last question
+// asked, and the route being laid or reshaped (see newSession).
+var routing = {
+    profile: 'foot',
+    quickest: false,
+    seq: 0,
+    session: null
+};
+var ROUTE_PROFILES = ['foot', 'hiking', 'bicycle', 'motorcar'];
 
 function send(name, argument) {
     if (window.jsCmd) window.jsCmd.Call('cmd:' + name + ':' + JSON.stringify(argument || {}));
@@ -191,17 +208,23 @@ function drawRoute(text, description, alongRoad, alongText) {
     var id = String(r.id);
     removeLine(id);
     var group = L.featureGroup();
-    var own = L.polyline(pathOf(r), { color: r.color || '#800000', weight: Number(r.width) || 3 });
+    var color = r.color || '#800000';
+    var weight = Number(r.width) || 3;
+    var along = alongRoad === 'true' && alongText !== undefined ? record(alongText) : null;
+    // A route along roads shows its road path; the points the user set are its handles.
+    var own = L.polyline(pathOf(r), { color: color, weight: weight,
+        opacity: along ? 0 : 1, interactive: !along });
     own.addTo(group);
-    if (alongRoad === 'true' && alongText !== undefined) {
-        var a = record(alongText);
-        L.polyline(pathOf(a), { color: r.color || '#800000', weight: Number(r.width) || 3,
-            opacity: 0.5, dashArray: '6 6' }).addTo(group);
+    var shown = own;
+    if (along) {
+        shown = L.polyline(pathOf(along), { color: color, weight: weight });
+        shown.addTo(group);
     }
     group.planId = Number(r.id);
     group.planName = r.name;
-    group.alongRoad = alongRoad === 'true';
+    group.alongRoad = !!along;
     group.own = own;
+    group.shown = shown;
     group.description = description == null ? '' : String(description);
     group.on('click', function (e) {
         if (e.originalEvent) L.DomEvent.stopPropagation(e);
@@ -212,10 +235,16 @@ function drawRoute(text, description, alongRoad, alongText) {
         [label('removeLine', 'Remove'), function () { send('userRemoveLine', { Id: group.planId }); }]
     ]));
     group.addTo(state.map);
-    var path = own.getElement && own.getElement();
+    var path = shown.getElement && shown.getElement();
     if (path) {
         path.setAttribute('data-id', id);
         path.classList.add('plan-route');
+    }
+    if (along) {
+        group.handles = pathOf(r).map(function (p, k) {
+            return waypointHandle(L.latLng(p[0], p[1]), function () { return sessionOf(group); }, k)
+                .addTo(state.map);
+        });
     }
     state.lines[id] = group;
 }
@@ -224,6 +253,7 @@ function removeLine(id) {
     var l = state.lines[String(id)];
     if (l) {
         l.remove();
+        (l.handles || []).forEach(function (h) { h.remove(); });
         delete state.lines[String(id)];
     }
 }
@@ -236,15 +266,24 @@ function pointsOf(latlngs) {
 
 function setTool(tool) {
     state.tool = tool;
-    document.body.classList.toggle('drawing', tool === 'line');
+    document.body.classList.toggle('drawing', tool === 'line' || tool === 'route');
     if (tool !== 'line' && state.drawn) {
         state.drawn.remove();
         state.drawn = null;
         state.drawing = null;
     }
+    // A route being laid is given up with its tool, unless it is on its way to the program.
+    var session = routing.session;
+    if (tool !== 'route' && session && session.id == null && !session.committing) {
+        endSession(session);
+    }
 }
 
 function finishLine() {
+    if (state.tool === 'route') {
+        finishRoute();
+        return;
+    }
     var points = state.drawing || [];
     var editing = state.editing;
     setTool(null);
@@ -261,6 +300,8 @@ function onMapClick(e) {
     if (state.tool === 'placemark') {
         setTool(null);
         send('userAddPlacemark', { Lat: e.latlng.lat, Lng: e.latlng.lng, Description: '' });
+    } else if (state.tool === 'route') {
+        addWaypoint(routing.session, e.latlng);
     } else if (state.tool === 'line') {
         state.drawing.push(e.latlng);
         if (!state.drawn) {
@@ -289,9 +330,264 @@ function applyTiles() {
 function labelTools() {
     document.getElementById('toolPlacemark').textContent = label('addPlacemark', 'Add Placemark');
     document.getElementById('toolLine').textContent = label('addLine', 'Add Line');
+    document.getElementById('toolRoute').textContent = label('addRoute', 'Route along roads');
+    var names = [label('walking', 'Walking'), label('hiking', 'Hiking'),
+        label('cycling', 'Cycling'), label('driving', 'Driving')];
+    var profiles = document.getElementById('routeProfile');
+    names.forEach(function (name, i) { profiles.options[i].textContent = name; });
+    var modes = document.getElementById('routeMode');
+    modes.options[0].textContent = label('shortest', 'Shortest');
+    modes.options[1].textContent = label('quickest', 'Quickest');
     document.getElementById('toolFinish').textContent = label('finishLine', 'Finish');
     document.getElementById('toolReload').textContent = label('reload', 'Reload the map');
 }
+
+// --- Routes along roads ---------------------------------------------------------------------------
+
+// A route being laid (id null) or reshaped: its waypoints, and for each pair of them a leg with
+// the path shown ({path: [[lat, lon], ...], ok, message, km, minutes}) and the number of the
+// question whose answer it waits for (want, 0 for none).
+function newSession(id, waypoints, legs) {
+    var session = { id: id, waypoints: waypoints, legs: legs, asked: {}, committing: false,
+        layer: L.featureGroup().addTo(state.map), handles: [] };
+    routing.session = session;
+    return session;
+}
+
+function endSession(session) {
+    session.layer.remove();
+    if (session.id == null) {
+        session.handles.forEach(function (h) { h.remove(); });
+    } else {
+        // The route on the map keeps its handles; a reshaped one is drawn anew by the program.
+        var group = state.lines[String(session.id)];
+        if (group) group.shown.setStyle({ opacity: 1 });
+    }
+    if (routing.session === session) routing.session = null;
+    showRouteMessage([]);
+}
+
+function latLngOf(p) { return [p.lat, p.lng]; }
+
+// A waypoint's handle: it drags, asking for its two legs anew as it goes and once let go.
+function waypointHandle(at, sessionFor, index) {
+    var handle = L.marker(at, { draggable: true, keyboard: false,
+        icon: L.divIcon({ className: 'route-waypoint', iconSize: [12, 12] }) });
+    handle.waypointIndex = index;
+    handle.on('drag', function () {
+        var session = sessionFor();
+        if (!session) return;
+        session.waypoints[handle.waypointIndex] = handle.getLatLng();
+        askAround(session, handle.waypointIndex);
+    });
+    handle.on('dragend', function () {
+        var session = sessionFor();
+        if (!session) return;
+        session.waypoints[handle.waypointIndex] = handle.getLatLng();
+        askAround(session, handle.waypointIndex);
+        // A route that is on the map takes the new path as soon as its legs are in.
+        if (session.id != null && state.tool !== 'route') {
+            session.committing = true;
+            commitWhenDone(session);
+        }
+    });
+    return handle;
+}
+
+// The reshaping session of a route along roads on the map: its waypoints, and its road path cut
+// into legs at the path's points nearest to them.
+function sessionOf(group) {
+    if (routing.session && routing.session.id === group.planId) return routing.session;
+    if (routing.session && routing.session.id == null) return null;
+    if (routing.session) endSession(routing.session);
+    var waypoints = group.handles.map(function (h) { return h.getLatLng(); });
+    var path = group.shown.getLatLngs();
+    var cuts = [0];
+    for (var k = 1; k < waypoints.length - 1; ++k) {
+        var best = cuts[k - 1], bestDistance = Infinity;
+        for (var j = cuts[k - 1]; j < path.length; ++j) {
+            var d = path[j].distanceTo(waypoints[k]);
+            if (d < bestDistance) { best = j; bestDistance = d; }
+        }
+        cuts.push(best);
+    }
+    cuts.push(Math.max(path.length - 1, 0));
+    var legs = [];
+    for (var i = 0; i + 1 < waypoints.length; ++i) {
+        legs.push({ path: path.slice(cuts[i], cuts[i + 1] + 1).map(latLngOf), ok: true,
+            message: '', km: 0, minutes: 0, want: 0 });
+    }
+    var session = newSession(group.planId, waypoints, legs);
+    session.handles = group.handles;
+    group.shown.setStyle({ opacity: 0 });
+    drawSession(session);
+    return session;
+}
+
+function addWaypoint(session, at) {
+    if (!session) return;
+    var index = session.waypoints.length;
+    session.waypoints.push(at);
+    session.handles.push(waypointHandle(at, function () { return session; }, index).addTo(state.map));
+    if (index > 0) {
+        session.legs.push({ path: [], ok: true, message: '', km: 0, minutes: 0, want: 0 });
+        ask(session, 'leg:' + (index - 1), index - 1, 1);
+    }
+    drawSession(session);
+}
+
+// Asks for the legs on either side of the waypoint.
+function askAround(session, index) {
+    var first = Math.max(index - 1, 0);
+    var last = Math.min(index, session.legs.length - 1);
+    if (last >= first) ask(session, 'waypoint:' + index, first, last - first + 1);
+    drawSession(session);
+}
+
+// Asks the program for count legs from the leg first on; each waits for this answer.
+function ask(session, key, first, count) {
+    var seq = ++routing.seq;
+    var legs = [];
+    for (var i = first; i < first + count; ++i) {
+        session.legs[i].want = seq;
+        legs.push([session.waypoints[i], session.waypoints[i + 1]].map(function (p) {
+            return { Lat: p.lat, Lng: p.lng };
+        }));
+    }
+    session.asked[seq] = { first: first, count: count };
+    send('routeAlongRoads', { Key: key, Seq: seq, Profile: routing.profile,
+        Quickest: routing.quickest, Legs: legs });
+}
+
+function pending(session) {
+    return session.legs.some(function (leg) { return leg.want !== 0; });
+}
+
+// The session's legs: road paths solid, legs without a road straight and dashed with their
+// reason, legs waiting for an answer straight and dotted.
+function drawSession(session) {
+    session.layer.clearLayers();
+    var messages = [];
+    session.legs.forEach(function (leg, i) {
+        var ends = [latLngOf(session.waypoints[i]), latLngOf(session.waypoints[i + 1])];
+        var line;
+        if (leg.want !== 0 || leg.path.length < 2) {
+            line = L.polyline(ends, { color: '#800000', weight: 2, dashArray: '2 6' });
+            line.addTo(session.layer);
+            addClass(line, 'route-leg-waiting');
+        } else if (leg.ok) {
+            line = L.polyline(leg.path, { color: '#800000', weight: 5 });
+            line.addTo(session.layer);
+            addClass(line, 'route-leg');
+        } else {
+            line = L.polyline(leg.path, { color: '#800000', weight: 3, dashArray: '10 8' });
+            line.addTo(session.layer);
+            addClass(line, 'route-leg-failed');
+            line.bindTooltip(leg.message);
+            messages.push(leg.message);
+        }
+    });
+    showRouteMessage(messages);
+}
+
+function addClass(layer, name) {
+    var element = layer.getElement && layer.getElement();
+    if (element) element.classList.add(name);
+}
+
+function showRouteMessage(messages) {
+    var box = document.getElementById('routeMessage');
+    box.textContent = '';
+    messages.forEach(function (m) {
+        var line = document.createElement('div');
+        line.textContent = String(m);
+        box.appendChild(line);
+    });
+    box.hidden = messages.length === 0;
+}
+
+function finishRoute() {
+    var session = routing.session;
+    if (session && session.waypoints.length >= 2) session.committing = true;
+    setTool(null);
+    if (!session) return;
+    if (!session.committing) {
+        endSession(session);
+        return;
+    }
+    commitWhenDone(session);
+}
+
+// Hands the route over once no leg waits for its answer.
+function commitWhenDone(session) {
+    if (!session.committing || pending(session)) return;
+    var path = [];
+    var km = 0, minutes = 0;
+    session.legs.forEach(function (leg) {
+        leg.path.forEach(function (p, j) {
+            var last = path[path.length - 1];
+            if (j === 0 && last && last.Lat === p[0] && last.Lng === p[1]) return;
+            path.push({ Lat: p[0], Lng: p[1] });
+        });
+        if (leg.ok) {
+            km += leg.km;
+            minutes += leg.minutes;
+        }
+    });
+    var waypoints = session.waypoints.map(function (p) { return { Lat: p.lat, Lng: p.lng }; });
+    var route = { PntAry: path, WayPointAry: waypoints, Profile: routing.profile, Km: km,
+        Minutes: minutes };
+    var id = session.id;
+    // The program draws the route it keeps; a route that stays (a reshaped one) is drawn anew.
+    if (id == null) {
+        endSession(session);
+        send('userAddRoute', route);
+    } else {
+        route.Id = id;
+        endSession(session);
+        send('userUpdateRoute', route);
+    }
+}
+
+window.appRouteLegs = function (text) {
+    var answer;
+    try {
+        answer = JSON.parse(String(text));
+    } catch (e) {
+        return;
+    }
+    var session = routing.session;
+    if (!session || !answer || !Array.isArray(answer.Legs)) return;
+    var asked = session.asked[answer.Seq];
+    if (!asked) return;
+    delete session.asked[answer.Seq];
+    answer.Legs.forEach(function (got, j) {
+        var i = asked.first + j;
+        var leg = session.legs[i];
+        if (!leg || leg.want !== answer.Seq || j >= asked.count) return;
+        leg.want = 0;
+        leg.ok = got.Ok === true;
+        leg.km = Number(got.Km) || 0;
+        leg.minutes = Number(got.Minutes) || 0;
+        leg.message = String(got.Message || '');
+        var path = Array.isArray(got.Path) ? got.Path.filter(function (p) {
+            return Array.isArray(p) && isPosition(p[0], p[1]);
+        }) : [];
+        leg.path = leg.ok && path.length >= 2 ? path :
+            [latLngOf(session.waypoints[i]), latLngOf(session.waypoints[i + 1])];
+        if (leg.ok && path.length < 2) leg.ok = false;
+    });
+    drawSession(session);
+    commitWhenDone(session);
+};
+
+// The routing choice the program keeps: the profile and shortest or quickest.
+window.appSetRouting = function (profile, quickest) {
+    if (ROUTE_PROFILES.indexOf(String(profile)) >= 0) routing.profile = String(profile);
+    routing.quickest = String(quickest) === 'true';
+    document.getElementById('routeProfile').value = routing.profile;
+    document.getElementById('routeMode').value = routing.quickest ? 'quickest' : 'shortest';
+};
 
 // --- The functions the program calls --------------------------------------------------------------
 
@@ -374,6 +670,12 @@ window.startLine = function () {
 window.onEditLine = function (id) {
     var l = state.lines[String(id)];
     if (!l) return;
+    if (l.alongRoad) {
+        // Reshaped along roads: clicks add waypoints at its end, Finish hands it over.
+        setTool('route');
+        sessionOf(l);
+        return;
+    }
     setTool('line');
     state.editing = l.planId;
     state.drawing = l.own.getLatLngs().slice();
@@ -390,7 +692,10 @@ window.gvoPlanMap = Object.freeze({
     lineCount: function () { return Object.keys(state.lines).length; },
     line: function (id) { return state.lines[String(id)] || null; },
     tool: function () { return state.tool; },
-    finishLine: finishLine
+    finishLine: finishLine,
+    // The route being laid or reshaped along roads, or null.
+    routeSession: function () { return routing.session; },
+    routing: function () { return { profile: routing.profile, quickest: routing.quickest }; }
 });
 
 function start() {
@@ -402,6 +707,17 @@ function start() {
     });
     document.getElementById('toolPlacemark').addEventListener('click', window.placeMarker);
     document.getElementById('toolLine').addEventListener('click', window.startLine);
+    document.getElementById('toolRoute').addEventListener('click', function () {
+        setTool('route');
+        if (routing.session) endSession(routing.session);
+        newSession(null, [], []);
+    });
+    document.getElementById('routeProfile').addEventListener('change', function (e) {
+        routing.profile = e.target.value;
+    });
+    document.getElementById('routeMode').addEventListener('change', function (e) {
+        routing.quickest = e.target.value === 'quickest';
+    });
     document.getElementById('toolFinish').addEventListener('click', finishLine);
     document.getElementById('toolReload').addEventListener('click', function () {
         send('ReloadGoogleMapPage', {});
