@@ -231,6 +231,29 @@ constexpr uint32_t kStrDisplayLanguage = 61192;        // "Display Language"
 constexpr uint32_t kStrPreferredLanguage = 61193;      // "Preferred Language:"
 constexpr uint32_t kStrDisplayChinaGoogleMap = 188;    // "Display China Google Map"
 constexpr uint32_t kStrMapServer = 562;                // "Map Server"
+constexpr uint32_t kStrOptionsGeneral = 24740;         // "General"
+// Its Maps page
+constexpr uint32_t kStrMapsPage = 24741;          // "Maps"
+constexpr uint32_t kStrOnlineTiles = 24742;       // "Online map"
+constexpr uint32_t kStrTileAddress = 24743;       // "Tile address:"
+constexpr uint32_t kStrTileAttribution = 24744;   // "Credit shown on the map:"
+constexpr uint32_t kStrLocalTileSets = 24745;     // "Local tile sets"
+constexpr uint32_t kStrTileSetName = 24746;       // "Name"
+constexpr uint32_t kStrTileSetZooms = 24747;      // "Zoom levels"
+constexpr uint32_t kStrTileSetBounds = 24748;     // "Bounds"
+constexpr uint32_t kStrTileSetPath = 24749;       // "File or folder"
+constexpr uint32_t kStrAddTileFile = 24750;       // "Add File..."
+constexpr uint32_t kStrAddTileFolder = 24751;     // "Add Folder..."
+constexpr uint32_t kStrRemoveTileSet = 24752;     // "Remove"
+constexpr uint32_t kStrTileCache = 24753;         // "Tile cache"
+constexpr uint32_t kStrTileCacheLimit = 24754;    // "Room on disk for fetched tiles:"
+constexpr uint32_t kStrMegabytes = 24755;         // "MB"
+constexpr uint32_t kStrEmptyTileCache = 24756;    // "Empty the tile cache"
+constexpr uint32_t kStrTileCacheEmptied = 24757;  // "The tile cache was emptied: %s freed."
+constexpr uint32_t kStrBadTileAddress = 24758;    // "The tile address must be an http or"
+constexpr uint32_t kStrNoTileSet = 24759;         // "The maps cannot show this as a tile"
+constexpr uint32_t kStrTileSetFilter = 24760;     // "MBTiles files (*.mbtiles)|"
+constexpr uint32_t kStrChooseTileFolder = 24761;  // "Choose a folder of tiles"
 
 // Projects
 constexpr uint32_t kStrUntitled = 341;                   // "Untitled"
@@ -1387,6 +1410,23 @@ constexpr int kCtlOptionsKmzPhotoSizeLabel = 1170;     // shows "Photo size in K
 constexpr int kCtlOptionsKmzPixelsLabel = 1171;        // its "Pixels"
 constexpr int kCtlOptionsMapServerLabel = 1374;        // the map server's caption
 constexpr int kCtlOptionsLanguageLabel = 1231;         // shows "Preferred Language"
+constexpr int kCtlOptionsPages = 1480;                 // the pages
+// Its Maps page
+constexpr int kCtlMapsOnlineGroup = 1481;      // shows "Online map"
+constexpr int kCtlMapsTileUrlLabel = 1482;     // shows "Tile address:"
+constexpr int kCtlMapsTileUrlEdit = 1483;      // the tile address
+constexpr int kCtlMapsCreditLabel = 1484;      // shows "Credit shown on the map:"
+constexpr int kCtlMapsCreditEdit = 1485;       // the credit
+constexpr int kCtlMapsSetsGroup = 1486;        // shows "Local tile sets"
+constexpr int kCtlMapsSetList = 1487;          // the sets
+constexpr int kCtlMapsAddFile = 1488;          // shows "Add File..."
+constexpr int kCtlMapsAddFolder = 1489;        // shows "Add Folder..."
+constexpr int kCtlMapsRemove = 1490;           // shows "Remove"
+constexpr int kCtlMapsCacheGroup = 1491;       // shows "Tile cache"
+constexpr int kCtlMapsCacheLimitLabel = 1492;  // shows "Room on disk for fetched tiles:"
+constexpr int kCtlMapsCacheLimit = 1493;       // the room in megabytes
+constexpr int kCtlMapsCacheUnit = 1494;        // shows "MB"
+constexpr int kCtlMapsEmptyCache = 1495;       // shows "Empty the tile cache"
 // The project manager
 constexpr int kCtlPrjMgrList = 1033;    // the projects
 constexpr int kCtlPrjMgrOpen = 1035;    // shows "&Open"

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <iterator>
 
@@ -116,8 +117,22 @@ QComboBox* COptionsDlg::Combo(int id) const {
     return findChild<QComboBox*>(IdName(id));
 }
 
+std::vector<OptionsPageMaker>& COptionsDlg::PageMakers() {
+    static std::vector<OptionsPageMaker> makers;
+    return makers;
+}
+
+void COptionsDlg::AddPage(OptionsPageMaker maker) {
+    PageMakers().push_back(std::move(maker));
+}
+
 void COptionsDlg::BuildControls() {
-    auto* layout = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    m_pages = Named(new QTabWidget(this), kCtlOptionsPages);
+    outer->addWidget(m_pages);
+    auto* general = new QWidget(m_pages);
+    m_pages->addTab(general, QString());
+    auto* layout = new QVBoxLayout(general);
     const auto group = [&](int id) {
         auto* box = Named(new QGroupBox(this), id);
         layout->addWidget(box);
@@ -179,16 +194,21 @@ void COptionsDlg::BuildControls() {
               kCtlOptionsPreloadCheck);
     preload->setFixedSize(0, 0);
     preload->hide();
+    layout->addStretch(1);
+    for (const OptionsPageMaker& maker : PageMakers()) {
+        OptionsPage_A* page = maker(m_pages);
+        m_pages->addTab(page, QString());
+        m_addedPages.push_back(page);
+    }
     auto* line = Named(new QFrame(this), kCtlOptionsLine);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    layout->addWidget(line);
-    layout->addStretch(1);
+    outer->addWidget(line);
 
     auto* buttons = new QDialogButtonBox(this);
     Named(buttons->addButton(QDialogButtonBox::Ok), kCtlOk)->setDefault(true);
     Named(buttons->addButton(QDialogButtonBox::Cancel), kCtlCancel);
-    layout->addWidget(buttons);
+    outer->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &COptionsDlg::OnOK);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -256,12 +276,13 @@ void COptionsDlg::LoadOptions() {
 
 void COptionsDlg::SetTexts() {
     setWindowTitle(LocalizedText(kStrOptions));
+    m_pages->setTabText(0, LocalizedText(kStrOptionsGeneral));
+    for (OptionsPage_A* page : m_addedPages) {
+        page->SetTexts();
+        m_pages->setTabText(m_pages->indexOf(page), page->Title());
+    }
     for (const auto& entry : kControlTexts) {
-        QWidget* control = findChild<QWidget*>(IdName(entry.control));
-        const QString text = LocalizedText(entry.text);
-        if (auto* box = qobject_cast<QGroupBox*>(control)) box->setTitle(text);
-        if (auto* button = qobject_cast<QAbstractButton*>(control)) button->setText(text);
-        if (auto* label = qobject_cast<QLabel*>(control)) label->setText(text);
+        SetControlText(findChild<QWidget*>(IdName(entry.control)), LocalizedText(entry.text));
     }
     QComboBox* units = Combo(kCtlOptionsUnitCombo);
     for (int i = 0; i < int(std::size(kUnitTexts)); ++i) {
@@ -300,6 +321,13 @@ void COptionsDlg::OnLanguageChanged(int index) {
 }
 
 void COptionsDlg::OnOK() {
+    for (OptionsPage_A* page : m_addedPages) {
+        if (!page->Check()) {
+            m_pages->setCurrentWidget(page);
+            return;
+        }
+    }
+    for (OptionsPage_A* page : m_addedPages) page->Apply();
     ToolOptions_S o;
     o.unit = m_unit;
     o.latlng = m_latlng;

@@ -16,3 +16,4 @@ gvoLangTable.removePlacemark = 'Remove';
 gvoLangTable.removeLine = 'Remove';
 gvoLangTable.properties = 'Properties...';
 gvoLangTable.noPositions = 'This activity has no positions: no map shows it.';
+gvoLangTable.noTilesHere = 'no tiles here';
