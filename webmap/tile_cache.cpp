@@ -16,6 +16,8 @@ constexpr int kBusyWaitMs = 5000;
 // A tile used again within this time keeps its mark: a page's tiles are looked up many times a
 // second while the map moves, and a write for each would cost more than the order it keeps.
 constexpr int64_t kUseMarkMs = 1000;
+// Use marks gathered before they are written on their own.
+constexpr size_t kUseMarkBatch = 256;
 // Tiles dropped at a time while the file is over its limit.
 constexpr int kDropBatch = 16;
 
@@ -40,6 +42,7 @@ TileCache::TileCache(const std::string& folder, Clock clock)
 }
 
 TileCache::~TileCache() {
+    if (m_db) WriteUseMarks();
     Close();
 }
 
@@ -108,13 +111,24 @@ bool TileCache::Lookup(const std::string& url, Entry& entry) {
         used = sqlite3_column_int64(st.Get(), 5);
     }
     const int64_t now = Now();
-    if (now - used >= kUseMarkMs) {
-        SqliteStatement mark(m_db, "UPDATE tile SET used = ?2 WHERE url = ?1");
+    if (now - used >= kUseMarkMs) m_useMarks[url] = now;
+    if (m_useMarks.size() >= kUseMarkBatch) WriteUseMarks();
+    return true;
+}
+
+void TileCache::WriteUseMarks() {
+    if (m_useMarks.empty()) return;
+    const bool own = sqlite3_get_autocommit(m_db) != 0;
+    if (own && !Exec("BEGIN IMMEDIATE")) return;
+    SqliteStatement mark(m_db, "UPDATE tile SET used = max(used, ?2) WHERE url = ?1");
+    for (const auto& [url, when] : m_useMarks) {
+        sqlite3_reset(mark.Get());
         mark.Text(1, url);
-        mark.Number(2, now);
+        mark.Number(2, when);
         mark.Step();
     }
-    return true;
+    m_useMarks.clear();
+    if (own) Exec("COMMIT");
 }
 
 void TileCache::Store(const std::string& url, const Entry& entry, int64_t limitBytes) {
@@ -134,6 +148,8 @@ void TileCache::Store(const std::string& url, const Entry& entry, int64_t limitB
     st.Number(7, Now());
     const bool stored = st.Step() == SQLITE_DONE;
     sqlite3_reset(st.Get());
+    // The order of use as it is now decides what goes.
+    WriteUseMarks();
     if (stored) FitLimit(limitBytes);
     Exec(stored ? "COMMIT" : "ROLLBACK");
 }
@@ -182,6 +198,7 @@ uint64_t TileCache::Empty() {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_db) return 0;
     const uint64_t before = SizeOnDisk();
+    m_useMarks.clear();
     Exec("DELETE FROM tile");
     Exec("PRAGMA incremental_vacuum");
     Exec("PRAGMA wal_checkpoint(TRUNCATE)");

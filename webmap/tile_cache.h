@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -37,7 +38,8 @@ class TileCache {
     const std::string& FilePath() const { return m_path; }
     int64_t Now() const;
 
-    // The kept tile of the address; marks it used.
+    // The kept tile of the address; marks it used. The marks are written a batch at a time
+    // (with the next tile stored, or when many have gathered), so that a lookup only reads.
     bool Lookup(const std::string& url, Entry& entry);
     // Keeps the tile (replacing one of the same address), then drops the tiles used longest ago
     // until the file takes at most limitBytes; a tile larger than the limit is not kept.
@@ -58,10 +60,14 @@ class TileCache {
     // Drops the oldest tiles until the database's pages in use fit the limit, then hands the
     // free pages back.
     void FitLimit(int64_t limitBytes);
+    // Writes the use marks gathered, in the transaction open (or one of their own).
+    void WriteUseMarks();
     int64_t Pragma(const char* name);
 
     std::string m_path;
     Clock m_clock;
     sqlite3* m_db = nullptr;
+    // The tiles looked up since the last marks were written, with when.
+    std::map<std::string, int64_t> m_useMarks;
     mutable std::mutex m_mutex;
 };
