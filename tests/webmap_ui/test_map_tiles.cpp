@@ -379,6 +379,16 @@ TEST_F(MapTiles, TheMapsPageOfTheOptions) {
         EXPECT_EQ(row->text(1), "7 - 7");
         EXPECT_EQ(row->text(2), "45.8000, 5.9000 - 47.8000, 10.5000");
         EXPECT_EQ(row->text(3), QString::fromStdString(tmp.File("alps.mbtiles")));
+        // A folder comes and goes again.
+        tilesets::MakeTileFolder(tmp.File("Lakes"), ColouredTiles(6, 40, 22, 41, 23));
+        prompts.folder = QString::fromStdString(tmp.File("Lakes"));
+        page->findChild<QPushButton*>(QString::number(kCtlMapsAddFolder))->click();
+        ASSERT_EQ(list->topLevelItemCount(), 2);
+        EXPECT_EQ(list->topLevelItem(1)->text(0), "Lakes");
+        EXPECT_EQ(list->topLevelItem(1)->text(1), "6 - 6");
+        EXPECT_EQ(list->currentItem(), list->topLevelItem(1));
+        page->findChild<QPushButton*>(QString::number(kCtlMapsRemove))->click();
+        ASSERT_EQ(list->topLevelItemCount(), 1);
         auto* limit = page->findChild<QSpinBox*>(QString::number(kCtlMapsCacheLimit));
         EXPECT_EQ(limit->value(), 500);
         limit->setValue(120);
