@@ -351,8 +351,9 @@ bool CacheLookups(const std::string& folder, const std::vector<std::string>& pic
     std::printf("   ours     median %7.3f  p99 %7.3f  (program CPU)\n", Percentile(cpu, 0.5), p99);
     std::printf("   ours     median %7.3f  p99 %7.3f  (wall)\n", Percentile(wall, 0.5),
                 Percentile(wall, 0.99));
-    std::printf("   baseline median %7.3f  p99 %7.3f  (pread of the bytes from a plain file, CPU)\n",
-                Percentile(baseline, 0.5), Percentile(baseline, 0.99));
+    std::printf(
+        "   baseline median %7.3f  p99 %7.3f  (pread of the bytes from a plain file, CPU)\n",
+        Percentile(baseline, 0.5), Percentile(baseline, 0.99));
     return benchtiming::Verdict("cache lookup p99 (ms, CPU)", p99, kLookupLimitMs);
 }
 
