@@ -31,6 +31,18 @@ std::u16string Number(int i) {
     return std::u16string(1, static_cast<char16_t>(u'0' + i));
 }
 
+// The sub-key that lists the local tile sets.
+constexpr char16_t kMapTileSetsKey[] = u"MapTileSets";
+
+std::u16string Decimal(int i) {
+    std::u16string text;
+    do {
+        text.insert(text.begin(), static_cast<char16_t>(u'0' + i % 10));
+        i /= 10;
+    } while (i > 0);
+    return text;
+}
+
 // The sub-key of a logging profile, which also holds a user-defined datum for 0 to 2.
 std::u16string ProfileKey(int index) {
     return u"GPSLogOptions\\" + Number(index);
@@ -82,6 +94,11 @@ enum OptionId : uint8_t {
     kHttpCaFile,
     kHttpConnectTimeout,
     kHttpStallTimeout,
+    kMapTileAttribution,
+    kMapTileCacheSize,
+    kMapTileLayerWebMap,
+    kMapTileLayerSportMap,
+    kMapTileLayerPlanner,
     kOptionCount
 };
 
@@ -143,6 +160,11 @@ constexpr OptionDescriptor kOptions[] = {
     {kHttpCaFile, u"HttpCaFile", T::kText},
     {kHttpConnectTimeout, u"HttpConnectTimeout", T::kInt, 30},
     {kHttpStallTimeout, u"HttpStallTimeout", T::kInt, 60},
+    {kMapTileAttribution, u"MapTileAttribution", T::kText},
+    {kMapTileCacheSize, u"MapTileCacheSize", T::kInt, kDefaultMapTileCacheSize},
+    {kMapTileLayerWebMap, u"MapTileLayerWebMap", T::kText},
+    {kMapTileLayerSportMap, u"MapTileLayerSportMap", T::kText},
+    {kMapTileLayerPlanner, u"MapTileLayerPlanner", T::kText},
 };
 
 constexpr bool InIdOrder() {
@@ -408,6 +430,68 @@ std::u16string Opt_GetMapTileUrl() {
 
 void Opt_SetMapTileUrl(const std::u16string& url) {
     SetText<kMapTileUrl>(url);
+}
+
+std::u16string Opt_GetMapTileAttribution() {
+    return GetText<kMapTileAttribution>();
+}
+
+void Opt_SetMapTileAttribution(const std::u16string& credit) {
+    SetText<kMapTileAttribution>(credit);
+}
+
+int32_t Opt_GetMapTileCacheSize() {
+    const int32_t megabytes = GetInt<kMapTileCacheSize>();
+    return megabytes >= 0 ? megabytes : kDefaultMapTileCacheSize;
+}
+
+void Opt_SetMapTileCacheSize(int32_t megabytes) {
+    SetNumber<kMapTileCacheSize>(megabytes);
+}
+
+std::vector<std::u16string> Opt_GetMapTileSets() {
+    std::vector<std::u16string> paths;
+    OptionKey key(OptionKey::kRead, kMapTileSetsKey);
+    for (int i = 0;; ++i) {
+        const std::u16string name = u"Set" + Decimal(i);
+        CRegEntry* entry = key.Stored(name.c_str());
+        if (!entry) break;
+        paths.emplace_back(entry->GetString());
+    }
+    return paths;
+}
+
+void Opt_SetMapTileSets(const std::vector<std::u16string>& paths) {
+    OptionKey(OptionKey::kWrite).DeleteSubKey(kMapTileSetsKey);
+    if (paths.empty()) return;
+    OptionKey key(OptionKey::kWrite, kMapTileSetsKey);
+    for (size_t i = 0; i < paths.size(); ++i) {
+        key.WriteText((u"Set" + Decimal(static_cast<int>(i))).c_str(), paths[i]);
+    }
+}
+
+std::u16string Opt_GetMapTileLayer(MapTileView map) {
+    switch (map) {
+        case MapTileView::kWebMap:
+            return GetText<kMapTileLayerWebMap>();
+        case MapTileView::kSportMap:
+            return GetText<kMapTileLayerSportMap>();
+        case MapTileView::kPlanner:
+            break;
+    }
+    return GetText<kMapTileLayerPlanner>();
+}
+
+void Opt_SetMapTileLayer(MapTileView map, const std::u16string& path) {
+    switch (map) {
+        case MapTileView::kWebMap:
+            return SetText<kMapTileLayerWebMap>(path);
+        case MapTileView::kSportMap:
+            return SetText<kMapTileLayerSportMap>(path);
+        case MapTileView::kPlanner:
+            break;
+    }
+    SetText<kMapTileLayerPlanner>(path);
 }
 
 std::u16string Opt_GetHttpCaFile() {

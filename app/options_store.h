@@ -85,6 +85,24 @@ void Opt_SetDisplayLanguage(uint16_t language);
 constexpr const char16_t kDefaultMapTileUrl[] = u"https://tile.openstreetmap.org/{z}/{x}/{y}.png";
 std::u16string Opt_GetMapTileUrl();
 void Opt_SetMapTileUrl(const std::u16string& url);
+// The credit shown with those tiles; empty (the default): the credit their server asks for,
+// where the program knows it.
+std::u16string Opt_GetMapTileAttribution();
+void Opt_SetMapTileAttribution(const std::u16string& credit);
+// The room the cache of fetched tiles may take on disk, in megabytes (500); 0 keeps none.
+constexpr int32_t kDefaultMapTileCacheSize = 500;
+int32_t Opt_GetMapTileCacheSize();
+void Opt_SetMapTileCacheSize(int32_t megabytes);
+// The local tile sets the maps offer beside the online tiles: MBTiles files and folders of
+// tiles by their paths, in the order they were added (values "Set0", "Set1", ... of the sub-key
+// "MapTileSets").
+std::vector<std::u16string> Opt_GetMapTileSets();
+void Opt_SetMapTileSets(const std::vector<std::u16string>& paths);
+// The layer each map shows, chosen on the map: a local set by its path, or empty for the
+// online tiles. The planner's map keeps its choice here too.
+enum class MapTileView { kWebMap, kSportMap, kPlanner };
+std::u16string Opt_GetMapTileLayer(MapTileView map);
+void Opt_SetMapTileLayer(MapTileView map, const std::u16string& path);
 // The address the info browser's Home shows; empty (the default): no Home.
 std::u16string Opt_GetInfoHomeUrl();
 void Opt_SetInfoHomeUrl(const std::u16string& url);

@@ -31,6 +31,7 @@
 #include "base/xml_tree_reader.h"
 #include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
+#include "bench/page_wait.h"
 #include "bench/process_memory.h"
 #include "planner/plan_model.h"
 #include "planner/planner_events.h"
@@ -47,6 +48,7 @@
 
 namespace {
 
+using benchpage::WaitFor;
 using benchtiming::Stopwatch;
 using benchtiming::Timing;
 
@@ -91,29 +93,10 @@ bool WriteKml(const std::string& path, int lines, int points, int placemarks) {
     return static_cast<bool>(out);
 }
 
-// Runs the event loop until done answers true, or the limit passes; false then.
-bool WaitFor(const std::function<bool()>& done, int limitMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limitMs) return false;
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
 // The number the page's script gives, -1 while it gives none.
 int PageNumber(QWebEnginePage* page, const QString& script) {
-    int value = -1;
-    bool answered = false;
-    page->runJavaScript(script, [&](const QVariant& result) {
-        value = result.isValid() ? result.toInt() : -1;
-        answered = true;
-    });
-    WaitFor([&] { return answered; }, 60000);
-    return value;
+    const QVariant value = benchpage::Run(page, script);
+    return value.isValid() ? value.toInt() : -1;
 }
 
 // The resident memory of the process's children (the web engine's renderer and helpers), kB.

@@ -111,6 +111,10 @@ std::string ConfigFolder() {
     return WithSlash(EnvOr("XDG_CONFIG_HOME", HomeFolder() + "/.config"));
 }
 
+std::string CacheFolder() {
+    return WithSlash(EnvOr("XDG_CACHE_HOME", HomeFolder() + "/.cache"));
+}
+
 std::string DocumentsFolder() {
     std::string out;
     if (RunForOutput({"xdg-user-dir", "DOCUMENTS"}, out)) {

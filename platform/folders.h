@@ -24,6 +24,10 @@ std::string DataFolder(const std::string& program);
 // Per-user configuration: $XDG_CONFIG_HOME, by default ~/.config; ends in '/'.
 std::string ConfigFolder();
 
+// Per-user files the programs may lose without harm (what they fetched and keep to fetch it no
+// more): $XDG_CACHE_HOME, by default ~/.cache; ends in '/'. Not created.
+std::string CacheFolder();
+
 // The user's documents folder, as `xdg-user-dir DOCUMENTS` names it, else ~/Documents;
 // ends in '/'.
 std::string DocumentsFolder();

@@ -60,4 +60,10 @@ bool EqualNoCase(std::u16string_view a, std::u16string_view b) {
     return true;
 }
 
+std::string AsciiLowerCased(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return lower;
+}
+
 }  // namespace platform

@@ -16,4 +16,8 @@ std::u16string LowerCased(std::u16string_view text);
 
 bool EqualNoCase(std::u16string_view a, std::u16string_view b);
 
+// The bytes with the ASCII letters A to Z lowered, as names of file formats and protocols are
+// compared (HTTP header fields, file extensions); other bytes stay as they are.
+std::string AsciiLowerCased(std::string_view text);
+
 }  // namespace platform

@@ -47,6 +47,7 @@
 #include "webmap/export_page.h"
 #include "webmap/map_page_language.h"
 #include "webmap/map_pane_page.h"
+#include "webmap/map_tile_layers.h"
 #include "webmap/map_viewport.h"
 
 namespace {
@@ -258,7 +259,7 @@ bool WriteProjectPage(const std::u16string& folder, const std::u16string& path,
     in.languageIndex = GetMapLanguageId2();
     in.resources = platform::FromUtf8(ProgramResourceFolder());
     in.tileUrl = MapPane_UsableTileUrl(Opt_GetMapTileUrl());
-    in.tileAttribution = MapPane_TileAttribution(in.tileUrl);
+    in.tileAttribution = MapTileLayers_OnlineAttribution(in.tileUrl);
     cmdProgress_C progress(LocalizedText(kStrPreparingPhotoList).toStdU16String(),
                            LocalizedText(kStrCancel).toStdU16String());
     HtmlExportPhotos photos(CPhotoManager::Instance(), cmdProgress_C::Report, &progress);

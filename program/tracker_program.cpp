@@ -9,6 +9,7 @@
 #include "app/ui/desktop_program.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/morrowvane_app.h"
+#include "app/ui/options_dlg.h"
 #include "app/ui/secret_notice.h"
 #include "app/ui/splitter_wnd.h"
 #include "app/ui/tab_page_wnds.h"
@@ -55,6 +56,7 @@
 #include "webmap/shared_viewport_link.h"
 #include "webmap/ui/google_map_pane.h"
 #include "webmap/ui/google_map_view.h"
+#include "webmap/ui/maps_options_page.h"
 
 namespace {
 
@@ -126,6 +128,12 @@ TrackerPlatform::~TrackerPlatform() {
 }
 
 TrackerParts ProgramParts() {
+    // The options of the maps' tiles have a page of their own in the Options dialog.
+    static const bool mapsPage = [] {
+        COptionsDlg::AddPage([](QWidget* parent) { return new CMapsOptionsPage(parent); });
+        return true;
+    }();
+    (void)mapsPage;
     static ProgramSportProgress sportProgress;
     CSportDB& sportLog = CSportDB::Instance();
     sportLog.SetProgress(&sportProgress);

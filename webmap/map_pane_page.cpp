@@ -1,6 +1,7 @@
 #include "webmap/map_pane_page.h"
 
 #include <atomic>
+#include <memory>
 
 #include "base/json_value.h"
 #include "base/wide_string.h"
@@ -114,6 +115,9 @@ bool MapPanePage::WriteOptions(quvoWTextBuf_C& page) const {
     option.ObjectAdd(u"iconMinimapPoiOpt", MapPage_NewIcon(u"line_start.png", 16, 16, 8, 8));
     option.ObjectAdd(u"tileUrl", MapPage_Text(m_in.tileUrl.c_str()));
     option.ObjectAdd(u"tileAttribution", MapPage_Text(m_in.tileAttribution.c_str()));
+    if (!m_in.tileLayers.empty()) {
+        option.ObjectAdd(u"tileLayers", MapTileLayers_PageValue(m_in.tileLayers, m_in.chosenLayer));
+    }
     return MapPage_Append(page, u"\tgvoInitOption = ") &&
            MapPage_Append(page, MapPage_ScriptJson(option)) && MapPage_Append(page, u";\n");
 }
@@ -138,10 +142,16 @@ bool MapPanePage::WriteData(quvoWTextBuf_C& values) const {
 }
 
 bool MapPanePage::SameFrame(const MapPaneInputs& one, const MapPaneInputs& other) {
+    // The layers of tiles as the page takes them, whichever of them it shows.
+    const auto layers = [](const MapPaneInputs& in) {
+        const std::unique_ptr<quvoJsonValue_C> value(MapTileLayers_PageValue(in.tileLayers, {}));
+        return MapPage_ScriptJson(*value);
+    };
     return one.serverId == other.serverId && one.languageIndex == other.languageIndex &&
            one.chinaMap == other.chinaMap && one.screenCapture == other.screenCapture &&
            one.webBase == other.webBase && one.productPath == other.productPath &&
-           one.tileUrl == other.tileUrl && one.tileAttribution == other.tileAttribution;
+           one.tileUrl == other.tileUrl && one.tileAttribution == other.tileAttribution &&
+           layers(one) == layers(other);
 }
 
 bool MapPanePage::Write(quvoWTextBuf_C& page) const {
@@ -152,6 +162,7 @@ bool MapPanePage::Write(quvoWTextBuf_C& page) const {
                                     u"web/css/gmapviewV3.css' type='text/css'/> \n") &&
            MapPage_AppendScript(page, w, u"web/js/imgctrl/lytebox.js") &&
            MapPage_AppendScript(page, w, u"web/js/gmapV3/gmapviewV3_1.js") &&
+           MapPage_AppendScript(page, w, u"web/js/gmapV3/tileLayers.js") &&
            MapPage_AppendScript(page, w, std::u16string(u"web/js/gmap/stbl/") + language) &&
            MapPage_Append(page, u"<script type='text/javascript'> \n//<![CDATA[ \n") &&
            MapPage_Append(page,

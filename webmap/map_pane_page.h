@@ -5,9 +5,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "store/records/store_db.h"
 #include "webmap/map_page_data.h"
+#include "webmap/map_tile_layers.h"
 
 class quvoWTextBuf_C;
 class wivProjectDB;
@@ -40,6 +42,10 @@ struct MapPaneInputs {
     // shown with them.
     std::u16string tileUrl;
     std::u16string tileAttribution;
+    // The layers of tiles the page offers through the program (then it fetches nothing of
+    // tileUrl itself), and the one it shows.
+    std::vector<MapTileLayer> tileLayers;
+    std::string chosenLayer;
 };
 
 class MapPanePage {
@@ -64,7 +70,7 @@ class MapPanePage {
     // map to them; false when the buffer could not grow.
     bool WriteData(quvoWTextBuf_C& values) const;
     // Whether a page written from one set of inputs can take the data of one written from the
-    // other in its place: all but the view and the data are the same.
+    // other in its place: all but the view, the data and the layer of tiles shown are the same.
     static bool SameFrame(const MapPaneInputs& one, const MapPaneInputs& other);
 
   private:

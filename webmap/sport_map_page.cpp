@@ -46,6 +46,8 @@ bool WriteOptions(const SportMapPageInputs& in, quvoWTextBuf_C& page) {
     toolBar->ObjectAdd(u"funcSlideShow", MapPage_Bool(false));
     option.ObjectAdd(u"tBar", toolBar);
     option.ObjectAdd(u"tileAttribution", MapPage_Text(in.tileAttribution.c_str()));
+    if (!in.tileLayers.empty())
+        option.ObjectAdd(u"tileLayers", MapTileLayers_PageValue(in.tileLayers, in.chosenLayer));
     option.ObjectAdd(u"tileUrl", MapPage_Text(in.tileUrl.c_str()));
     option.ObjectAdd(u"zoomLevel", MapPage_Int(2));
     return MapPage_Append(page, u"\tgvoInitOption = ") &&
@@ -69,6 +71,7 @@ bool SportMap_WritePage(const SportMapPageInputs& in, quvoWTextBuf_C& page) {
            MapPage_AppendScript(page, base, u"web/slider/js/timer.js") &&
            MapPage_AppendScript(page, base, u"web/slider/js/slider.js") &&
            MapPage_AppendScript(page, base, u"web/js/gmapV3/gmapviewV3_1.js") &&
+           MapPage_AppendScript(page, base, u"web/js/gmapV3/tileLayers.js") &&
            MapPage_AppendScript(page, base, GetMapLanguageScript(in.languageId)) &&
            MapPage_Append(page, u"<script type='text/javascript'> \n//<![CDATA[ \n") &&
            MapPage_Append(page, u"\tgvsProductPath = '" + base + u"'; \n") &&

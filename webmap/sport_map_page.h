@@ -5,8 +5,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "store/records/store_db.h"
+#include "webmap/map_tile_layers.h"
 
 class quvoJsonValue_C;
 class quvoWTextBuf_C;
@@ -36,6 +38,9 @@ struct SportMapPageInputs {
     // The tile address (MapPane_UsableTileUrl), empty for no tiles, and its credit.
     std::u16string tileUrl;
     std::u16string tileAttribution;
+    // The layers of tiles the page offers through the program, and the one it shows.
+    std::vector<MapTileLayer> tileLayers;
+    std::string chosenLayer;
 };
 
 // Appends the whole page; false when the buffer could not grow.

@@ -118,16 +118,26 @@ QComboBox* COptionsDlg::Combo(int id) const {
     return findChild<QComboBox*>(IdName(id));
 }
 
+std::vector<OptionsPageMaker>& COptionsDlg::PageMakers() {
+    static std::vector<OptionsPageMaker> makers;
+    return makers;
+}
+
+void COptionsDlg::AddPage(OptionsPageMaker maker) {
+    PageMakers().push_back(std::move(maker));
+}
+
 void COptionsDlg::BuildControls() {
-    // The options of old on the first page, those of the terrain heights on one of their own.
+    // The options of old on the first page, those of the terrain heights on one of their own,
+    // then the pages the parts above the shell add.
     auto* outer = new QVBoxLayout(this);
-    auto* tabs = Named(new QTabWidget(this), kCtlOptionsTabs);
-    outer->addWidget(tabs);
-    auto* general = new QWidget(tabs);
+    m_pages = Named(new QTabWidget(this), kCtlOptionsPages);
+    outer->addWidget(m_pages);
+    auto* general = new QWidget(m_pages);
+    m_pages->addTab(general, QString());
     auto* layout = new QVBoxLayout(general);
-    tabs->addTab(general, QString());
-    m_heights = new COptionsHeightsPage(tabs);
-    tabs->addTab(m_heights, QString());
+    m_heights = new COptionsHeightsPage(m_pages);
+    m_pages->addTab(m_heights, QString());
     const auto group = [&](int id) {
         auto* box = Named(new QGroupBox(this), id);
         layout->addWidget(box);
@@ -189,11 +199,16 @@ void COptionsDlg::BuildControls() {
               kCtlOptionsPreloadCheck);
     preload->setFixedSize(0, 0);
     preload->hide();
+    layout->addStretch(1);
+    for (const OptionsPageMaker& maker : PageMakers()) {
+        OptionsPage_A* page = maker(m_pages);
+        m_pages->addTab(page, QString());
+        m_addedPages.push_back(page);
+    }
     auto* line = Named(new QFrame(this), kCtlOptionsLine);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     outer->addWidget(line);
-    layout->addStretch(1);
 
     auto* buttons = new QDialogButtonBox(this);
     Named(buttons->addButton(QDialogButtonBox::Ok), kCtlOk)->setDefault(true);
@@ -266,21 +281,20 @@ void COptionsDlg::LoadOptions() {
 
 void COptionsDlg::SetTexts() {
     setWindowTitle(LocalizedText(kStrOptions));
+    m_pages->setTabText(0, LocalizedText(kStrOptionsGeneral));
+    for (OptionsPage_A* page : m_addedPages) {
+        page->SetTexts();
+        m_pages->setTabText(m_pages->indexOf(page), page->Title());
+    }
     for (const auto& entry : kControlTexts) {
-        QWidget* control = findChild<QWidget*>(IdName(entry.control));
-        const QString text = LocalizedText(entry.text);
-        if (auto* box = qobject_cast<QGroupBox*>(control)) box->setTitle(text);
-        if (auto* button = qobject_cast<QAbstractButton*>(control)) button->setText(text);
-        if (auto* label = qobject_cast<QLabel*>(control)) label->setText(text);
+        SetControlText(findChild<QWidget*>(IdName(entry.control)), LocalizedText(entry.text));
     }
     QComboBox* units = Combo(kCtlOptionsUnitCombo);
     for (int i = 0; i < int(std::size(kUnitTexts)); ++i) {
         units->setItemText(i, LocalizedText(kUnitTexts[i]));
     }
     findChild<QWidget*>(IdName(kCtlOptionsGroupNote))->hide();
-    auto* tabs = findChild<QTabWidget*>(IdName(kCtlOptionsTabs));
-    tabs->setTabText(0, LocalizedText(kStrOptions));
-    tabs->setTabText(tabs->indexOf(m_heights), LocalizedText(kStrHeightsPage));
+    m_pages->setTabText(m_pages->indexOf(m_heights), LocalizedText(kStrHeightsPage));
     m_heights->SetTexts();
 }
 
@@ -314,6 +328,13 @@ void COptionsDlg::OnLanguageChanged(int index) {
 }
 
 void COptionsDlg::OnOK() {
+    for (OptionsPage_A* page : m_addedPages) {
+        if (!page->Check()) {
+            m_pages->setCurrentWidget(page);
+            return;
+        }
+    }
+    for (OptionsPage_A* page : m_addedPages) page->Apply();
     ToolOptions_S o;
     o.unit = m_unit;
     o.latlng = m_latlng;

@@ -1,17 +1,21 @@
 // COptionsDlg: the "Options" dialog: units, track separation, photo time zone and binding,
-// KMZ photo size, map region and server, and the UI language. A language picked in it applies
-// at once, also to the main window, and stays when the dialog is cancelled; everything else is
-// handed to the toolOptions command on OK.
+// KMZ photo size, map region and server, and the UI language on its own page, and the pages
+// the program adds (options_page.h). A language picked in it applies at once, also to the main
+// window, and stays when the dialog is cancelled; everything else of its own page is handed to
+// the toolOptions command on OK, once every added page agreed to its values and stored them.
 #pragma once
 
 #include <QDialog>
+#include <vector>
 
 #include "app/cmd_listener_key.h"
 #include "app/resource_ids.h"
 #include "app/time_zone_list.h"
+#include "app/ui/options_page.h"
 
 class COptionsHeightsPage;
 class QComboBox;
+class QTabWidget;
 
 class COptionsDlg : public QDialog {
     Q_OBJECT
@@ -44,6 +48,12 @@ class COptionsDlg : public QDialog {
 
     int DoModal() { return exec(); }
 
+    // Adds a page to every dialog made from now on, after the dialog's own page and those added
+    // before (the program adds the pages of the subsystems above the shell).
+    static void AddPage(OptionsPageMaker maker);
+    // The dialog's pages: its own first, then the added ones, in order.
+    QTabWidget* Pages() const { return m_pages; }
+
   private:
     void BuildControls();
     void LoadOptions();
@@ -56,6 +66,10 @@ class COptionsDlg : public QDialog {
 
     QComboBox* Combo(int id) const;
 
+    static std::vector<OptionsPageMaker>& PageMakers();
+
+    QTabWidget* m_pages = nullptr;
+    std::vector<OptionsPage_A*> m_addedPages;
     CTimeZoneList m_zones;
     COptionsHeightsPage* m_heights = nullptr;
     int m_unit = 0;

@@ -35,7 +35,7 @@
 #include "webmap/coordinate_text.h"
 #include "webmap/file_url.h"
 #include "webmap/map_page_language.h"
-#include "webmap/map_pane_page.h"
+#include "webmap/map_tile_layers.h"
 #include "webmap/ui/web_browser.h"
 
 namespace {
@@ -297,8 +297,7 @@ bool CPlanMapView::OnUserSelectObj(const quvoJsonValue_C& arg) {
 }
 
 bool CPlanMapView::OnInitGMap(const quvoJsonValue_C&) {
-    const std::u16string tiles = MapPane_UsableTileUrl(Opt_GetMapTileUrl());
-    Call("appSetTileLayer", {tiles, MapPane_TileAttribution(tiles)});
+    Call("appSetTileLayers", {MapTileLayers_PageText(MapTileView::kPlanner)});
     // The string tables lie beside the page, in the program's "web" folder that the script's
     // path names.
     Call("includeJavascriptFile", {FileUrl(platform::FromUtf8(ProgramResourceFolder()) +
@@ -323,6 +322,8 @@ bool CPlanMapView::OnMapTypeChanged(const quvoJsonValue_C& arg) {
     const QString type = QString::fromStdU16String(PageText(arg, u"MapType"));
     if (type != LastMapType) Call("appReload");
     LastMapType = type;
+    // The layer of tiles the user chose on the map, kept for the next page.
+    MapTileLayers_Choose(MapTileView::kPlanner, type.toStdU16String());
     return true;
 }
 

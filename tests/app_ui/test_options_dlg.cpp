@@ -225,7 +225,7 @@ TEST_F(OptionsDlgTest, TheHeightsPageStoresAndAppliesTheTerrainOptions) {
     const std::string folder = tmp_.File("srtm");
     {
         COptionsDlg dialog;
-        auto* tabs = Control<QTabWidget>(dialog, kCtlOptionsTabs);
+        auto* tabs = Control<QTabWidget>(dialog, kCtlOptionsPages);
         ASSERT_EQ(tabs->count(), 2);
         EXPECT_EQ(tabs->tabText(1), "Heights");
         tabs->setCurrentIndex(1);

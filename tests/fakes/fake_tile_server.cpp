@@ -9,9 +9,9 @@ namespace {
 
 const QRegularExpression kTilePath(QStringLiteral("^/(\\d+)/(\\d+)/(\\d+)\\.png$"));
 
-QByteArray TilePng(int z, int x, int y) {
+QByteArray TilePng(QRgb colour) {
     QImage tile(256, 256, QImage::Format_RGB32);
-    tile.fill(QColor::fromHsv((z * 40 + x * 7 + y * 13) % 360, 60, 230));
+    tile.fill(colour);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
@@ -19,15 +19,33 @@ QByteArray TilePng(int z, int x, int y) {
     return png;
 }
 
+QByteArray HeaderValue(const QList<QByteArray>& head, const QByteArray& name) {
+    for (const QByteArray& line : head) {
+        if (line.toLower().startsWith(name.toLower() + ":"))
+            return line.mid(name.size() + 1).trimmed();
+    }
+    return {};
+}
+
 }  // namespace
 
+QRgb FakeTileServer::TileColour(int z, int x, int y) {
+    return QColor::fromHsv((z * 40 + x * 7 + y * 13) % 360, 60, 230).rgb();
+}
+
 FakeTileServer::FakeTileServer() {
-    ServeWith([](const QString& path) {
+    ServeWith([this](const QString& path, const QList<QByteArray>& head) {
         const QRegularExpressionMatch m = kTilePath.match(path);
         if (!m.hasMatch()) return Reply{};
-        return Reply{true, "image/png",
-                     TilePng(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()),
-                     "Cache-Control: public, max-age=86400\r\n"};
+        const int z = m.captured(1).toInt(), x = m.captured(2).toInt(), y = m.captured(3).toInt();
+        const QByteArray etag = QStringLiteral("\"%1-%2-%3\"").arg(z).arg(x).arg(y).toLatin1();
+        const QByteArray headers = m_cacheHeaders + "ETag: " + etag + "\r\n";
+        if (HeaderValue(head, "If-None-Match") == etag) {
+            m_notModified << path;
+            return Reply{false, "image/png", {}, headers, "304 Not Modified"};
+        }
+        m_pictures << path;
+        return Reply{true, "image/png", TilePng(TileColour(z, x, y)), headers, {}};
     });
 }
 

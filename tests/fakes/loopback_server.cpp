@@ -4,6 +4,7 @@
 
 LoopbackServer::LoopbackServer() {
     m_server.listen(QHostAddress::LocalHost);
+    m_port = m_server.serverPort();
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = m_server.nextPendingConnection()) {
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Answer(socket); });
@@ -17,7 +18,12 @@ void LoopbackServer::Serve(const QString& path, const QByteArray& body) {
 }
 
 QString LoopbackServer::Url(const QString& path) const {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
+}
+
+void LoopbackServer::Stop() {
+    m_server.close();
+    for (QTcpSocket* socket : m_server.findChildren<QTcpSocket*>()) socket->abort();
 }
 
 void LoopbackServer::Answer(QTcpSocket* socket) {
@@ -39,10 +45,13 @@ void LoopbackServer::Answer(QTcpSocket* socket) {
     if (page != m_pages.constEnd()) {
         reply = {true, "text/html; charset=utf-8", *page, {}};
     } else if (m_handler) {
-        reply = m_handler(path);
+        reply = m_handler(path, lines);
     }
-    if (!reply.found) reply = {false, "text/html; charset=utf-8", "not here", {}};
-    socket->write(reply.found ? "HTTP/1.0 200 OK\r\n" : "HTTP/1.0 404 Not Found\r\n");
+    if (!reply.found && reply.status.isEmpty())
+        reply = {false, "text/html; charset=utf-8", "not here", {}, {}};
+    QByteArray status = reply.status;
+    if (status.isEmpty()) status = reply.found ? "200 OK" : "404 Not Found";
+    socket->write("HTTP/1.0 " + status + "\r\n");
     socket->write("Content-Type: " + reply.contentType + "\r\nConnection: close\r\n" +
                   reply.headers);
     socket->write("Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n" +

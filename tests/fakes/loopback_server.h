@@ -20,8 +20,11 @@ class LoopbackServer : public QObject {
         QByteArray body;
         // Extra header lines, each ending in CR LF.
         QByteArray headers;
+        // A status line of its own ("304 Not Modified"); empty: 200 or 404 as found says.
+        QByteArray status;
     };
-    using Handler = std::function<Reply(const QString& path)>;
+    // The path and the request's header lines.
+    using Handler = std::function<Reply(const QString& path, const QList<QByteArray>& head)>;
 
     LoopbackServer();
 
@@ -31,6 +34,8 @@ class LoopbackServer : public QObject {
     void ServeWith(Handler handler) { m_handler = std::move(handler); }
     // http://127.0.0.1:port + path
     QString Url(const QString& path) const;
+    // Stops listening and drops the connections open: the server is gone, as without a network.
+    void Stop();
     // The paths asked for so far, in order (unknown ones get 404), and the user agent of each.
     const QStringList& Requests() const { return m_requests; }
     const QStringList& UserAgents() const { return m_userAgents; }
@@ -39,6 +44,7 @@ class LoopbackServer : public QObject {
     void Answer(QTcpSocket* socket);
 
     QTcpServer m_server;
+    quint16 m_port = 0;
     QMap<QString, QByteArray> m_pages;
     Handler m_handler;
     QStringList m_requests;

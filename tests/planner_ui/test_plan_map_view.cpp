@@ -22,12 +22,16 @@
 #include "planner/ui/line_prop_dlg.h"
 #include "planner/ui/placemark_prop_dlg.h"
 #include "planner/ui/plan_map_view.h"
+#include "platform/image/qt_image_kit.h"
 #include "platform/settings_files.h"
+#include "platform/utf16.h"
 #include "store/objects/line.h"
 #include "store/objects/poi.h"
 #include "tests/app_ui/scripted_prompts.h"
 #include "tests/planner_ui/plan_map_page_test.h"
+#include "tests/webmap/tile_set_fixtures.h"
 #include "tests/webmap_ui/browser_test_util.h"
+#include "webmap/map_tile_sets.h"
 
 namespace plannertest {
 namespace {
@@ -374,6 +378,34 @@ TEST_F(PlanMapView, MapTypeChangeReloadsOnlyOnAChange) {
     testsupport::ServeEvents(300);
     EXPECT_EQ(Calls().count("appReload"), 1);
     view->DispatchPageCommand("cmd:mapTypeChanged:{\"MapType\":\"NormalMap\"}");
+}
+
+// The local tile sets of the settings the tracker keeps are layers of the planner's map: the one
+// picked there is kept for the planner's map alone and shown on its next page.
+TEST_F(PlanMapView, TheLocalTileSetsAreLayersOfThePlannersMap) {
+    platform::InstallQtImageKit();
+    tilesets::MakeTileFolder(tmp.File("Coast"), tilesets::ColouredTiles(3, 4, 3, 4, 3));
+    const std::u16string coast = platform::FromUtf8(tmp.File("Coast"));
+    Opt_SetMapTileSets({coast});
+    view->DispatchPageCommand("cmd:ReloadGoogleMapPage:{}");
+    CWebBrowser2& browser = *view->GetBrowser();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return browsertest::LayerNames(browser).size() == 2; },
+                                     kWaitMs));
+    EXPECT_EQ(browsertest::LayerNames(browser).last(), "Coast");
+    ASSERT_TRUE(browsertest::ChooseLayer(browser, "Coast"));
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] { return Opt_GetMapTileLayer(MapTileView::kPlanner) == coast; }, kWaitMs));
+    EXPECT_EQ(Opt_GetMapTileLayer(MapTileView::kWebMap), u"");
+    view->DispatchPageCommand("cmd:ReloadGoogleMapPage:{}");
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+            return Js("gvoPlanMap.mapTypeName()").toString() ==
+                   QString::fromStdString(MapTileSets::IdOf(coast));
+        },
+        kWaitMs));
+    view->DispatchPageCommand("cmd:mapTypeChanged:{\"MapType\":\"NormalMap\"}");
+    EXPECT_EQ(Opt_GetMapTileLayer(MapTileView::kPlanner), u"");
+    Opt_SetMapTileSets({});
 }
 
 TEST_F(PlanMapView, BadCommandsChangeNothing) {

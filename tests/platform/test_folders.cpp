@@ -48,8 +48,12 @@ TEST(Folders, RelativeXdgValuesAreIgnored) {
     EnvGuard home("HOME", tmp.path().c_str());
     EnvGuard state("XDG_STATE_HOME", "relative/state");
     EnvGuard config("XDG_CONFIG_HOME", "");
+    EnvGuard cache("XDG_CACHE_HOME", "relative/cache");
     EXPECT_EQ(platform::StateFolder("p"), tmp.path() + "/.local/state/p/");
     EXPECT_EQ(platform::ConfigFolder(), tmp.path() + "/.config/");
+    EXPECT_EQ(platform::CacheFolder(), tmp.path() + "/.cache/");
+    EnvGuard absolute("XDG_CACHE_HOME", (tmp.path() + "/kept").c_str());
+    EXPECT_EQ(platform::CacheFolder(), tmp.path() + "/kept/");
 }
 
 TEST(Folders, DocumentsFolderFallsBackToHomeDocuments) {

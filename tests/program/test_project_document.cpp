@@ -19,6 +19,7 @@
 
 #include "app/cmd_registry.h"
 #include "app/main_wnd_link.h"
+#include "app/options_store.h"
 #include "app/photo_library_link.h"
 #include "app/prj_cmd_object.h"
 #include "app/program_resources.h"
@@ -666,6 +667,12 @@ TEST_F(ProjectDocumentTest, ExportAsHtmlSavesTheOpenProjectWithItsPhotos) {
     ASSERT_TRUE(added && added->GetFileObject());
     const std::string id = std::to_string(added->GetFileObject()->m_id);
 
+    // The page draws the online tiles from their server with their credit, never the local
+    // sets, which only the program's own maps can reach.
+    Opt_SetMapTileUrl(u"http://127.0.0.1:9/{z}/{x}/{y}.png");
+    Opt_SetMapTileAttribution(u"Tiles of our club");
+    Opt_SetMapTileSets({FromUtf8(tmp_.File("Tiles"))});
+
     EXPECT_TRUE(Frame().QueryCommand(kCmdExportAsHtml).enabled);
     const std::string out = tmp_.File("site");
     fs::create_directories(out);
@@ -677,6 +684,11 @@ TEST_F(ProjectDocumentTest, ExportAsHtmlSavesTheOpenProjectWithItsPhotos) {
     const std::string page = ReadBytes(out + "/Trip.htm");
     EXPECT_NE(page.find("Bakery"), std::string::npos);
     EXPECT_NE(page.find("Ridge"), std::string::npos);
+    EXPECT_NE(page.find("http://127.0.0.1:9/{z}/{x}/{y}.png"), std::string::npos);
+    EXPECT_NE(page.find("Tiles of our club"), std::string::npos);
+    EXPECT_EQ(page.find("gtstile"), std::string::npos);
+    EXPECT_EQ(page.find("tileLayers"), std::string::npos);
+    Opt_SetMapTileSets({});
     const struct {
         const char* prefix;
         int side;

@@ -42,6 +42,27 @@ inline QVariant Eval(CWebBrowser2& browser, const QString& script,
     return Eval(*browser.GetDocument(), script, world, waitMs);
 }
 
+// The names a map page's layer chooser offers, in order.
+inline QStringList LayerNames(CWebBrowser2& browser) {
+    return Eval(browser, QStringLiteral("Array.from(document.querySelectorAll("
+                                        "'.leaflet-control-layers-base label > div > span'))"
+                                        ".map(function (e) { return e.textContent.trim(); })"))
+        .toStringList();
+}
+
+// Picks the layer of that name in the page's chooser, as the user clicks it; false when the
+// chooser has none of that name.
+inline bool ChooseLayer(CWebBrowser2& browser, const QString& name) {
+    return Eval(browser, QStringLiteral("(function () { var labels = document.querySelectorAll("
+                                        "'.leaflet-control-layers-base label');"
+                                        " for (var i = 0; i < labels.length; i++) {"
+                                        "  if (labels[i].textContent.trim() === '%1') {"
+                                        "   labels[i].querySelector('input').click(); return true;"
+                                        "  } } return false; })()")
+                             .arg(name))
+        .toBool();
+}
+
 // Writes a page file of the test: the body's HTML and a script that runs at load.
 inline QString WritePage(const testsupport::TempFolder& folder, const std::string& name,
                          const std::string& script, const std::string& body = "") {

@@ -22,18 +22,23 @@
 #include "app/program_resources.h"
 #include "app/resource_ids.h"
 #include "app/view_events.h"
+#include "platform/image/qt_image_kit.h"
 #include "platform/settings_files.h"
+#include "platform/utf16.h"
 #include "store/projects/project_manager.h"
 #include "store/values/china_grid.h"
 #include "store/values/unit_formatter.h"
 #include "tests/store/export_fixture.h"
 #include "tests/webmap/sport_log_fake.h"
+#include "tests/webmap/tile_set_fixtures.h"
 #include "tests/webmap_ui/browser_test_util.h"
 #include "tests/webmap_ui/trip_project.h"
+#include "webmap/map_tile_sets.h"
 #include "webmap/map_viewport.h"
 #include "webmap/marker_range_text.h"
 #include "webmap/sport_map_globe_view.h"
 #include "webmap/ui/google_map_html_ctrl.h"
+#include "webmap/ui/map_tiles_change.h"
 
 namespace {
 
@@ -678,6 +683,36 @@ TEST_F(SportMapCtrl, APageFileThatCannotBeWrittenIsReportedAndNothingIsShown) {
     EXPECT_TRUE(map.ctrl->GetLastUrl().isEmpty());
     EXPECT_TRUE(map.commands.isEmpty());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// The local tile sets are layers of the sport map too: the one picked there is kept for the sport
+// map alone, and sets added in the options come on its chooser at once.
+TEST_F(SportMapCtrl, TheLocalTileSetsAreLayersOfTheSportMap) {
+    platform::InstallQtImageKit();
+    tilesets::MakeTileFolder(tmp.File("Valley"), tilesets::ColouredTiles(8, 134, 90, 134, 90));
+    tilesets::MakeTileFolder(tmp.File("Ridge"), tilesets::ColouredTiles(9, 268, 180, 268, 180));
+    const std::u16string valley = platform::FromUtf8(tmp.File("Valley"));
+    Opt_SetMapTileUrl(u"http://127.0.0.1:9/{z}/{x}/{y}.png");
+    Opt_SetMapTileSets({valley});
+    Map& map = AddMap();
+    map.ctrl->ShowSportObj(ride, nullptr);
+    ASSERT_TRUE(WaitForMap(map));
+    ASSERT_EQ(browsertest::LayerNames(*map.ctrl), QStringList({"127.0.0.1:9", "Valley"}));
+    EXPECT_EQ(Js(map, "gvoMapView.mapTypeName()").toString(), "NormalMap");
+    ASSERT_TRUE(browsertest::ChooseLayer(*map.ctrl, "Valley"));
+    ASSERT_TRUE(
+        WaitFor([&] { return Opt_GetMapTileLayer(MapTileView::kSportMap) == valley; }, kWaitMs));
+    EXPECT_TRUE(map.commands.contains(
+        QString::fromStdString("cmd:mapTypeChanged:" + MapTileSets::IdOf(valley))));
+    EXPECT_EQ(Opt_GetMapTileLayer(MapTileView::kWebMap), u"");
+
+    Opt_SetMapTileSets({valley, platform::FromUtf8(tmp.File("Ridge"))});
+    MapTilesChange::Instance().Announce();
+    ASSERT_TRUE(WaitFor([&] { return browsertest::LayerNames(*map.ctrl).size() == 3; }, kWaitMs));
+    EXPECT_EQ(browsertest::LayerNames(*map.ctrl), QStringList({"127.0.0.1:9", "Valley", "Ridge"}));
+    EXPECT_EQ(Js(map, "gvoMapView.mapTypeName()").toString(),
+              QString::fromStdString(MapTileSets::IdOf(valley)));
+    Opt_SetMapTileSets({});
 }
 
 }  // namespace

@@ -24,11 +24,13 @@
 #include "webmap/map_page_language.h"
 #include "webmap/map_pane_page.h"
 #include "webmap/map_photo_library.h"
+#include "webmap/map_tile_layers.h"
 #include "webmap/map_view_state.h"
 #include "webmap/marker_range_text.h"
 #include "webmap/sport_map_content.h"
 #include "webmap/sport_map_globe_view.h"
 #include "webmap/sport_map_page.h"
+#include "webmap/ui/map_tiles_change.h"
 #include "webmap/ui/page_file.h"
 
 namespace {
@@ -51,6 +53,10 @@ CGoogleMapHtmlCtrl::CGoogleMapHtmlCtrl()
             [this](const QString& text) { DispatchPageCmd(text, nullptr); });
     // The page's appReload: what the control shows, afresh.
     connect(this, &CWebBrowser2::reloadRequested, this, [this] { ShowAgain(nullptr); });
+    connect(&MapTilesChange::Instance(), &MapTilesChange::changed, this, [this] {
+        Call("appSetTileLayers",
+             {QString::fromStdU16String(MapTileLayers_PageText(MapTileView::kSportMap))});
+    });
 }
 
 CGoogleMapHtmlCtrl::~CGoogleMapHtmlCtrl() = default;
@@ -126,8 +132,8 @@ void CGoogleMapHtmlCtrl::WriteMapPage(const char16_t* status) {
     in.photoFolder = PhotoFolder();
     in.media = m_photos ? m_photos->GetPageMedia() : nullptr;
     in.webBase = FileUrl(resources);
-    in.tileUrl = MapPane_UsableTileUrl(Opt_GetMapTileUrl());
-    in.tileAttribution = MapPane_TileAttribution(in.tileUrl);
+    in.tileLayers = MapTileLayers_Offered();
+    in.chosenLayer = MapTileLayers_Chosen(MapTileView::kSportMap, in.tileLayers);
     quvoWTextBuf_C text;
     if (SportMap_WritePage(in, text)) ShowPageFile(text, SportMap_NextPageFile(PageFileFolder()));
     m_bPageLoaded = true;
@@ -238,6 +244,7 @@ void CGoogleMapHtmlCtrl::OnMapTypeChanged(const std::u16string& name, bool chang
         m_bChinaOffset = name == u"NormalMap" || name == u"PhysicalMap";
         CallAppReload();
     }
+    MapTileLayers_Choose(MapTileView::kSportMap, name);
 }
 
 void CGoogleMapHtmlCtrl::OnWndZoomTo(double latitude, double longitude, int zoomLevel) {

@@ -42,8 +42,10 @@
 #include "webmap/map_pane_page.h"
 #include "webmap/map_panels_link.h"
 #include "webmap/map_photo_library.h"
+#include "webmap/map_tile_layers.h"
 #include "webmap/map_viewport.h"
 #include "webmap/nearest_track_point.h"
+#include "webmap/ui/map_tiles_change.h"
 #include "webmap/ui/page_file.h"
 #include "webmap/ui/thin_frame.h"
 #include "webmap/user_placemark.h"
@@ -119,6 +121,11 @@ CGoogleMapView::CGoogleMapView(QWidget* parent)
     // modal dialogs.
     connect(m_wndBrowser, &CWebBrowser2::pageCommand, this,
             [this](const QString& text) { DispatchPageCmd(text, nullptr); });
+    connect(&MapTilesChange::Instance(), &MapTilesChange::changed, this, [this] {
+        if (m_mapPageShown)
+            Call("appSetTileLayers",
+                 {QString::fromStdU16String(MapTileLayers_PageText(MapTileView::kWebMap))});
+    });
 }
 
 CGoogleMapView::~CGoogleMapView() {
@@ -237,8 +244,8 @@ void CGoogleMapView::WriteMapPage(bool force, const char16_t* status, bool reRea
     in.height = m_wndBrowser->height();
     in.webBase = FileUrl(resources);
     in.productPath = resources;
-    in.tileUrl = MapPane_UsableTileUrl(Opt_GetMapTileUrl());
-    in.tileAttribution = MapPane_TileAttribution(in.tileUrl);
+    in.tileLayers = MapTileLayers_Offered();
+    in.chosenLayer = MapTileLayers_Chosen(MapTileView::kWebMap, in.tileLayers);
 
     // Our page for the same map, drawn or still loading, keeps its map, tiles and view and takes
     // the new data in place of its own (a loading page once it has loaded); one for another map,
@@ -628,6 +635,8 @@ bool CGoogleMapView::OnCmdMapTypeChanged(const PageCommand& cmd) {
         CallAppReload();
     }
     LastMapType() = type;
+    // A layer of tiles the user chose on the map is shown again on the next page.
+    MapTileLayers_Choose(MapTileView::kWebMap, type);
     return true;
 }
 

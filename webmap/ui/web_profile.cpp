@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QWebEngineProfile>
 
+#include "webmap/tile_address.h"
+#include "webmap/ui/tile_scheme_handler.h"
+
 QString ProgramUserAgent() {
     return QStringLiteral("Dravensor_daze/1.0 (GPS trip suite for Linux)");
 }
@@ -11,10 +14,13 @@ QWebEngineProfile* ProgramWebProfile() {
     // A named profile: the engine's default one is off the record and caches in memory only.
     // Its folders are the engine's defaults under the user's data and cache folders.
     static QWebEngineProfile* profile = [] {
+        TileSchemeHandler::RegisterScheme();
         auto* p =
             new QWebEngineProfile(QStringLiteral("Dravensor_daze"), QCoreApplication::instance());
         p->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
         p->setHttpUserAgent(ProgramUserAgent());
+        // The map tiles, local sets and online ones alike, come through the program.
+        p->installUrlSchemeHandler(kTileScheme, new TileSchemeHandler(p));
         return p;
     }();
     return profile;

@@ -1,6 +1,7 @@
-// The one browser profile of the program's views: pages and what they load (map tiles among
-// them) are fetched with the program's own user agent, as tile servers ask of programs, and
-// kept in the engine's disk cache, so that tiles seen once are not fetched again.
+// The one browser profile of the program's views: pages and what they load are fetched with the
+// program's own user agent, and kept in the engine's disk cache. Map tiles come through the
+// program's own tile scheme (tile_scheme_handler.h), which keeps the online ones in a cache of
+// its own.
 #pragma once
 
 #include <QString>

@@ -41,7 +41,9 @@ var state = {
     quietMoves: 0,
     // The cursor position waiting for the next animation frame.
     cursor: null,
-    cursorFrame: 0
+    cursorFrame: 0,
+    // The layers of map tiles the program lists (tileLayers.js), when it lists them.
+    tiles: null
 };
 
 // --- Commands to the program ------------------------------------------------------------------
@@ -884,6 +886,22 @@ function tileLayer(option) {
     return L.tileLayer(url, { attribution: credit.innerHTML, maxZoom: 19 });
 }
 
+// The program's own pages list their layers of tiles, with a chooser; a saved page draws the
+// online tiles of its address alone.
+function showTiles(layers) {
+    var option = window.gvoInitOption || {};
+    if (state.tiles) state.tiles.remove();
+    state.tiles = null;
+    if (layers && window.gvoTileLayers) {
+        state.tiles = window.gvoTileLayers.show(state.map, layers, function (type) {
+            command('mapTypeChanged', type);
+        });
+        return;
+    }
+    var tiles = tileLayer(option);
+    if (tiles) tiles.addTo(state.map);
+}
+
 // --- What the user does on the map -------------------------------------------------------------
 
 function currentView() {
@@ -1027,8 +1045,7 @@ window.mapMain = function () {
     });
     L.control.attribution({ prefix: false }).addTo(state.map);
     fittingScale().addTo(state.map);
-    var tiles = tileLayer(option);
-    if (tiles) tiles.addTo(state.map);
+    showTiles(option.tileLayers);
     var lat = Number(option.startLat);
     var lon = Number(option.startLon);
     var zoom = Number(option.zoomLevel);
@@ -1087,6 +1104,12 @@ window.initLayout = function () {
 function isLineKind(kind) {
     return Number(kind) === lineKind();
 }
+
+// The layers of map tiles anew, as the program lists them (a record as text): the options
+// changed.
+window.appSetTileLayers = fromText(function (layers) {
+    if (state.map) showTiles(layers);
+});
 
 window.appReload = function () {
     if (window.jsCmd) window.jsCmd.Call('CMD:ReloadPage');
@@ -1473,7 +1496,7 @@ window.gvoMapView = Object.freeze({
     lapEnds: function () { return sport.lapEnds.slice(); },
     selectedPoi: function () { return state.selectedPoi; },
     selectedLine: function () { return state.selectedLine; },
-    mapTypeName: function () { return 'NormalMap'; },
+    mapTypeName: function () { return state.tiles ? state.tiles.typeName() : 'NormalMap'; },
     parseRecord: parseRecord,
     // Placemarks drawn as clusters, for another page's map (see PlaceClusters).
     PlaceClusters: PlaceClusters

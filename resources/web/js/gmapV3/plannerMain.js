@@ -27,9 +27,9 @@ var state = {
     drawn: null,       // its polyline
     editing: null,     // the id of the route line being reshaped
     position: null,
-    tileLayer: null,
-    tileUrl: null,
-    tileCredit: ''
+    // The layers of map tiles (tileLayers.js) and the program's list of them.
+    tiles: null,
+    tileList: null
 };
 
 // The routing of routes along roads: the choice on the map, the number of the last question
@@ -314,17 +314,10 @@ function onMapClick(e) {
 
 function applyTiles() {
     if (!state.map) return;
-    if (state.tileLayer) state.tileLayer.remove();
-    state.tileLayer = null;
-    var url = state.tileUrl;
-    // Only the fields the tile layer fills in; any other would fail every tile.
-    if (typeof url !== 'string' || !/^https?:\/\//i.test(url) ||
-        !/^[^{}]*(\{[sxyzr]\}[^{}]*)*$/.test(url)) {
-        return;
-    }
-    var credit = document.createElement('span');
-    credit.textContent = state.tileCredit || '';
-    state.tileLayer = L.tileLayer(url, { attribution: credit.innerHTML, maxZoom: 19 }).addTo(state.map);
+    if (state.tiles) state.tiles.remove();
+    state.tiles = window.gvoTileLayers.show(state.map, state.tileList, function (type) {
+        send('mapTypeChanged', { MapType: type });
+    });
 }
 
 function labelTools() {
@@ -591,9 +584,13 @@ window.appSetRouting = function (profile, quickest) {
 
 // --- The functions the program calls --------------------------------------------------------------
 
-window.appSetTileLayer = function (url, credit) {
-    state.tileUrl = url;
-    state.tileCredit = credit;
+// The layers of map tiles as the program lists them, a record as text.
+window.appSetTileLayers = function (listText) {
+    try {
+        state.tileList = record(listText);
+    } catch (e) {
+        state.tileList = null;
+    }
     applyTiles();
 };
 window.includeJavascriptFile = function (url) {
@@ -692,6 +689,7 @@ window.gvoPlanMap = Object.freeze({
     lineCount: function () { return Object.keys(state.lines).length; },
     line: function (id) { return state.lines[String(id)] || null; },
     tool: function () { return state.tool; },
+    mapTypeName: function () { return state.tiles ? state.tiles.typeName() : 'NormalMap'; },
     finishLine: finishLine,
     // The route being laid or reshaped along roads, or null.
     routeSession: function () { return routing.session; },
@@ -723,7 +721,6 @@ function start() {
         send('ReloadGoogleMapPage', {});
     });
     labelTools();
-    send('mapTypeChanged', { MapType: 'NormalMap' });
     send('onInitGMap', {});
 }
 

@@ -23,3 +23,4 @@ gvoLangTable.cycling = 'Cycling';
 gvoLangTable.driving = 'Driving';
 gvoLangTable.shortest = 'Shortest';
 gvoLangTable.quickest = 'Quickest';
+gvoLangTable.noTilesHere = 'no tiles here';

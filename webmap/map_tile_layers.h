@@ -1,0 +1,50 @@
+// The layers of map tiles a map page offers: the online tiles of the option MapTileUrl (when it
+// can be used) and every local tile set of the options that can serve, each named by its word on
+// the program's tile scheme (tile_address.h); and which of them each map shows. A page reports
+// the layer the user chose as its map type: "NormalMap" for the online tiles, else the set's id.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/options_store.h"
+#include "webmap/local_tile_set.h"
+
+class quvoJsonValue_C;
+
+constexpr char16_t kOnlineMapType[] = u"NormalMap";
+// The deepest zoom level the online tiles are drawn at; closer, they are scaled.
+constexpr int kOnlineMaxZoom = 19;
+
+struct MapTileLayer {
+    std::string id;
+    std::u16string name;
+    std::u16string attribution;
+    bool local = false;
+    // The zoom levels the layer has pictures for, and where (for a local set).
+    TileSetInfo info;
+};
+
+// The layers in their order: the online tiles first, then the local sets as the options list
+// them. Opens the sets not yet open (tracing what is wrong with them).
+std::vector<MapTileLayer> MapTileLayers_Offered();
+// The id of the layer the map shows: its stored choice when that is offered, else the first.
+std::string MapTileLayers_Chosen(MapTileView map, const std::vector<MapTileLayer>& layers);
+// What a page takes of the layers: {"layers": [{"id", "name", "url", "attribution", "local",
+// "minZoom", "maxZoom", "bounds": [south, west, north, east]}...], "chosen": id}, a new value.
+quvoJsonValue_C* MapTileLayers_PageValue(const std::vector<MapTileLayer>& layers,
+                                         const std::string& chosen);
+// The offered layers with the map's choice as the text of a record for a page call.
+std::u16string MapTileLayers_PageText(MapTileView map);
+// Keeps the layer a page reported as its map type as the map's choice; false (nothing kept) for
+// a type that names no offered layer.
+bool MapTileLayers_Choose(MapTileView map, const std::u16string& mapType);
+
+// The tile address the online layer fetches from (MapPane_UsableTileUrl of the option), as the
+// last list of layers read it; empty for none. Safe from any thread.
+std::string MapTileLayers_OnlinePattern();
+// The online layer's word on the tile scheme for that tile address.
+std::string MapTileLayers_OnlineId(const std::string& pattern);
+// The credit shown with the online tiles: the option MapTileAttribution, or the one their
+// server asks for.
+std::u16string MapTileLayers_OnlineAttribution(const std::u16string& tileUrl);

@@ -1,0 +1,248 @@
+#include "webmap/mbtiles_set.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+
+#include "platform/text_case.h"
+#include "platform/utf16.h"
+#include "webmap/sqlite_statement.h"
+#include "webmap/tile_address.h"
+
+namespace {
+
+// The engine asks whether to go on every this many steps of a query.
+constexpr int kStepsACall = 1000;
+// One tile's query takes a few hundred steps; a million is beyond any honest file.
+constexpr int kTileCalls = 1000;
+// Working out zoom levels and bounds walks an index; twenty million steps is a large file.
+constexpr int kSurveyCalls = 20000;
+
+std::u16string ErrorText(sqlite3* db) {
+    return platform::FromUtf8(sqlite3_errmsg(db));
+}
+
+bool ReadZoom(const std::string& text, int& zoom) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), zoom);
+    return error == std::errc() && end == text.data() + text.size() && zoom >= 0 &&
+           zoom <= kMaxTileZoom;
+}
+
+// "west,south,east,north" in degrees, a box that lies on the globe.
+bool ReadBounds(const std::string& text, TileSetInfo& info) {
+    double v[4];
+    const char* at = text.data();
+    const char* end = text.data() + text.size();
+    for (int i = 0; i < 4; ++i) {
+        while (at < end && *at == ' ') ++at;
+        const auto [next, error] = std::from_chars(at, end, v[i]);
+        if (error != std::errc()) return false;
+        at = next;
+        while (at < end && *at == ' ') ++at;
+        if (i < 3 && (at == end || *at++ != ',')) return false;
+    }
+    if (at != end ||
+        !(v[0] >= -180 && v[0] < v[2] && v[2] <= 180 && v[1] >= -90 && v[1] < v[3] && v[3] <= 90)) {
+        return false;
+    }
+    info.hasBounds = true;
+    info.west = v[0];
+    info.south = std::max(v[1], info.south);
+    info.east = v[2];
+    info.north = std::min(v[3], info.north);
+    return true;
+}
+
+// The format of the metadata as the maps name it; empty for none of the pictures.
+std::string PictureFormat(const std::string& format) {
+    if (format == "png" || format == "webp") return format;
+    if (format == "jpg" || format == "jpeg") return "jpg";
+    return {};
+}
+
+std::string FormatOfType(const char* type) {
+    const std::string t = type ? type : "";
+    return t == "image/png" ? "png" : t == "image/jpeg" ? "jpg" : t == "image/webp" ? "webp" : "";
+}
+
+}  // namespace
+
+std::unique_ptr<MBTilesSet> MBTilesSet::Open(const std::u16string& path,
+                                             std::vector<std::u16string>& notes) {
+    std::unique_ptr<MBTilesSet> set(new MBTilesSet);
+    set->m_info.path = path;
+    const int rc = sqlite3_open_v2(platform::ToUtf8(path).c_str(), &set->m_db,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        notes.push_back(u"it cannot be opened: " + ErrorText(set->m_db));
+        return nullptr;
+    }
+    sqlite3* db = set->m_db;
+    // Nothing of the file's own may act beyond reading it.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_progress_handler(db, kStepsACall, &MBTilesSet::Progress, set.get());
+    set->StartQuery(kSurveyCalls);
+    // The picture is taken only when it is of a size to take: its length alone is read first.
+    const int prepared = sqlite3_prepare_v2(
+        db,
+        "SELECT CASE WHEN length(tile_data) <= ?4 THEN tile_data END, length(tile_data) "
+        "FROM tiles WHERE zoom_level = ?1 AND tile_column = ?2 AND tile_row = ?3",
+        -1, &set->m_tile, nullptr);
+    if (prepared == SQLITE_NOTADB) {
+        notes.push_back(u"it is no SQLite database");
+        return nullptr;
+    }
+    if (prepared != SQLITE_OK) {
+        notes.push_back(u"it has no table of tiles: " + ErrorText(db));
+        return nullptr;
+    }
+    if (!set->ReadMetadata(notes) || !set->WorkOutZooms(notes)) return nullptr;
+    if (!set->m_info.hasBounds) set->WorkOutBounds();
+    return set;
+}
+
+MBTilesSet::~MBTilesSet() {
+    sqlite3_finalize(m_tile);
+    sqlite3_close(m_db);
+}
+
+void MBTilesSet::StartQuery(int calls) {
+    m_stepsLeft = calls;
+}
+
+int MBTilesSet::Progress(void* self) {
+    return --static_cast<MBTilesSet*>(self)->m_stepsLeft < 0 ? 1 : 0;
+}
+
+bool MBTilesSet::ReadMetadata(std::vector<std::u16string>& notes) {
+    StartQuery(kSurveyCalls);
+    SqliteStatement metadata(m_db, "SELECT name, value FROM metadata");
+    std::string name, format, bounds, minZoom, maxZoom, scheme;
+    const struct {
+        const char* key;
+        std::string* value;
+    } fields[] = {{"name", &name},       {"format", &format},   {"bounds", &bounds},
+                  {"minzoom", &minZoom}, {"maxzoom", &maxZoom}, {"scheme", &scheme}};
+    while (metadata.Row()) {
+        const std::string key = platform::AsciiLowerCased(metadata.Column(0));
+        for (const auto& field : fields) {
+            if (key == field.key) *field.value = metadata.Column(1);
+        }
+    }
+    m_info.name = TileSetInfo_Name(platform::FromUtf8(name), m_info.path, notes);
+    m_rowsFromNorth = platform::AsciiLowerCased(scheme) == "xyz";
+    format = platform::AsciiLowerCased(format);
+    m_info.format = PictureFormat(format);
+    if (m_info.format.empty() && !format.empty()) {
+        notes.push_back(u"its tiles are " + platform::FromUtf8(format) + u", not pictures");
+        return false;
+    }
+    if (!bounds.empty() && !ReadBounds(bounds, m_info)) {
+        notes.push_back(u"its bounds are no box on the globe: " + platform::FromUtf8(bounds));
+    }
+    int low = 0, high = 0;
+    if (ReadZoom(minZoom, low) && ReadZoom(maxZoom, high) && low <= high) {
+        m_info.minZoom = low;
+        m_info.maxZoom = high;
+    } else {
+        m_info.minZoom = m_info.maxZoom = -1;
+    }
+    return true;
+}
+
+bool MBTilesSet::WorkOutZooms(std::vector<std::u16string>& notes) {
+    StartQuery(kSurveyCalls);
+    const bool known = m_info.minZoom >= 0;
+    SqliteStatement zooms(m_db, known ? "SELECT zoom_level, zoom_level FROM tiles LIMIT 1"
+                                      : "SELECT min(zoom_level), max(zoom_level) FROM tiles");
+    const int rc = zooms.Step();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        // Too large a file to walk: every level is tried.
+        notes.push_back(u"its zoom levels could not be read: " + ErrorText(m_db));
+        m_info.minZoom = 0;
+        m_info.maxZoom = kMaxTileZoom;
+    } else if (rc == SQLITE_DONE || sqlite3_column_type(zooms.Get(), 0) == SQLITE_NULL) {
+        notes.push_back(u"it holds no tiles");
+        return false;
+    } else if (!known) {
+        m_info.minZoom = std::clamp(sqlite3_column_int(zooms.Get(), 0), 0, kMaxTileZoom);
+        m_info.maxZoom =
+            std::clamp(sqlite3_column_int(zooms.Get(), 1), m_info.minZoom, kMaxTileZoom);
+    }
+    if (!m_info.format.empty()) return true;
+    // No format in the metadata: the first tile tells.
+    StartQuery(kSurveyCalls);
+    SqliteStatement first(m_db,
+                          "SELECT CASE WHEN length(tile_data) <= ?1 THEN tile_data END FROM tiles "
+                          "WHERE tile_data IS NOT NULL LIMIT 1");
+    sqlite3_bind_int64(first.Get(), 1, static_cast<sqlite3_int64>(kMaxTileBytes));
+    if (first.Row()) {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(first.Get(), 0));
+        const int size = sqlite3_column_bytes(first.Get(), 0);
+        m_info.format = FormatOfType(TileImageType(std::string_view(bytes ? bytes : "", size)));
+    }
+    if (m_info.format.empty()) {
+        notes.push_back(u"its tiles are no PNG, JPEG or WebP pictures");
+        return false;
+    }
+    return true;
+}
+
+void MBTilesSet::WorkOutBounds() {
+    StartQuery(kSurveyCalls);
+    SqliteStatement span(m_db,
+                         "SELECT min(tile_column), max(tile_column), min(tile_row), max(tile_row) "
+                         "FROM tiles WHERE zoom_level = ?1");
+    sqlite3_bind_int(span.Get(), 1, m_info.minZoom);
+    if (!span.Row() || sqlite3_column_type(span.Get(), 0) == SQLITE_NULL) return;
+    const int z = m_info.minZoom;
+    const int last = (1 << z) - 1;
+    const auto column = [&](int i) {
+        return std::clamp(sqlite3_column_int(span.Get(), i), 0, last);
+    };
+    int y0 = column(2), y1 = column(3);
+    if (!m_rowsFromNorth) {
+        const int lowest = y0;
+        y0 = last - y1;
+        y1 = last - lowest;
+    }
+    TileSetInfo_SetTileBounds(m_info, z, column(0), y0, column(1), y1);
+}
+
+TileRead MBTilesSet::Read(int z, int x, int y) {
+    TileRead out;
+    const int row = m_rowsFromNorth ? y : (1 << z) - 1 - y;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    StartQuery(kTileCalls);
+    sqlite3_reset(m_tile);
+    sqlite3_bind_int(m_tile, 1, z);
+    sqlite3_bind_int(m_tile, 2, x);
+    sqlite3_bind_int(m_tile, 3, row);
+    sqlite3_bind_int64(m_tile, 4, static_cast<sqlite3_int64>(kMaxTileBytes));
+    const int rc = sqlite3_step(m_tile);
+    if (rc == SQLITE_ROW) {
+        if (sqlite3_column_type(m_tile, 0) != SQLITE_NULL) {
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(m_tile, 0));
+            const std::string_view tile(bytes ? bytes : "", sqlite3_column_bytes(m_tile, 0));
+            if (const char* type = TileImageType(tile)) {
+                out.status = TileRead::kFound;
+                out.bytes.assign(tile);
+                out.contentType = type;
+            } else {
+                out.status = TileRead::kSkipped;
+                out.why = TileSkipReason(z, x, y, u"is no PNG, JPEG or WebP picture");
+            }
+        } else if (sqlite3_column_type(m_tile, 1) != SQLITE_NULL) {
+            out.status = TileRead::kSkipped;
+            out.why = TileSkipReason(z, x, y, u"is larger than a map picture can be");
+        }
+    } else if (rc != SQLITE_DONE) {
+        out.status = TileRead::kSkipped;
+        out.why = TileSkipReason(z, x, y, (u"cannot be read: " + ErrorText(m_db)).c_str());
+    }
+    sqlite3_reset(m_tile);
+    return out;
+}

@@ -1,0 +1,44 @@
+// A tile set in an MBTiles file: an SQLite database with a table (or view) "tiles" of zoom level,
+// column, row and picture, and a table "metadata" of names and values (name, format, bounds,
+// minzoom, maxzoom, and scheme, "xyz" where the rows count from the north as the maps count
+// them; by default they count from the south). The file is opened once, read-only, and each tile
+// is looked up by one query as it is asked for.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "webmap/local_tile_set.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class MBTilesSet : public LocalTileSet {
+  public:
+    // Null when the file is no SQLite database, has no table of tiles, no tiles, or tiles of a
+    // kind other than pictures (notes says which); what the metadata lacks or gets wrong is
+    // worked out from the tiles and noted.
+    static std::unique_ptr<MBTilesSet> Open(const std::u16string& path,
+                                            std::vector<std::u16string>& notes);
+    ~MBTilesSet() override;
+
+    TileRead Read(int z, int x, int y) override;
+
+  private:
+    MBTilesSet() = default;
+    bool ReadMetadata(std::vector<std::u16string>& notes);
+    bool WorkOutZooms(std::vector<std::u16string>& notes);
+    void WorkOutBounds();
+    // Runs a query of the file, counting the work it may do afresh: a file of our user's may be
+    // large, but a view without end (a file made to hang its reader) is stopped.
+    void StartQuery(int steps);
+    static int Progress(void* self);
+
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_tile = nullptr;
+    std::mutex m_mutex;
+    bool m_rowsFromNorth = false;
+    int m_stepsLeft = 0;
+};

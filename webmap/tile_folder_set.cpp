@@ -1,0 +1,156 @@
+#include "webmap/tile_folder_set.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/text_case.h"
+#include "platform/utf16.h"
+#include "webmap/tile_address.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The picture formats by the extensions a tile may have, the set's own tried first.
+constexpr const char* kExtensions[] = {"png", "jpg", "jpeg", "webp"};
+
+// A name that is a plain decimal number, and the number.
+bool NumberName(const std::string& name, int& number) {
+    if (name.empty() || name.size() > 9) return false;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
+    return error == std::errc() && end == name.data() + name.size();
+}
+
+// The numbered entries of a folder, folders or files of a picture extension as asked.
+std::vector<int> Numbered(const fs::path& folder, bool folders, std::string* extension) {
+    std::vector<int> numbers;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path name = it->path().filename();
+        int number = 0;
+        if (folders) {
+            if (it->is_directory(ec) && NumberName(name.string(), number))
+                numbers.push_back(number);
+            continue;
+        }
+        std::string ext = platform::AsciiLowerCased(name.extension().string());
+        if (ext.size() > 1) ext.erase(0, 1);
+        const bool picture =
+            std::find(std::begin(kExtensions), std::end(kExtensions), ext) != std::end(kExtensions);
+        if (picture && NumberName(name.stem().string(), number)) {
+            numbers.push_back(number);
+            if (extension && extension->empty()) *extension = ext == "jpeg" ? "jpg" : ext;
+        }
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+bool ReadFile(const std::string& path, size_t cap, std::string& bytes, bool& tooLarge) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    tooLarge = ok && static_cast<size_t>(st.st_size) > cap;
+    if (ok && !tooLarge) {
+        bytes.resize(static_cast<size_t>(st.st_size));
+        size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = read(fd, &bytes[got], bytes.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        bytes.resize(got);
+    }
+    close(fd);
+    return ok;
+}
+
+}  // namespace
+
+std::unique_ptr<TileFolderSet> TileFolderSet::Open(const std::u16string& path,
+                                                   std::vector<std::u16string>& notes) {
+    std::unique_ptr<TileFolderSet> set(new TileFolderSet);
+    set->m_info.path = path;
+    char resolved[PATH_MAX];
+    if (!realpath(platform::ToUtf8(path).c_str(), resolved)) {
+        notes.push_back(u"it cannot be read");
+        return nullptr;
+    }
+    set->m_root = std::string(resolved) + (resolved[1] ? "/" : "");
+    std::vector<int> zooms = Numbered(set->m_root, true, nullptr);
+    zooms.erase(std::remove_if(zooms.begin(), zooms.end(), [](int z) { return z > kMaxTileZoom; }),
+                zooms.end());
+    // The coarsest level with pictures gives the format and the bounds.
+    std::string format;
+    for (int z : zooms) {
+        const fs::path level = set->m_root + std::to_string(z);
+        int x0 = INT_MAX, x1 = -1, y0 = INT_MAX, y1 = -1;
+        for (int x : Numbered(level, true, nullptr)) {
+            const std::vector<int> rows = Numbered(level / std::to_string(x), false, &format);
+            if (rows.empty()) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, rows.front());
+            y1 = std::max(y1, rows.back());
+        }
+        const int last = (1 << z) - 1;
+        if (x1 < 0 || x1 > last || y1 > last) continue;
+        set->m_info.minZoom = z;
+        TileSetInfo_SetTileBounds(set->m_info, z, x0, y0, x1, y1);
+        break;
+    }
+    if (format.empty()) {
+        notes.push_back(u"it holds no folders of zoom levels with pictures");
+        return nullptr;
+    }
+    set->m_info.format = format;
+    set->m_info.maxZoom = zooms.back();
+    set->m_info.name = TileSetInfo_Name({}, path, notes);
+    return set;
+}
+
+TileRead TileFolderSet::Read(int z, int x, int y) {
+    TileRead out;
+    const std::string stem =
+        m_root + std::to_string(z) + "/" + std::to_string(x) + "/" + std::to_string(y) + ".";
+    std::vector<std::string> extensions{m_info.format};
+    for (const char* ext : kExtensions) {
+        if (ext != m_info.format) extensions.push_back(ext);
+    }
+    for (const std::string& ext : extensions) {
+        const std::string file = stem + ext;
+        char resolved[PATH_MAX];
+        if (!realpath(file.c_str(), resolved)) continue;
+        // The numbers make the path; only a link can lead it elsewhere.
+        if (std::string(resolved).compare(0, m_root.size(), m_root) != 0) {
+            out.status = TileRead::kSkipped;
+            out.why = TileSkipReason(z, x, y, u"leads out of the tile folder");
+            return out;
+        }
+        bool tooLarge = false;
+        if (!ReadFile(resolved, kMaxTileBytes, out.bytes, tooLarge)) continue;
+        if (tooLarge) {
+            out.status = TileRead::kSkipped;
+            out.why = TileSkipReason(z, x, y, u"is larger than a map picture can be");
+        } else if (const char* type = TileImageType(out.bytes)) {
+            out.status = TileRead::kFound;
+            out.contentType = type;
+        } else {
+            out.status = TileRead::kSkipped;
+            out.why = TileSkipReason(z, x, y, u"is no PNG, JPEG or WebP picture");
+        }
+        if (out.status != TileRead::kFound) out.bytes.clear();
+        return out;
+    }
+    return out;
+}
