@@ -105,6 +105,10 @@ CActivityTreeCtrl::CActivityTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
     SetUpLabelTree(this, [this](const QModelIndex& index, const QString& text) {
         return OnEndLabelEdit(index, text);
     });
+    // A label wider than the pane scrolls into view rather than losing its end: a file's name
+    // is what tells its day's item apart.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     LoadBitmapImageList(m_images, kBitmapActivityTreeImages, QColor(255, 0, 255), 16);
     m_renameTimer.setSingleShot(true);
     m_renameTimer.setInterval(kRenameDelayMs);

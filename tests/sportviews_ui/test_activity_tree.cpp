@@ -18,6 +18,7 @@
 #include "tests/logger/device_files_dir.h"
 #include "tests/logger/project_import.h"
 #include "tests/sportviews_ui/activity_view_fixture.h"
+#include "tests/support/cut_texts.h"
 
 namespace viewtest {
 namespace {
@@ -74,7 +75,7 @@ TEST_F(ActivityTreeTest, ListsSportTypesAsFirstMetThenMonthsThenNamesAndSelectsT
 // activity a session, listed together under the multisport type and an item of their day and
 // file, in the order swum, ridden and run, each by its sport and its time rather than by names
 // that tell them apart by little (the file's, or the times their tracks began), its name its
-// tip; chosen by their day, the swim.
+// tip, the day's label whole however narrow the pane; chosen by their day, the swim.
 TEST_F(ActivityTreeTest, AMultisportFilesSessionsAreListedTogetherUnderTheirDay) {
     const ProjectImport made(devicefiles::DeviceFilesDir() + "/sessions/multisport-triathlon.fit",
                              File("triathlon.ulvom"));
@@ -128,6 +129,12 @@ TEST_F(ActivityTreeTest, AMultisportFilesSessionsAreListedTogetherUnderTheirDay)
     // The latest day's first activity is chosen: the swim.
     expected[7] += " *";
     EXPECT_EQ(Dump(tree), expected);
+    // In a pane narrower than the day's label, the label scrolls into view whole.
+    tree.resize(120, 400);
+    tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    EXPECT_TRUE(tree.isExpanded(tree.indexFromItem(tree.ItemOf(legs[0])->parent())));
+    EXPECT_EQ(testsupport::CutTexts(&tree), std::vector<std::string>{});
     // The label's edit starts from the name alone.
     EXPECT_EQ(tree.ItemOf(legs[2])->data(0, Qt::EditRole).toString().toStdU16String(),
               legs[2]->GetName());
