@@ -101,13 +101,16 @@ std::u16string ActivityFileNameLines(const std::vector<std::u16string>& paths, s
 
 ActivityBatchOutcome WriteActivityFiles(const std::vector<ActivityExportFile>& files,
                                         ActivityFileFormat format, bool course,
-                                        const ActivityBatchProgress& progress) {
+                                        const ActivityBatchProgress& progress,
+                                        ActivityBatchFailure failure) {
     ActivityBatchOutcome batch;
+    ActivityWriteOutcome failed;
     for (size_t i = 0; i < files.size(); ++i) {
         const ActivityExportFile& file = files[i];
         if (progress && !progress(i, 0)) {
             batch.last = ActivityWriteCancelled(
                 format == ActivityFileFormat::kTcx ? u"TCX" : u"FIT", file.path.c_str());
+            batch.each.push_back(batch.last);
             return batch;
         }
         const ActivityDescription activity = file.make ? file.make() : ActivityDescription();
@@ -122,8 +125,15 @@ ActivityBatchOutcome WriteActivityFiles(const std::vector<ActivityExportFile>& f
             batch.last = course ? FitWriter_WriteCourse(path, activity, step)
                                 : FitWriter_WriteActivity(path, activity, step);
         }
-        if (batch.last.result != kLoggerDone) return batch;
+        batch.each.push_back(batch.last);
+        if (batch.last.result == kLoggerCancelled) return batch;
+        if (batch.last.result != kLoggerDone) {
+            if (failure == ActivityBatchFailure::kStop) return batch;
+            failed = batch.last;
+            continue;
+        }
         ++batch.written;
     }
+    if (failed.result != kLoggerDone) batch.last = failed;
     return batch;
 }

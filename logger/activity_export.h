@@ -44,19 +44,26 @@ struct ActivityExportFile {
 };
 
 // What a batch did: the outcome of the file that ended it (kLoggerDone when every file was
-// written) and how many files were written before.
+// written; of a batch that goes on past a file not written, the last such file's), how many
+// files were written, and each file's outcome in order as far as the batch came.
 struct ActivityBatchOutcome {
     ActivityWriteOutcome last;
     size_t written = 0;
+    std::vector<ActivityWriteOutcome> each;
 };
+
+// What a batch does after a file that could not be written: stop there, or go on with the next.
+// A cancel always ends it.
+enum class ActivityBatchFailure { kStop, kGoOn };
 
 // Hears which file of the batch is written (its index) and how far, 0 to 100; false cancels.
 using ActivityBatchProgress = std::function<bool(size_t file, int percent)>;
 
 // Writes the files in order as activity files (or, with course, as course files) in the format,
-// each beside its place and put there when complete (fit_writer.h, tcx_writer.h). The first file
-// that is not written, or a cancel, ends the batch: the files written before it stay, nothing of
-// the file begun is left.
+// each beside its place and put there when complete (fit_writer.h, tcx_writer.h). A cancel, and
+// unless the batch goes on the first file that is not written, ends the batch: the files written
+// before it stay, nothing of the file begun is left.
 ActivityBatchOutcome WriteActivityFiles(const std::vector<ActivityExportFile>& files,
                                         ActivityFileFormat format, bool course,
-                                        const ActivityBatchProgress& progress = {});
+                                        const ActivityBatchProgress& progress = {},
+                                        ActivityBatchFailure failure = ActivityBatchFailure::kStop);

@@ -29,15 +29,22 @@ bool HasHeight(double metres) {
     return std::isfinite(metres) && metres > kGeoMissingAltitude;
 }
 
-// The distance from the first sample along the positions, given to each sample once a position
-// was met.
+// The distance of each sample: the one its device measured where it has one (a file's numbers
+// go out as they came), else the last the device measured and ours along the positions since
+// (from the first sample's position where the device measured none); none before either.
 class Odometer {
   public:
-    void Measure(ActivitySample& s) {
+    // device: the metres the device measured to the sample; below 0 for none.
+    void Measure(ActivitySample& s, double device) {
         if (s.Holds(ActivitySample::kPosition)) {
             const wivGeoTrig here = GeoTrigOf(s.lon, s.lat);
-            if (m_started) m_metres += GeoDistanceKm(m_last, here) * 1000.0;
+            if (m_placed) m_metres += GeoDistanceKm(m_last, here) * 1000.0;
             m_last = here;
+            m_placed = true;
+            m_started = true;
+        }
+        if (device >= 0) {
+            m_metres = device;
             m_started = true;
         }
         if (!m_started) return;
@@ -47,9 +54,15 @@ class Odometer {
 
   private:
     bool m_started = false;
+    bool m_placed = false;
     wivGeoTrig m_last;
     double m_metres = 0;
 };
+
+// The device's distance of a buffer's point; -1 for none.
+double DeviceDistance(const LogPoint_S& p) {
+    return (p.readings & LogPoint_S::kDistanceRead) != 0 || p.distance != 0 ? p.distance : -1;
+}
 
 ActivitySample SampleOf(const LogPoint_S& p) {
     ActivitySample s;
@@ -193,6 +206,8 @@ ActivityDescription LineActivity(const wivLine_C* line, int32_t sport, Visit&& v
     const bool barometric = HasTrackBaroHeight(line);
     a.samples.reserve(static_cast<size_t>(std::max(0, wivLine_CountWayPoints(line))));
     Odometer odometer;
+    const wivWayPoint_C* first = wivLine_GetFirstWayPoint(line);
+    const bool distances = first && wivWayPoint_AnyDistance(first);
     wivExport_WalkTrackSamples(line, [&](const wivTrackPoint& p) {
         ActivitySample s;
         if (p.logged && p.time != 0) {
@@ -222,7 +237,9 @@ ActivityDescription LineActivity(const wivLine_C* line, int32_t sport, Visit&& v
         take(p.hasTemperature, p.temperature, ActivitySample::kTemperature, s.temperature);
         take(p.hasPower, p.power, ActivitySample::kPower, s.power);
         if (p.endsPause) s.has |= ActivitySample::kEndsPause;
-        odometer.Measure(s);
+        double device = -1;
+        if (distances && !wivWayPoint_GetDistance(p.wayPoint, &device)) device = -1;
+        odometer.Measure(s, device);
         visit(p.wayPoint, a.samples.size());
         a.samples.push_back(s);
     });
@@ -250,7 +267,7 @@ ActivityDescription ActivityFromLogPoints(const LogPointBuf_C& points) {
         }
         // A session starts at its first time, where its first point has none.
         if (a.sessions.back().start == 0) a.sessions.back().start = p.time;
-        odometer.Measure(s);
+        odometer.Measure(s, DeviceDistance(p));
         a.samples.push_back(s);
     }
     for (int32_t i = 0; i < points.GetCount() && a.name.empty(); ++i) {

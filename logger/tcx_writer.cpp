@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/markup_escapes.h"
 #include "logger/fit_profile.h"
 #include "store/exchange/export_file.h"
 #include "store/exchange/export_text.h"
@@ -52,8 +53,18 @@ bool IsSpace(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
+bool IsHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c < 0xDC00;
+}
+
+bool IsLowSurrogate(char16_t c) {
+    return c >= 0xDC00 && c < 0xE000;
+}
+
 // A name as TCX's tokens hold it: white space collapsed, at most maxChars characters (a pair
-// of surrogates is one), the fallback for none.
+// of surrogates is one), the fallback for none. What XML cannot carry (controls, a surrogate
+// without its pair) is left out first, so that a name of nothing else is none too: the schema
+// wants at least one character.
 std::u16string Token(const std::u16string& text, size_t maxChars, const std::u16string& fallback) {
     std::u16string out;
     size_t chars = 0;
@@ -66,8 +77,10 @@ std::u16string Token(const std::u16string& text, size_t maxChars, const std::u16
             }
             continue;
         }
+        const bool pair = IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]);
+        if (quvoXmlCannotHold(c) || (IsHighSurrogate(c) && !pair) || IsLowSurrogate(c)) continue;
         out.push_back(c);
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) out.push_back(text[++i]);
+        if (pair) out.push_back(text[++i]);
         ++chars;
     }
     while (!out.empty() && out.back() == u' ') out.pop_back();

@@ -95,6 +95,16 @@ void LogTrackPointOrder::InTime(LogPoint_S& p, bool ownSpeed, bool segmentStart)
         return;
     }
     if (m_stepBack.empty()) {
+        if (t != 0 && m_lastTime != 0 && t < m_lastTime && segmentStart) {
+            // Where the file says the timer started again (or a segment begins), a time behind
+            // the one it stopped at is the clock's step back, as writers put it that keep the
+            // times of a track whose clock stepped back at a pause: the gap is no time.
+            ++m_counts.clockSetBack;
+            p.pause = 1;
+            m_lastTime = t;
+            InPlace(p, ownSpeed, segmentStart);
+            return;
+        }
         if (t != 0 && m_lastTime != 0 && t < m_lastTime) {
             m_stepBackLast = t;
             m_stepBackTimed = 1;

@@ -7,7 +7,9 @@
 //   follow the step back (all before the time it stepped back from), they are kept as a new
 //   segment of the same track, its first point marked as ending a pause (LogPoint_S::pause),
 //   so that the step back counts as no time. Where the points return to the time they stepped
-//   back from first, those after the step are the ones left out.
+//   back from first, those after the step are the ones left out. A point that begins a segment
+//   or ends a pause and steps back is the clock's step back at once: the file says the timer
+//   started again there.
 // - A point far off the points around it (reaching it would take more than kFastestKmh) while
 //   they lie near each other is a wrong fix and left out; a jump that the points after it
 //   follow is kept, as the device recorded it. Both are counted.

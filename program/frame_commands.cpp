@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -39,6 +40,10 @@
 #include "photo/ui/export_html_dlg.h"
 #include "photo/ui/shift_photo_time_dlg.h"
 #include "platform/utf16.h"
+#include "program/chosen_line.h"
+#include "sport/sport_track.h"
+#include "sportviews/ui/activity_page_dlg.h"
+#include "sportviews/ui/activity_tree_ctrl.h"
 #include "store/objects/line.h"
 #include "store/projects/program_events.h"
 #include "store/projects/project_db.h"
@@ -54,6 +59,7 @@ namespace {
 
 // The view tabs' commands, in the order of the tabs.
 constexpr int kViewTabIds[] = {kCmdTour, kCmdAnalysis, kCmdStatistics};
+constexpr int kAnalysisView = 1;
 // Kept in the menus and the tool bar with no work behind them.
 constexpr int kIdleIds[] = {kCmdDownloadHotStartData,
                             kCmdImportDestinationFile,
@@ -134,11 +140,14 @@ CmyPOIDoc* Document() {
     return dynamic_cast<CmyPOIDoc*>(GetPrjDocument());
 }
 
-// The tracks the user ticks in the select-track dialog with the prompt; false when cancelled.
+// The tracks the user ticks in the select-track dialog with the prompt, every one of the lines
+// ticked at first unless the lines ticked are given; false when cancelled.
 bool ChooseTracks(CMainFrame& frame, const std::vector<wivLine_C*>& lines, uint32_t prompt,
-                  std::vector<wivLine_C*>& chosen) {
+                  std::vector<wivLine_C*>& chosen,
+                  const std::vector<wivLine_C*>* ticked = nullptr) {
     CSelectTrackDlg dialog(lines, &frame);
     dialog.m_nPromptID = prompt;
+    if (ticked) dialog.TickOnly(*ticked);
     if (dialog.exec() != QDialog::Accepted) return false;
     chosen = dialog.CheckedTracks();
     return true;
@@ -174,9 +183,34 @@ void AddPhotoCommands(CMainFrame& frame) {
         [] { photoCmdObj_C::Instance()->PhotoGeoTag(); }, ProjectHasPhotos);
 }
 
+// The track of the activity the Analysis view shows, where that view is the one shown; null
+// otherwise.
+wivLine_C* AnalysedLine(CMainFrame& frame) {
+    if (frame.ViewTabs()->currentIndex() != kAnalysisView) return nullptr;
+    auto* page = dynamic_cast<CActivityPageDlg*>(frame.Pane(FramePaneKind::kActivityPage));
+    CSportTrack* activity = page ? page->Tree()->GetSelectedActivity() : nullptr;
+    return activity ? activity->GetLineQuietly() : nullptr;
+}
+
+// What an export of activities or courses offers ticked: the line the user chose in the view
+// the command came from (the activity the Analysis view shows, else the track or route chosen
+// last in a list or on a map), else the only line offered, else none (never every line of the
+// project, which nobody means to send at once).
+std::vector<wivLine_C*> TickedForExport(CMainFrame& frame, const CChosenLine& chosen,
+                                        const std::vector<wivLine_C*>& offered) {
+    const wivLine_C* analysed = AnalysedLine(frame);
+    for (wivLine_C* line : offered) {
+        if (line == analysed) return {line};
+    }
+    if (wivLine_C* line = chosen.Among(offered)) return {line};
+    if (offered.size() == 1) return offered;
+    return {};
+}
+
 // Tracks out as activities, tracks and routes out as courses (to files or to a sport device),
 // each chosen in the select-track dialog.
 void AddActivityExportCommands(CMainFrame& frame) {
+    const auto chosen = std::make_shared<CChosenLine>();
     // Activities of the tracks, courses of the tracks and routes, in either format.
     struct LineExport {
         int id;
@@ -193,11 +227,13 @@ void AddActivityExportCommands(CMainFrame& frame) {
         const auto offered = [e] { return e.course ? ProjectLines() : ProjectTracks(); };
         AddFrameCommand(
             frame, {e.id},
-            [&frame, e, offered] {
+            [&frame, e, offered, chosen] {
                 std::vector<wivLine_C*> lines;
                 const uint32_t prompt =
                     e.course ? kStrSelectCoursesToExport : kStrSelectActivitiesToExport;
-                if (!ChooseTracks(frame, offered(), prompt, lines)) return;
+                const std::vector<wivLine_C*> offer = offered();
+                const std::vector<wivLine_C*> ticked = TickedForExport(frame, *chosen, offer);
+                if (!ChooseTracks(frame, offer, prompt, lines, &ticked)) return;
                 if (e.course) {
                     ExportCoursesAsked(&frame, lines, e.format);
                 } else {
@@ -208,9 +244,11 @@ void AddActivityExportCommands(CMainFrame& frame) {
     }
     AddFrameCommand(
         frame, {kCmdSendCourseToDevice},
-        [&frame] {
+        [&frame, chosen] {
             std::vector<wivLine_C*> lines;
-            if (ChooseTracks(frame, ProjectLines(), kStrSelectCoursesToSend, lines))
+            const std::vector<wivLine_C*> offer = ProjectLines();
+            const std::vector<wivLine_C*> ticked = TickedForExport(frame, *chosen, offer);
+            if (ChooseTracks(frame, offer, kStrSelectCoursesToSend, lines, &ticked))
                 activityCmdObj_C::Instance()->SendCourseToDevice(lines);
         },
         [] { return !ProjectLines().empty(); });

@@ -34,6 +34,17 @@ const char16_t* SportMonthAbbreviation(int32_t month) {
     return kMonths[std::clamp(month, 1, 12) - 1];
 }
 
+bool GetUserActivitySpan(CSportUser* user, CSportDateSpan& span) {
+    bool any = false;
+    for (CSportTrack* activity : user ? user->GetActivities() : std::vector<CSportTrack*>()) {
+        const CSportDate day = activity->GetStartDate(true);
+        if (!any || day < span.from) span.from = day;
+        if (!any || span.to < day) span.to = day;
+        any = true;
+    }
+    return any;
+}
+
 void SportStatPeriods::Set(CSportUser* user, const CSportDate& from, const CSportDate& to,
                            int32_t grouping, int32_t sportType) {
     m_user = user;

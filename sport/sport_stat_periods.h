@@ -67,5 +67,9 @@ class SportStatPeriods {
     std::vector<CSportTrack*> m_spanActivities;
 };
 
+// The days the user's activities lie on: from the local start day of the first to that of the
+// last; false for a user without activities (or for none).
+bool GetUserActivitySpan(CSportUser* user, CSportDateSpan& span);
+
 // The fixed English abbreviation of a month, its number kept to 1 to 12.
 const char16_t* SportMonthAbbreviation(int32_t month);

@@ -317,9 +317,13 @@ void CActSummaryPages::WriteSummaryPage(std::u16string& page) const {
     std::u16string calories = number("%.1f", a ? a->GetCalories() : 0, device.calories, u" kcal");
     if (a && a->GetGivenCalories() <= 0) {
         // An estimate says what it is made from; the user's weight, which it may take, is
-        // edited beside it.
+        // edited beside it. Calories neither given nor estimated are none, not 0 burnt.
         const SportCalorieSource source = a->GetCalorieEstimate().source;
-        if (source != SportCalorieSource::kNone) {
+        if (source == SportCalorieSource::kNone) {
+            calories = WithDevice(
+                std::u16string(kNoNumber) + u" kcal",
+                given(device.calories) ? Number(a, "%.1f", device.calories) + u" kcal" : u"");
+        } else {
             calories +=
                 u" (" +
                 Html(Label(source == SportCalorieSource::kPower ? kStrCaloriesFromPower

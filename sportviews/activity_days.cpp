@@ -1,12 +1,14 @@
 #include "sportviews/activity_days.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <unordered_set>
 #include <utility>
 
 #include "app/localized_strings.h"
 #include "app/resource_ids.h"
+#include "platform/utf16.h"
 #include "sport/sport_obj.h"
 #include "sport/sport_track.h"
 #include "sport/sport_user.h"
@@ -76,6 +78,20 @@ std::vector<int32_t> ActivityTreeTypes(const CSportUser& user,
         if (std::find(types.begin(), types.end(), type) == types.end()) types.push_back(type);
     }
     return types;
+}
+
+std::u16string ActivitySessionHeading(const ActivityDay_S& day) {
+    uint64_t start = 0;
+    uint64_t end = 0;
+    day.activity->GetStartEndTime(true, start, end);
+    CSportDate date;
+    int32_t hour = 0;
+    int32_t minute = 0;
+    int32_t second = 0;
+    FileTimeToDateTimeParts(start, date.year, date.month, date.day, hour, minute, second, 0, false);
+    char clock[8];
+    std::snprintf(clock, sizeof clock, "%02d:%02d", hour, minute);
+    return ActivitySessionSportName(day) + u' ' + platform::FromUtf8(clock);
 }
 
 std::u16string ActivitySessionSportName(const ActivityDay_S& day) {

@@ -40,3 +40,8 @@ std::vector<int32_t> ActivityTreeTypes(const CSportUser& user,
 // its device gave one the sport log tells apart (a swim and a transition too), else the
 // activity's sport type.
 std::u16string ActivitySessionSportName(const ActivityDay_S& day);
+
+// What tells an activity of a group from the others of its file, whose names say little (the
+// file's, numbered apart, or the times their tracks began): the sport of its session and the
+// time it began in its own zone ("Swimming 07:02").
+std::u16string ActivitySessionHeading(const ActivityDay_S& day);

@@ -1,5 +1,6 @@
 #include "app/ui/ui_prompts.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -9,7 +10,7 @@
 #include <QPrinter>
 
 #include "base/ui/x_message_box.h"
-#include "store/projects/project_manager.h"
+#include "platform/folders.h"
 
 namespace {
 
@@ -40,15 +41,20 @@ QString& LastFolder() {
     return folder;
 }
 
-// File dialogs open where the user last was, else in the workspace of the projects.
-QString StartFolder() {
-    if (!LastFolder().isEmpty() && QFileInfo(LastFolder()).isDir()) return LastFolder();
-    return QString::fromStdU16String(CProjectMgr::g_PrjMgr().GetWorkspacePath());
-}
-
 void RememberFolderOf(const QString& path) {
     if (!path.isEmpty()) LastFolder() = QFileInfo(path).absolutePath();
 }
+
+}  // namespace
+
+QString PromptsStartFolder() {
+    if (!LastFolder().isEmpty() && QFileInfo(LastFolder()).isDir()) return LastFolder();
+    // The projects' workspace is the program's own: no place for the user's files.
+    const QString documents = QString::fromStdString(platform::DocumentsFolder());
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+namespace {
 
 class DialogPrompts : public UiPrompts {
   public:
@@ -60,13 +66,13 @@ class DialogPrompts : public UiPrompts {
                            reinterpret_cast<const char16_t*>(shown.utf16()), style, nullptr);
     }
     QStringList OpenFiles(QWidget* owner, const QString& filter) override {
-        const QStringList files =
-            QFileDialog::getOpenFileNames(owner, QString(), StartFolder(), DialogFilter(filter));
+        const QStringList files = QFileDialog::getOpenFileNames(
+            owner, QString(), PromptsStartFolder(), DialogFilter(filter));
         if (!files.isEmpty()) RememberFolderOf(files.first());
         return files;
     }
     QString OpenFile(QWidget* owner, const QString& filter, int* filterIndex) override {
-        QFileDialog dialog(owner, QString(), StartFolder());
+        QFileDialog dialog(owner, QString(), PromptsStartFolder());
         dialog.setFileMode(QFileDialog::ExistingFile);
         const QStringList filters = DialogFilter(filter).split(";;");
         dialog.setNameFilters(filters);
@@ -80,7 +86,7 @@ class DialogPrompts : public UiPrompts {
     }
     QString SaveFile(QWidget* owner, const QString& filter, const QString& defaultExtension,
                      const QString& fileName) override {
-        QFileDialog dialog(owner, QString(), StartFolder());
+        QFileDialog dialog(owner, QString(), PromptsStartFolder());
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setNameFilters(DialogFilter(filter).split(";;"));
@@ -91,7 +97,8 @@ class DialogPrompts : public UiPrompts {
         return dialog.selectedFiles().first();
     }
     QString ChooseFolder(QWidget* owner, const QString& title) override {
-        const QString folder = QFileDialog::getExistingDirectory(owner, title, StartFolder());
+        const QString folder =
+            QFileDialog::getExistingDirectory(owner, title, PromptsStartFolder());
         if (!folder.isEmpty()) LastFolder() = QFileInfo(folder).absoluteFilePath();
         return folder;
     }

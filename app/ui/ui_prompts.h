@@ -40,6 +40,10 @@ class UiPrompts {
                               const std::function<void(QPrinter&)>& paint) = 0;
 };
 
+// The folder the file and folder dialogs open in: the last one a dialog gave in this run, else
+// the user's documents folder (the home folder without one).
+QString PromptsStartFolder();
+
 // The prompts in use: the installed ones, else the real dialogs.
 UiPrompts& Prompts();
 // Installs other prompts (the caller keeps them alive); null goes back to the real dialogs.

@@ -8,6 +8,7 @@
 #include <QPolygon>
 #include <QScrollBar>
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "app/project_objects.h"
@@ -30,6 +31,8 @@ constexpr int kMaxXTicks = 200;
 // Points of a curve drawn as one polyline (see DrawCurvesAndPhotos).
 constexpr size_t kCurvePiece = 64;
 constexpr int kThumbHeight = 100;
+// Half the width of a marker's handle, a triangle under the base line as tall as it is wide.
+constexpr int kMarkerHandleHalf = 8;
 
 const QColor kHeaderBand(230, 230, 236);
 const QColor kHorizontalGrid(220, 220, 220);
@@ -394,6 +397,15 @@ void CGraphWnd::DrawVerticalGrid(QPainter& painter) {
     const int64_t step = m_model.XTickStep(), start = x.Start(), span = x.Span();
     if (step <= 0 || span <= 0) return;
     QPen dashed(kVerticalGrid, 1, Qt::DashLine);
+    // The markers' handles stand under the base line where the labels are: a label stays out
+    // of their way rather than under one.
+    std::vector<int> handles;
+    for (int m = 0; m < 2 && m_model.MarkersEnabled(); ++m) {
+        int64_t at;
+        if (x.PixelOf(m_model.Marker(m), plot.Width(), &at))
+            handles.push_back(plot.left + static_cast<int>(at));
+    }
+    const QFontMetrics metrics(font());
     // The first tick after the start, without walking there from 0.
     int64_t v = (start / step) * step;
     if (v <= start) v += step;
@@ -401,10 +413,14 @@ void CGraphWnd::DrawVerticalGrid(QPainter& painter) {
         const int px = plot.left + static_cast<int>(GraphMulDiv(v - start, plot.Width(), span));
         painter.setPen(dashed);
         painter.drawLine(px, plot.top, px, plot.bottom);
+        const QString label = Q(FormatXTickLabel(m_model.TimeMode(), v));
+        const int half = metrics.horizontalAdvance(label) / 2 + kMarkerHandleHalf;
+        if (std::any_of(handles.begin(), handles.end(),
+                        [px, half](int handle) { return std::abs(handle - px) <= half; }))
+            continue;
         painter.setPen(kXLabel);
         painter.drawText(Edges(px - 300, plot.bottom + 3, px + 300, plot.bottom + 50),
-                         Qt::AlignHCenter | Qt::AlignTop | kSingleLine,
-                         Q(FormatXTickLabel(m_model.TimeMode(), v)));
+                         Qt::AlignHCenter | Qt::AlignTop | kSingleLine, label);
     }
 }
 
@@ -423,6 +439,8 @@ void CGraphWnd::DrawBoundaries(QPainter& painter) {
         painter.drawLine(at, plot.top, at, plot.bottom);
         if (boundary.label <= 0 || at + 2 < free) continue;
         const QString number = QString::number(boundary.label);
+        // A number that would run past the plot meets the value axis' labels there.
+        if (at + 2 + metrics.horizontalAdvance(number) > plot.right) continue;
         painter.setPen(kBoundary);
         painter.drawText(Edges(at + 2, plot.top + 1, at + 60, plot.top + 30),
                          Qt::AlignLeft | Qt::AlignTop | kSingleLine, number);
@@ -476,10 +494,11 @@ void CGraphWnd::DrawMarkers(QPainter& painter) {
         if (x < plot.left || x > plot.right) continue;
         painter.setPen(QPen(kMarkerColours[m], 1));
         painter.drawLine(x, plot.top, x, plot.bottom);
-        m_model.SetMarkerHandle(m, {x - 8, plot.bottom, x + 8, plot.bottom + 16});
+        const int half = kMarkerHandleHalf;
+        m_model.SetMarkerHandle(m, {x - half, plot.bottom, x + half, plot.bottom + 2 * half});
         QPolygon triangle;
-        triangle << QPoint(x, plot.bottom) << QPoint(x - 8, plot.bottom + 16)
-                 << QPoint(x + 8, plot.bottom + 16);
+        triangle << QPoint(x, plot.bottom) << QPoint(x - half, plot.bottom + 2 * half)
+                 << QPoint(x + half, plot.bottom + 2 * half);
         painter.setBrush(kMarkerColours[m]);
         painter.drawPolygon(triangle);
         painter.setBrush(Qt::NoBrush);

@@ -59,15 +59,43 @@ std::vector<ActivityExportFile> FilesOf(const std::vector<std::u16string>& paths
 // written.
 ActivityBatchOutcome WriteWithProgress(uint32_t textId,
                                        const std::vector<ActivityExportFile>& files,
-                                       ActivityFileFormat format, bool course) {
+                                       ActivityFileFormat format, bool course,
+                                       ActivityBatchFailure failure = ActivityBatchFailure::kStop) {
     cmdProgress_C progress(Text(textId), Text(kStrCancel));
     const ActivityBatchProgress report = [&progress, &files](size_t file, int percent) {
         const size_t overall = (file * 100 + static_cast<size_t>(percent)) / files.size();
         return cmdProgress_C::Report(static_cast<int32_t>(overall), files[file].path, &progress);
     };
-    ActivityBatchOutcome outcome = WriteActivityFiles(files, format, course, report);
+    ActivityBatchOutcome outcome = WriteActivityFiles(files, format, course, report, failure);
     progress.Close();
     return outcome;
+}
+
+// What a send to the device did: the courses written there under the folder, then each one not
+// written with why; empty when nothing was written and nothing failed (a cancel at once).
+std::u16string SentCoursesText(const std::u16string& folder,
+                               const std::vector<std::u16string>& paths,
+                               const ActivityBatchOutcome& outcome) {
+    std::vector<std::u16string> written;
+    std::u16string failed;
+    for (size_t i = 0; i < outcome.each.size() && i < paths.size(); ++i) {
+        const ActivityWriteOutcome& file = outcome.each[i];
+        if (file.result == kLoggerDone) {
+            written.push_back(paths[i]);
+        } else if (file.result != kLoggerCancelled) {
+            failed += u"\n" + file.message;
+        }
+    }
+    std::u16string text;
+    if (!written.empty()) {
+        text = FormatText(kStrCoursesSentToDevice, {folder}) + u"\n" +
+               ActivityFileNameLines(written, written.size());
+    }
+    if (!failed.empty()) {
+        if (!text.empty()) text += u"\n\n";
+        text += Text(kStrCoursesNotSent) + failed;
+    }
+    return text;
 }
 
 cmdResult_S* Report(cmdResult_S& result, bool done) {
@@ -203,16 +231,12 @@ cmdResult_S* activityCmdObj_C::SendCourseToDevice(const std::vector<wivLine_C*>&
         names.push_back(ActivityExportFileName(name ? name : u"", 0, u"fit"));
     }
     const std::vector<std::u16string> paths = ActivityExportPaths(device.folder, names);
-    const ActivityBatchOutcome outcome = WriteWithProgress(
-        kStrSendingCourses, FilesOf(paths, lines, true), ActivityFileFormat::kFit, true);
+    // A track that cannot be a course (a swim without positions) holds back none of the others.
+    const ActivityBatchOutcome outcome =
+        WriteWithProgress(kStrSendingCourses, FilesOf(paths, lines, true), ActivityFileFormat::kFit,
+                          true, ActivityBatchFailure::kGoOn);
     const bool done = outcome.last.result == kLoggerDone;
-    std::u16string text;
-    if (!done && outcome.last.result != kLoggerCancelled) text = outcome.last.message;
-    if (outcome.written > 0) {
-        if (!text.empty()) text += u"\n\n";
-        text += FormatText(kStrCoursesSentToDevice, {device.folder}) + u"\n" +
-                ActivityFileNameLines(paths, outcome.written);
-    }
+    const std::u16string text = SentCoursesText(device.folder, paths, outcome);
     if (!text.empty()) PrjMessageBox(text, done ? kPrjMessageOk : kPrjMessageError);
     return Report(result, done);
 }

@@ -35,9 +35,10 @@ class activityCmdObj_C : public cmdObj_V {
                               const std::vector<std::u16string>& paths,
                               const std::vector<wivLine_C*>& lines);
     // Writes each line as a FIT course ("<name>.fit", names numbered apart) into the folder for
-    // new files of the sport device connected (FindDeviceNewFilesFolder, made when missing) and
-    // says where and what; says so when no device is connected. Status 1 when every file was
-    // written.
+    // new files of the sport device connected (FindDeviceNewFilesFolder, made when missing),
+    // going on past a line that cannot be a course, and says where, every course written and
+    // every one not written with why; says so when no device is connected. Status 1 when every
+    // file was written.
     cmdResult_S* SendCourseToDevice(const std::vector<wivLine_C*>& lines);
 
   private:

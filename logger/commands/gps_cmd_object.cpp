@@ -308,13 +308,22 @@ void ReadActivity(LoggerSession& session, const std::u16string& path, wivObjList
     }
 }
 
+// What the user hears of the files read: every file, where any is other than an activity read
+// whole (empty where none is), and whether that is a warning.
+struct ReadFilesNews {
+    std::u16string report;
+    bool trouble = false;
+
+    uint32_t Icon() const { return trouble ? kXmbIconExclamation : kXmbIconAsterisk; }
+};
+
 // The log files the user ticked, whatever their kind. A course (LogFile_Head, or a file of a
 // device's course folder) becomes a route of the project, never a track; any other file
 // becomes tracks named by its title and points of interest. Where any file is other than an
-// activity read whole, the user hears of every file what it is and what was kept; reading
-// nothing at all is a failure.
+// activity read whole, news says of every file what it is and what was kept; reading nothing at
+// all is a failure.
 bool ReadFiles(LoggerSession& session, const std::vector<std::u16string>& files, wivObjList& lines,
-               LineSports& sports) {
+               LineSports& sports, ReadFilesNews& news) {
     GpsProgress progress(kStrConnectingGps);
     progress.Start();
     std::vector<ReadFileOutcome> outcomes(files.size());
@@ -337,11 +346,10 @@ bool ReadFiles(LoggerSession& session, const std::vector<std::u16string>& files,
         anyRead = anyRead || outcome.Read();
     }
     progress.Close();
-    const std::u16string report = ReadFilesReport(outcomes);
-    if (!report.empty()) {
-        bool trouble = false;
-        for (const ReadFileOutcome& outcome : outcomes) trouble = trouble || outcome.IsTrouble();
-        Show(report, kXmbOk | (trouble ? kXmbIconExclamation : kXmbIconAsterisk));
+    news.report = ReadFilesReport(outcomes);
+    if (!news.report.empty()) {
+        for (const ReadFileOutcome& outcome : outcomes)
+            news.trouble = news.trouble || outcome.IsTrouble();
     }
     return anyRead;
 }
@@ -474,6 +482,7 @@ cmdResult_S* gpsCmdObj_C::ReadLog() {
     LoggerDeviceInfo info;
     wivObjList lines;
     LineSports sports;
+    ReadFilesNews news;
 
     progress.Start();
     int count = 0;
@@ -489,8 +498,11 @@ cmdResult_S* gpsCmdObj_C::ReadLog() {
         if (!ui || !ui->ChooseLogFiles(false, NoLoggerText(), ReadBeforeStarts(), files) ||
             files.empty())
             return Succeed(result);
-        // What could not be read is named already; nothing read at all is no success.
-        if (!ReadFiles(session, files, lines, sports)) return Fail(result, kLoggerDone);
+        // Nothing read at all is no success: the user hears what could not be read.
+        if (!ReadFiles(session, files, lines, sports, news)) {
+            if (!news.report.empty()) Show(news.report, kXmbOk | news.Icon());
+            return Fail(result, kLoggerDone);
+        }
         code = kLoggerDone;
     } else if (code == kLoggerDone) {
         std::vector<TrackIndexEntry> entries(index, index + count);
@@ -524,7 +536,10 @@ cmdResult_S* gpsCmdObj_C::ReadLog() {
     // still empty.
     CEventTrigger::Instance().Fire(m_listener.Get(), EvtLogChange{});
     if (wnd) wnd->WaitUntilDrawn(kDrawnLimitMs);
-    Show(Text(kStrReadLogDone), kXmbOk | kXmbIconAsterisk);
+    // One report: the read's success, and below it what the files held.
+    Show(
+        news.report.empty() ? Text(kStrReadLogDone) : Text(kStrReadLogDone) + u"\n\n" + news.report,
+        kXmbOk | news.Icon());
     Pause(LoggerClock::Span(kSportLogPauseMs));
     if (SportLogLink_A* sportLog = GetSportLogLink()) {
         SetSportLogTimeZone(*sportLog);

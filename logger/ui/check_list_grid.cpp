@@ -26,7 +26,7 @@ void CCheckListGridWnd::ShowLogs() {
     header()->resizeSection(kNameColumn, 400);
     for (int column = kNameColumn + 1; column < columnCount(); ++column)
         header()->resizeSection(column, 100);
-    // A path too long for its column keeps its file name in view; the tip holds it whole.
+    // A name too long for its column keeps both its ends in view; the tip holds it whole.
     setTextElideMode(Qt::ElideMiddle);
 }
 
@@ -71,9 +71,12 @@ void CCheckListGridWnd::SetCell(QTreeWidgetItem* item, int column, const QString
     item->setToolTip(column, text);
 }
 
-int CCheckListGridWnd::FitNameColumn() {
-    const int name = std::max(header()->sectionSize(kNameColumn), sizeHintForColumn(kNameColumn));
-    header()->resizeSection(kNameColumn, name);
+int CCheckListGridWnd::FitColumns() {
+    for (int column = kNameColumn; column < columnCount(); ++column) {
+        const int wanted = std::max({header()->sectionSize(column), sizeHintForColumn(column),
+                                     header()->sectionSizeHint(column)});
+        header()->resizeSection(column, wanted);
+    }
     return header()->length() + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
 }
 

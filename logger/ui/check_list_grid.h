@@ -18,8 +18,9 @@ class CCheckListGridWnd : public QTreeWidget {
     // The text columns' headers follow the check column.
     CCheckListGridWnd(QWidget* parent, const QStringList& headers);
 
-    // Lists logs as the read-log dialogs do: named so, the name column wide and its paths
-    // elided in the middle (a tip holds each whole), the other columns 100 wide.
+    // Lists logs as the read-log dialogs do: named so, the name column wide and its texts
+    // elided in the middle where the window is too narrow (a tip holds each whole), the other
+    // columns 100 wide.
     void ShowLogs();
     // Empties the list; the header is ticked again.
     void ClearRows();
@@ -34,9 +35,9 @@ class CCheckListGridWnd : public QTreeWidget {
     std::vector<int> CheckedRows() const;
     // Ticks or unticks every row, as a click on the header's check box does.
     void SetAllChecked(bool ticked);
-    // Widens the name column to its longest text (never narrower than it is); the width the
-    // list needs to show every column whole.
-    int FitNameColumn();
+    // Widens each text column to its longest text and its header (never narrower than it is);
+    // the width the list needs to show every column whole.
+    int FitColumns();
     bool HeaderChecked() const { return m_headerChecked; }
 
   private:

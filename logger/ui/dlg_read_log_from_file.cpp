@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -143,10 +144,12 @@ void CDlgReadLogFromFile::OnDated(int generation, const std::vector<DatedLogFile
             // A row that comes after the user ticked is theirs to tick, but for clearing, where
             // every log but a course is ticked.
             const bool ticked = m_userTicked && m_mode == kClear && !file.course;
+            // The folders are named above the list: a row names its file, its tip the path.
+            const QString path = QString::fromStdU16String(file.path);
             QTreeWidgetItem* item = m_grid->InsertRow(
-                row,
-                {QString::fromStdU16String(file.path), DateText(file.time), QString(), QString()},
+                row, {QFileInfo(path).fileName(), DateText(file.time), QString(), QString()},
                 ticked);
+            item->setToolTip(kNameColumn, path);
             ShowNote(item, file);
         }
     }
@@ -242,7 +245,7 @@ void CDlgReadLogFromFile::ShowTicks() {
 
 void CDlgReadLogFromFile::FitWidth() {
     const QMargins margins = layout()->contentsMargins();
-    int wanted = m_grid->FitNameColumn() + margins.left() + margins.right();
+    int wanted = m_grid->FitColumns() + margins.left() + margins.right();
     if (const QScreen* shown = screen()) wanted = std::min(wanted, shown->availableSize().width());
     // Never narrower than the user made it.
     const bool sized = testAttribute(Qt::WA_Resized);

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 
 #include "app/main_wnd_link.h"
@@ -74,6 +75,10 @@ void CSelTrackGridListWnd::Fill(const std::vector<wivLine_C*>& tracks) {
     CWaitCursor wait;
     m_model->Fill(tracks);
     GetHeader()->SetChecked(true);
+    // Each text column as wide as its texts (the times of the user's locale among them), never
+    // narrower than it starts.
+    for (int column = kName; column < kColumnCount; ++column)
+        setColumnWidth(column, std::max(kColumnWidths[column], sizeHintForColumn(column)));
 }
 
 void CSelTrackGridListWnd::FillTracks() {
@@ -143,6 +148,14 @@ int CSelectTrackDlg::exec() {
     m_prompt->setText(LocalizedText(m_nPromptID));
     UpdateOkButton();
     return QDialog::exec();
+}
+
+void CSelectTrackDlg::TickOnly(const std::vector<wivLine_C*>& tracks) {
+    for (size_t row = 0; row < m_tracks.size(); ++row) {
+        const bool tick = std::find(tracks.begin(), tracks.end(), m_tracks[row]) != tracks.end();
+        m_grid->SetChecked(static_cast<int>(row), tick);
+    }
+    UpdateOkButton();
 }
 
 std::vector<std::pair<wivLine_C*, bool>> CSelectTrackDlg::GetTrackChecks() const {

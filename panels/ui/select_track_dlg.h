@@ -5,8 +5,9 @@
 // offers it, and so do the upload wizards that send tracks (filled with every line of the
 // project).
 //
-// CSelectTrackDlg: the tracks a caller hands over in that list; the caller reads the check states
-// after OK, which needs at least one checked row. The dialog never changes the tracks.
+// CSelectTrackDlg: the tracks a caller hands over in that list, every one ticked unless the
+// caller ticks only some; the caller reads the check states after OK, which needs at least one
+// checked row. The dialog never changes the tracks.
 #pragma once
 
 #include <QDialog>
@@ -62,6 +63,8 @@ class CSelectTrackDlg : public QDialog {
     // before exec.
     uint32_t m_nPromptID = kStrSelectTracksToAdd;
     int exec() override;
+    // Ticks the rows of those tracks and no other (every row is ticked until then).
+    void TickOnly(const std::vector<wivLine_C*>& tracks);
 
     // Per input track in its order: the track and whether its row is checked.
     std::vector<std::pair<wivLine_C*, bool>> GetTrackChecks() const;

@@ -237,7 +237,8 @@ void CChartWnd::PaintAverageAndValues(QPainter& painter, const QFontMetrics& met
     painter.setPen(Qt::black);
 }
 
-// The short period labels under the base line, each right of the one before.
+// The short period labels under the base line, each right of the one before and none past the
+// plot's right end, where the value axis has its labels.
 void CChartWnd::PaintPeriodLabels(QPainter& painter, const QFontMetrics& metrics) const {
     int labelEnd = INT32_MIN;
     for (int64_t i = 0; i < m_data.GetCount(); ++i) {
@@ -245,6 +246,7 @@ void CChartWnd::PaintPeriodLabels(QPainter& painter, const QFontMetrics& metrics
         if (x <= labelEnd) continue;
         const QString label = Q(m_data.GetPeriodLabel(i, true));
         const int width = metrics.horizontalAdvance(label);
+        if (x + width > m_plotRight) break;
         const int flags = Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
         if (width < m_slotWidth / 2) {
             painter.drawText(QRect(x, m_plotBottom, m_slotWidth / 2, 30), flags | Qt::AlignHCenter,

@@ -89,6 +89,8 @@ CActivityPowerDlg::CActivityPowerDlg(QWidget* parent, std::function<CSportDate()
     m_powerZonesTitle = Title(page);
     m_heartZonesTitle = Title(page);
     m_bestsTitle = Title(page);
+    m_noBests = Named(new QLabel(page), kCtlPowerNoBests);
+    m_noBests->setWordWrap(true);
     m_missing = Named(new QLabel(page), kCtlPowerMissing);
     m_missing->setWordWrap(true);
     m_note = Named(new QLabel(page), kCtlPowerNote);
@@ -102,6 +104,7 @@ CActivityPowerDlg::CActivityPowerDlg(QWidget* parent, std::function<CSportDate()
     grid->addWidget(m_figures, 0, 0, 2, 1, Qt::AlignTop);
     grid->addWidget(m_bestsTitle, 0, 1);
     grid->addWidget(m_bests, 1, 1, Qt::AlignTop);
+    grid->addWidget(m_noBests, 1, 1, Qt::AlignTop);
     grid->addWidget(m_powerZonesTitle, 2, 0);
     grid->addWidget(m_heartZonesTitle, 2, 1);
     grid->addWidget(m_powerZones, 3, 0, Qt::AlignTop);
@@ -136,6 +139,7 @@ void CActivityPowerDlg::ReloadTexts() {
     m_powerZonesTitle->setText(LocalizedText(kStrPowerZones));
     m_heartZonesTitle->setText(LocalizedText(kStrHeartRateZonesOfThreshold));
     m_bestsTitle->setText(LocalizedText(kStrBestEfforts));
+    m_noBests->setText(LocalizedText(kStrNoBestEfforts));
     const QStringList zoneHeader = {LocalizedText(kStrZone), LocalizedText(kStrZoneRange),
                                     LocalizedText(kStrTime), LocalizedText(kStrZoneShare)};
     m_powerZones->setHorizontalHeaderLabels(zoneHeader);
@@ -169,7 +173,12 @@ void CActivityPowerDlg::Refresh() {
 
     Fill(m_figures, PairCells(training_texts::EffortFigures(effort)));
     const bool run = m_activity && m_activity->GetSportType() == CSportObj::Running;
-    Fill(m_bests, PairCells(training_texts::ActivityBestRows(effort, run)));
+    const std::vector<training_texts::NamedValue> bests =
+        training_texts::ActivityBestRows(effort, run);
+    Fill(m_bests, PairCells(bests));
+    // A heading over nothing says so.
+    m_bests->setVisible(!bests.empty());
+    m_noBests->setVisible(bests.empty());
     Fill(m_powerZones, ZoneCells(training_texts::PowerZoneRows(effort)));
     Fill(m_heartZones, ZoneCells(training_texts::HeartRateZoneRows(effort)));
     QStringList missing;

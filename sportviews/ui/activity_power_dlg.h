@@ -42,6 +42,8 @@ class CActivityPowerDlg : public QWidget {
     QTableWidget* HeartRateZones() const { return m_heartZones; }
     QLabel* Note() const { return m_note; }
     QLabel* Missing() const { return m_missing; }
+    // Says that the activity has no best efforts, where it has none.
+    QLabel* NoBests() const { return m_noBests; }
     QPushButton* ThresholdsButton() const { return m_thresholds; }
 
   private:
@@ -60,6 +62,7 @@ class CActivityPowerDlg : public QWidget {
     QLabel* m_powerZonesTitle;
     QLabel* m_heartZonesTitle;
     QLabel* m_bestsTitle;
+    QLabel* m_noBests;
     QLabel* m_missing;
     QLabel* m_note;
     QPushButton* m_thresholds;

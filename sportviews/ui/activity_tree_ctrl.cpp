@@ -66,20 +66,21 @@ bool LabelLess(const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
     return order != 0 ? order < 0 : a->text(0) < b->text(0);
 }
 
-// The item of an activity of a group (a session of a multisport file): its name, followed on
-// show by the sport of its session; the name alone is what an edit of its label starts from.
+// The item of an activity of a group (a session of a multisport file): shown by the sport of
+// its session and its time (ActivitySessionHeading), its name its tip; the name is what an edit
+// of its label starts from.
 class SessionItem : public QTreeWidgetItem {
   public:
-    SessionItem(const QString& name, QString sport)
-        : QTreeWidgetItem(QStringList(name)), m_sport(std::move(sport)) {}
+    SessionItem(const QString& name, const std::u16string& heading)
+        : QTreeWidgetItem(QStringList(name)), m_heading(QString::fromStdU16String(heading)) {}
     QVariant data(int column, int role) const override {
-        if (role != Qt::DisplayRole) return QTreeWidgetItem::data(column, role);
-        return QStringLiteral("%1 (%2)").arg(QTreeWidgetItem::data(column, Qt::EditRole).toString(),
-                                             m_sport);
+        if (role == Qt::DisplayRole) return m_heading;
+        if (role == Qt::ToolTipRole) return QTreeWidgetItem::data(column, Qt::EditRole);
+        return QTreeWidgetItem::data(column, role);
     }
 
   private:
-    QString m_sport;
+    QString m_heading;
 };
 
 // The sibling after the item, else the one before it; null for an only child.
@@ -104,6 +105,10 @@ CActivityTreeCtrl::CActivityTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
     SetUpLabelTree(this, [this](const QModelIndex& index, const QString& text) {
         return OnEndLabelEdit(index, text);
     });
+    // A label wider than the pane scrolls into view rather than losing its end: a file's name
+    // is what tells its day's item apart.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     LoadBitmapImageList(m_images, kBitmapActivityTreeImages, QColor(255, 0, 255), 16);
     m_renameTimer.setSingleShot(true);
     m_renameTimer.setInterval(kRenameDelayMs);
@@ -180,9 +185,7 @@ QTreeWidgetItem* CActivityTreeCtrl::NewActivityItem(const ActivityDay_S& day) co
     const QString name = Label(activity->GetName());
     QTreeWidgetItem* item =
         day.group != 0
-            ? Decorated(
-                  new SessionItem(name, QString::fromStdU16String(ActivitySessionSportName(day))),
-                  kActivityImage)
+            ? Decorated(new SessionItem(name, ActivitySessionHeading(day)), kActivityImage)
             : NewItem(name, kActivityImage);
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     item->setData(0, kActivityRole, QVariant::fromValue(reinterpret_cast<quintptr>(activity)));

@@ -2,7 +2,8 @@
 // user's activities that have a track line, by sport type (in the order the user's activities
 // first meet them) and calendar month, each month's activities by name. The activities of one
 // file and day (the sessions of a multisport file) are listed together under the multisport type,
-// under an item of their day and file, in start order, each with the sport of its session. It is
+// under an item of their day and file, in start order, each by the sport of its session and its
+// time, its name its tip. It is
 // the source of the page's selection: every change of its selected item announces the selected
 // activity on the sport bus (null for the user, sport-type, month and group items). It rebuilds
 // when the users are reloaded or activities change, drops the item of a removed activity and

@@ -11,6 +11,7 @@
 #include "sport/sport_db.h"
 #include "sport/training_summary.h"
 #include "sport/training_texts.h"
+#include "sportviews/chart_axis.h"
 
 namespace {
 
@@ -18,6 +19,8 @@ const QColor kLoadColour(190, 190, 190);
 const QColor kFitnessColour(30, 90, 200);
 const QColor kFatigueColour(210, 50, 120);
 const QColor kFormColour(230, 150, 20);
+// The most lines of the value grid.
+constexpr int kMostValueLines = 7;
 
 QString DateText(int32_t day) {
     CSportDateSpan span;
@@ -65,7 +68,9 @@ void CFitnessChartWnd::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::white);
     const QFontMetrics metrics(font());
     const int line = metrics.height();
-    m_plot = QRectF(50, 2 * line + 8, width() - 70, height() - 4 * line - 16);
+    // Above the plot the legend; below it the days' labels (clear of the lowest value's,
+    // which stands centred on the base line) and the day under the mouse.
+    m_plot = QRectF(50, 2 * line + 8, width() - 70, height() - 4.5 * line - 20);
     const size_t days = m_series.load.size();
     if (days == 0 || m_plot.width() < 20 || m_plot.height() < 20) return;
     double high = 10, low = 0;
@@ -73,7 +78,10 @@ void CFitnessChartWnd::paintEvent(QPaintEvent*) {
         high = std::max({high, m_series.load[i], m_series.fitness[i], m_series.fatigue[i]});
         low = std::min(low, m_series.form[i]);
     }
-    high *= 1.05;
+    // The grid at round values, each labelled with its own.
+    const std::vector<ChartTick> values = ChartValueTicks(low, high, kMostValueLines);
+    low = values.front().value;
+    high = values.back().value;
     const auto yOf = [&](double value) {
         return m_plot.bottom() - m_plot.height() * (value - low) / (high - low);
     };
@@ -83,14 +91,13 @@ void CFitnessChartWnd::paintEvent(QPaintEvent*) {
     };
 
     painter.setPen(QColor(225, 225, 225));
-    for (int k = 0; k <= 4; ++k) {
-        const double value = low + (high - low) * k / 4;
-        painter.drawLine(QPointF(m_plot.left(), yOf(value)), QPointF(m_plot.right(), yOf(value)));
+    for (const ChartTick& tick : values) {
+        const double y = yOf(tick.value);
+        painter.drawLine(QPointF(m_plot.left(), y), QPointF(m_plot.right(), y));
         painter.save();
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(0, yOf(value) - line / 2.0, m_plot.left() - 4, line),
-                         Qt::AlignRight | Qt::AlignVCenter,
-                         QString::fromStdU16String(training_texts::Points(value)));
+        painter.drawText(QRectF(0, y - line / 2.0, m_plot.left() - 4, line),
+                         Qt::AlignRight | Qt::AlignVCenter, QString::fromStdU16String(tick.label));
         painter.restore();
     }
     for (size_t i = 0; i < days; ++i) {
@@ -132,10 +139,21 @@ void CFitnessChartWnd::paintEvent(QPaintEvent*) {
     }
     painter.setPen(Qt::black);
     painter.drawRect(m_plot);
-    painter.drawText(QRectF(m_plot.left(), m_plot.bottom() + 4, m_plot.width(), line),
-                     Qt::AlignLeft, DateText(m_series.from));
-    painter.drawText(QRectF(m_plot.left(), m_plot.bottom() + 4, m_plot.width(), line),
-                     Qt::AlignRight, DateText(m_series.from + static_cast<int32_t>(days) - 1));
+    // The days marked as finely as their labels leave room for, each label under its day and
+    // kept inside the window.
+    const auto measure = [&metrics](const std::u16string& label) {
+        return static_cast<double>(metrics.horizontalAdvance(QString::fromStdU16String(label)));
+    };
+    for (const ChartTick& tick :
+         ChartDayTicks(m_series.from, static_cast<int32_t>(days), m_plot.width(), measure)) {
+        const double x = xOf(static_cast<size_t>(tick.value - m_series.from));
+        const QString label = QString::fromStdU16String(tick.label);
+        const double wide = metrics.horizontalAdvance(label);
+        painter.drawLine(QPointF(x, m_plot.bottom()), QPointF(x, m_plot.bottom() + 3));
+        const double left = std::clamp(x - wide / 2, 0.0, std::max(0.0, width() - wide - 1));
+        painter.drawText(QRectF(left, m_plot.bottom() + line / 2.0 + 2, wide + 1, line),
+                         Qt::AlignLeft | Qt::AlignTop, label);
+    }
     if (m_hover >= 0 && static_cast<size_t>(m_hover) < days) {
         const size_t i = static_cast<size_t>(m_hover);
         painter.setPen(QColor(120, 120, 120));
@@ -151,7 +169,8 @@ void CFitnessChartWnd::paintEvent(QPaintEvent*) {
                      QString::fromStdU16String(training_texts::Points(m_series.fatigue[i])),
                      LocalizedText(kStrForm))
                 .arg(QString::fromStdU16String(training_texts::Points(m_series.form[i])));
-        painter.drawText(QRectF(m_plot.left(), m_plot.bottom() + 4 + line, m_plot.width(), line),
-                         Qt::AlignLeft, text);
+        painter.drawText(
+            QRectF(m_plot.left(), m_plot.bottom() + 1.5 * line + 4, m_plot.width(), line),
+            Qt::AlignLeft, text);
     }
 }

@@ -1,8 +1,9 @@
 // CFitnessChartWnd: the Statistics view's fitness chart: the daily training load of the active
 // user's activities of a sport type as bars, with fitness (its 42-day average), fatigue (its
 // 7-day average) and form (fitness - fatigue) as lines over any span of days; the activities
-// before the span count in the averages it starts with. The value of the day under the mouse is
-// said in the corner.
+// before the span count in the averages it starts with. Its grid lies at round values, each
+// labelled with its own, and its days are marked by weeks, months or years as the span and the
+// window's width allow. The value of the day under the mouse is said in the corner.
 #pragma once
 
 #include <QWidget>

@@ -81,8 +81,10 @@ void CPowerCurveChart::paintEvent(QPaintEvent*) {
         painter.save();
         painter.setPen(Qt::black);
         const QString label = QString::fromStdU16String(training_texts::CurveDuration(tick));
-        painter.drawText(QRectF(x - 40, plot.bottom() + 4, 80, metrics.height()),
-                         Qt::AlignHCenter | Qt::AlignTop, label);
+        // Below the lowest watts' label, which stands centred on the base line.
+        painter.drawText(
+            QRectF(x - 40, plot.bottom() + metrics.height() / 2.0 + 2, 80, metrics.height()),
+            Qt::AlignHCenter | Qt::AlignTop, label);
         painter.restore();
     }
     painter.setPen(Qt::black);
@@ -90,6 +92,8 @@ void CPowerCurveChart::paintEvent(QPaintEvent*) {
 
     double legendX = plot.left();
     for (const Curve& curve : m_curves) {
+        // The legend names only what the chart draws.
+        if (curve.points.empty()) continue;
         QPen pen(curve.colour, 2);
         painter.setPen(pen);
         if (curve.points.size() > 1) {

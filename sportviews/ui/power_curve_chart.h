@@ -1,5 +1,6 @@
 // CPowerCurveChart: power curves on a logarithmic time axis, from 1 s to the longest curve's
-// duration, watts upwards from 0; each curve a line of its own colour named in a legend.
+// duration, watts upwards from 0; each curve a line of its own colour named in a legend (a curve
+// without points is neither drawn nor named).
 #pragma once
 
 #include <QColor>

@@ -10,6 +10,7 @@
 #include "app/ui/localized_text.h"
 #include "sport/sport_db.h"
 #include "sport/sport_stat_periods.h"
+#include "sport/sport_user.h"
 #include "sportviews/ui/statistics_work_area_dlg.h"
 #include "sportviews/ui/xw_radio_button.h"
 
@@ -23,7 +24,7 @@ struct PeriodButton {
     int32_t kind;
     int32_t grouping;
 };
-const PeriodButton kButtons[kSportPeriodCount] = {
+const PeriodButton kButtons[CStatisticsPageDlg::kButtonCount] = {
     {kCtlPeriodThisWeek, 0, kSportPeriodThisWeek, kSportGroupActivity},
     {kCtlPeriodLastWeek, 1, kSportPeriodLastWeek, kSportGroupActivity},
     {kCtlPeriodThisMonth, 2, kSportPeriodThisMonth, kSportGroupActivity},
@@ -37,9 +38,12 @@ const PeriodButton kButtons[kSportPeriodCount] = {
     {kCtlPeriodPast30Days, 10, kSportPeriodPast30Days, kSportGroupDay},
     {kCtlPeriodPast60Days, 11, kSportPeriodPast60Days, kSportGroupWeek},
     {kCtlPeriodPast90Days, 12, kSportPeriodPast90Days, kSportGroupWeek},
+    {kCtlPeriodAll, 13, CStatisticsPageDlg::kAllPeriods, kSportGroupMonth},
 };
-// The member of "Past 3 Months", the period of the first focus.
+// The member of "Past 3 Months", the period of the first focus where it holds an activity, and
+// of "All", that of a user whose activities are all older.
 constexpr int kDefaultMember = 7;
+constexpr int kAllMember = 13;
 
 }  // namespace
 
@@ -60,8 +64,8 @@ CStatisticsPageDlg::CStatisticsPageDlg(QWidget* parent, CSportDB* db,
     colours.setColor(QPalette::Window, Qt::white);
     setPalette(colours);
     auto* layout = new QVBoxLayout(this);
-    CXWRadioButton* byRow[kSportPeriodCount] = {};
-    for (int member = 0; member < kSportPeriodCount; ++member) {
+    CXWRadioButton* byRow[kButtonCount] = {};
+    for (int member = 0; member < kButtonCount; ++member) {
         m_buttons[member] = new CXWRadioButton(this);
         Named(m_buttons[member], kButtons[member].id);
         byRow[kButtons[member].row] = m_buttons[member];
@@ -80,7 +84,7 @@ FramePaneFactory CStatisticsPageDlg::Factory() {
 }
 
 CXWRadioButton* CStatisticsPageDlg::PeriodButton(int kind) const {
-    for (int member = 0; member < kSportPeriodCount; ++member) {
+    for (int member = 0; member < kButtonCount; ++member) {
         if (kButtons[member].kind == kind) return m_buttons[member];
     }
     return nullptr;
@@ -90,6 +94,20 @@ void CStatisticsPageDlg::ReloadTexts() {
     for (int member = 0; member < kSportPeriodCount; ++member) {
         m_buttons[member]->setText(LocalizedText(kStrThisWeek + static_cast<uint32_t>(member)));
     }
+    m_buttons[kAllMember]->setText(LocalizedText(kStrPeriodAll));
+}
+
+CSportDateSpan CStatisticsPageDlg::SpanOf(int kind) const {
+    const CSportDate today = m_today();
+    CSportDateSpan span;
+    if (kind != kAllPeriods) {
+        GetStatisticsPeriodSpan(span, today, kind);
+        return span;
+    }
+    // From the first activity's day to today, or to the last's where one lies ahead.
+    if (!GetUserActivitySpan(m_db->GetActiveUser(), span)) span.from = span.to = today;
+    if (span.to < today) span.to = today;
+    return span;
 }
 
 bool CStatisticsPageDlg::CreateWorkArea(QWidget* parent) {
@@ -103,17 +121,27 @@ bool CStatisticsPageDlg::CreateWorkArea(QWidget* parent) {
 
 void CStatisticsPageDlg::OnPeriodButton(int member) {
     if (!m_workArea) return;
-    CSportDateSpan span;
-    GetStatisticsPeriodSpan(span, m_today(), kButtons[member].kind);
-    m_workArea->SetPeriod(span, kButtons[member].grouping);
+    m_workArea->SetPeriod(SpanOf(kButtons[member].kind), kButtons[member].grouping);
 }
 
 void CStatisticsPageDlg::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     if (!m_workArea || m_firstFocusDone) return;
     m_firstFocusDone = true;
-    m_buttons[kDefaultMember]->setChecked(true);
-    OnPeriodButton(kDefaultMember);
+    // A user whose activities are all older than the default period starts on all of them,
+    // not on an empty chart.
+    int member = kDefaultMember;
+    const CSportDateSpan recent = SpanOf(kButtons[kDefaultMember].kind);
+    std::vector<CSportTrack*> held;
+    CSportFilter filter;
+    filter.SetDateRange(recent.from, recent.to);
+    CSportUser* user = m_db->GetActiveUser();
+    CSportDateSpan any;
+    if (user && user->QueryActivities(filter, held, true, false) == 0 &&
+        GetUserActivitySpan(user, any))
+        member = kAllMember;
+    m_buttons[member]->setChecked(true);
+    OnPeriodButton(member);
 }
 
 void CStatisticsPageDlg::paintEvent(QPaintEvent*) {

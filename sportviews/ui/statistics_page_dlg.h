@@ -1,7 +1,9 @@
 // The left-hand part of the Statistics view: a white panel of thirteen ready-made periods, from
-// "This Week" to "Past 90 Days". A click puts the period's span (counted back from today) and
-// its grouping into the statistics work area, which the page makes in the view's right-hand
-// pane. The first time the page has the focus it chooses "Past 3 Months".
+// "This Week" to "Past 90 Days", and "All", the days of every activity of the user up to today.
+// A click puts the period's span (counted back from today) and its grouping into the statistics
+// work area, which the page makes in the view's right-hand pane. The first time the page has the
+// focus it chooses "Past 3 Months", or "All" where that holds none of the user's activities but
+// the user has older ones.
 #pragma once
 
 #include <QWidget>
@@ -25,6 +27,10 @@ class CStatisticsPageDlg : public QWidget, public FramePane_A {
     Q_OBJECT
 
   public:
+    // The period kind of "All", after the calendar's (SportPeriod), and the number of buttons.
+    static constexpr int kAllPeriods = kSportPeriodCount;
+    static constexpr int kButtonCount = kSportPeriodCount + 1;
+
     // Over the program's sport store unless another is given; today gives the date the periods
     // count back from (the local date unless given).
     explicit CStatisticsPageDlg(QWidget* parent = nullptr, CSportDB* db = nullptr,
@@ -33,7 +39,7 @@ class CStatisticsPageDlg : public QWidget, public FramePane_A {
     static FramePaneFactory Factory();
 
     QWidget* Widget() override { return this; }
-    // The thirteen captions in the user's language.
+    // The buttons' captions in the user's language.
     void ReloadTexts() override;
     // Makes the work area in the pane given (the right-hand pane of the view).
     void CreateTabPages(QWidget* pane) override { CreateWorkArea(pane); }
@@ -50,13 +56,15 @@ class CStatisticsPageDlg : public QWidget, public FramePane_A {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // The span of the period kind (kAllPeriods too) as of today.
+    CSportDateSpan SpanOf(int kind) const;
     void OnPeriodButton(int member);
     void OnUsersReloaded(const SportEvtUsersReloaded&);
     void OnLanguageChange(const SportEvtLanguageChange&);
 
     CSportDB* m_db;
     std::function<CSportDate()> m_today;
-    CXWRadioButton* m_buttons[kSportPeriodCount];
+    CXWRadioButton* m_buttons[kButtonCount];
     bool m_firstFocusDone = false;
     CStatisticsWorkAreaDlg* m_workArea = nullptr;
     CEventListener<&CStatisticsPageDlg::OnUsersReloaded, &CStatisticsPageDlg::OnLanguageChange>

@@ -2,11 +2,13 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -85,6 +87,24 @@ void FillList(QComboBox* list, const ListEntry* entries, size_t count) {
     list->setCurrentIndex(chosen);
 }
 
+// Selects the part of a date (year, month or day) the user clicks into, so that what is typed
+// takes its place: the field refuses a digit typed into a part it holds whole already.
+class SelectPartOnClick : public QObject {
+  public:
+    explicit SelectPartOnClick(QDateEdit* picker) : QObject(picker), m_picker(picker) {}
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            !m_picker->findChild<QLineEdit*>()->hasSelectedText())
+            m_picker->setSelectedSection(m_picker->currentSection());
+        return false;
+    }
+
+  private:
+    QDateEdit* m_picker;
+};
+
 // A control of the work area, named by its id.
 QDateEdit* DatePicker(QWidget* parent, int id) {
     auto* picker = Named(new QDateEdit(parent), id);
@@ -93,6 +113,10 @@ QDateEdit* DatePicker(QWidget* parent, int id) {
     picker->setCalendarPopup(true);
     // As far as a date edit reaches.
     picker->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
+    // A date typed counts once it is complete (Enter, or the focus leaving), not at each key:
+    // "2", "20" and "201" on the way to 2015 are no spans to show.
+    picker->setKeyboardTracking(false);
+    picker->findChild<QLineEdit*>()->installEventFilter(new SelectPartOnClick(picker));
     return picker;
 }
 

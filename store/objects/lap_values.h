@@ -12,6 +12,11 @@ enum wivLapType : uint8_t {
     kLapRest = 4,    // a length of a pool spent resting at the wall
 };
 
+// Added to a stretch's type: the whole of that stretch as its device summed it up, which both
+// parts of a track cut through it keep aside while neither part holds the whole, until a merge
+// brings them together again (wivLine_MoveLaps, wivLine_JoinCutLaps).
+constexpr uint8_t kLapCutWhole = 16;
+
 // What ended a lap: the FIT protocol's lap triggers, and TCX's heart rate beside them.
 enum wivLapTrigger : int32_t {
     kLapTriggerNone = -1,

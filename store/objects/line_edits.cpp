@@ -221,6 +221,7 @@ wivLine_C* wivLine_Merge(wivObjList& lines) {
         wivObj_SetField(result, &wivLine_C::fLstWPID, r->m_id, false);
     }
     wivObj_Save(result);
+    wivLine_JoinCutLaps(result);
     wivLine_Rebuild(result);
     // The others are deleted records now: the list keeps only what is left.
     Refill(lines, std::vector<wivObject_C*>{result});

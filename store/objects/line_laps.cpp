@@ -14,6 +14,51 @@ uint64_t StartOf(const wivLap_C* lap) {
     return FileTime(lap->fStartTime1, lap->fStartTime2);
 }
 
+uint64_t EndOf(const wivLap_C* lap) {
+    return FileTime(lap->fEndTime1, lap->fEndTime2);
+}
+
+// The figures the device gave of a stretch, in the record and in its values.
+struct Figure {
+    double wivLap_C::*record;
+    double wivLapValues::*value;
+};
+constexpr Figure kFigures[] = {
+    {&wivLap_C::fElapsed, &wivLapValues::elapsed},
+    {&wivLap_C::fTimer, &wivLapValues::timer},
+    {&wivLap_C::fDistance, &wivLapValues::distance},
+    {&wivLap_C::fAvgHeartRate, &wivLapValues::avgHeartRate},
+    {&wivLap_C::fMaxHeartRate, &wivLapValues::maxHeartRate},
+    {&wivLap_C::fAvgPower, &wivLapValues::avgPower},
+    {&wivLap_C::fMaxPower, &wivLapValues::maxPower},
+    {&wivLap_C::fNormPower, &wivLapValues::normPower},
+    {&wivLap_C::fAvgCadence, &wivLapValues::avgCadence},
+    {&wivLap_C::fMaxCadence, &wivLapValues::maxCadence},
+    {&wivLap_C::fAvgSpeed, &wivLapValues::avgSpeed},
+    {&wivLap_C::fMaxSpeed, &wivLapValues::maxSpeed},
+    {&wivLap_C::fAscent, &wivLapValues::ascent},
+    {&wivLap_C::fCalories, &wivLapValues::calories},
+};
+
+bool HasFigures(const wivLap_C* lap) {
+    for (const Figure& f : kFigures) {
+        if (lap->*f.record >= 0) return true;
+    }
+    return lap->fLengths >= 0;
+}
+
+// Gives the record the figures of the values (-1 for none).
+void SetFigures(wivLap_C* lap, const wivLapValues& v) {
+    for (const Figure& f : kFigures) {
+        if (lap->*f.record != v.*f.value) wivObj_SetField(lap, f.record, v.*f.value, true);
+    }
+    if (lap->fLengths != v.lengths) wivObj_SetField(lap, &wivLap_C::fLengths, v.lengths, true);
+}
+
+bool IsCutWhole(const wivLap_C* lap) {
+    return (lap->fLapType & kLapCutWhole) != 0;
+}
+
 }  // namespace
 
 wivLap_C* wivLine_AddLap(wivLine_C* line, const wivLapValues& values) {
@@ -97,18 +142,40 @@ void wivLine_MoveLaps(wivLine_C* line, wivLine_C* to, uint64_t from) {
     if (!store || !to || to == line || wivObj_GetStore(to) != store) return;
     // What the device summed up of a stretch the cut runs through is the whole stretch's, which
     // neither part is: the part that keeps it keeps its times and sport, and none of its figures.
-    static constexpr double wivLap_C::*kFigures[] = {
-        &wivLap_C::fElapsed,      &wivLap_C::fTimer,        &wivLap_C::fDistance,
-        &wivLap_C::fAvgHeartRate, &wivLap_C::fMaxHeartRate, &wivLap_C::fAvgPower,
-        &wivLap_C::fMaxPower,     &wivLap_C::fNormPower,    &wivLap_C::fAvgCadence,
-        &wivLap_C::fMaxCadence,   &wivLap_C::fAvgSpeed,     &wivLap_C::fMaxSpeed,
-        &wivLap_C::fAscent,       &wivLap_C::fCalories};
+    // Both parts keep a copy of the whole aside, so that a merge of the two gives them back.
     for (wivLap_C* lap : wivLine_ListLaps(line)) {
         if (StartOf(lap) >= from) {
             wivObj_SetField(lap, &wivLap_C::fParentID, to->m_id, true);
-        } else if (from != 0 && FileTime(lap->fEndTime1, lap->fEndTime2) > from) {
-            for (double wivLap_C::*figure : kFigures) wivObj_SetField(lap, figure, -1.0, true);
-            if (lap->fLengths >= 0) wivObj_SetField(lap, &wivLap_C::fLengths, -1, true);
+        } else if (from != 0 && EndOf(lap) > from && !IsCutWhole(lap) && HasFigures(lap)) {
+            wivLapValues whole = wivLap_GetValues(lap);
+            whole.type |= kLapCutWhole;
+            wivLine_AddLap(line, whole);
+            wivLine_AddLap(to, whole);
+            SetFigures(lap, wivLapValues());
+        }
+    }
+}
+
+void wivLine_JoinCutLaps(wivLine_C* line) {
+    wivStore* store = line ? wivObj_GetStore(line) : nullptr;
+    if (!store) return;
+    std::vector<wivLap_C*> wholes, parts;
+    for (wivLap_C* lap : wivLine_ListLaps(line)) (IsCutWhole(lap) ? wholes : parts).push_back(lap);
+    for (size_t i = 0; i < wholes.size(); ++i) {
+        if (!wholes[i]) continue;
+        const wivLapValues whole = wivLap_GetValues(wholes[i]);
+        for (size_t k = i + 1; k < wholes.size(); ++k) {
+            if (!wholes[k] || !wivLapValues_Equal(whole, wivLap_GetValues(wholes[k]))) continue;
+            const auto piece = std::find_if(parts.begin(), parts.end(), [&whole](wivLap_C* p) {
+                return p->fLapType == (whole.type & ~kLapCutWhole) && p->fOrder == whole.order &&
+                       StartOf(p) == whole.start && EndOf(p) == whole.end && !HasFigures(p);
+            });
+            if (piece == parts.end()) break;
+            SetFigures(*piece, whole);
+            wivStore_DeleteObject(store, wholes[k]);
+            wivStore_DeleteObject(store, wholes[i]);
+            wholes[k] = wholes[i] = nullptr;
+            break;
         }
     }
 }

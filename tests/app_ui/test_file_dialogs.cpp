@@ -1,10 +1,11 @@
 // The program's file dialogs open in the folder the user last took a file or folder from, and
-// before that in the workspace of the projects.
+// before that in the user's documents folder, never inside the program's own workspace.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -32,19 +33,21 @@ void WhenDialogShown(QString* openedIn, std::function<void(QFileDialog&)> act) {
 
 }  // namespace
 
-TEST(FileDialogs, OpenWhereTheUserLastWasElseInTheWorkspace) {
+TEST(FileDialogs, OpenWhereTheUserLastWasElseInTheDocuments) {
     testsupport::QtApp();
     testsupport::TempFolder tmp;
     platform::UseSettingsFiles(tmp.File("settings.db"), "");
+    // The documents folder as the desktop names it, the projects' workspace inside it.
+    const std::string documents = std::string(std::getenv("HOME")) + "/Documents";
+    std::filesystem::create_directories(documents);
     CProjectMgr& manager = CProjectMgr::g_PrjMgr();
     manager.InitWorkspace(platform::FromUtf8(tmp.File("program")));
-    ASSERT_EQ(manager.SetWorkspacePath(platform::FromUtf8(tmp.File("ws"))), 0);
+    ASSERT_EQ(manager.SetWorkspacePath(platform::FromUtf8(documents + "/Fyndel_Workspace")), 0);
     std::filesystem::create_directories(tmp.File("logs/day"));
     const std::string track = tmp.File("logs/track.gpx");
     ASSERT_TRUE(testsupport::WriteBytes(track, "<gpx/>"));
-    const QString workspace = Canonical(QString::fromStdString(tmp.File("ws")));
     const QString logs = Canonical(QString::fromStdString(tmp.File("logs")));
-    ASSERT_FALSE(workspace.isEmpty());
+    ASSERT_FALSE(Canonical(QString::fromStdString(documents)).isEmpty());
 
     QString openedIn;
     WhenDialogShown(&openedIn, [&](QFileDialog& dialog) {
@@ -54,7 +57,7 @@ TEST(FileDialogs, OpenWhereTheUserLastWasElseInTheWorkspace) {
     int filterIndex = 0;
     EXPECT_EQ(Canonical(Prompts().OpenFile(nullptr, "GPX File(*.gpx)|*.gpx||", &filterIndex)),
               Canonical(QString::fromStdString(track)));
-    EXPECT_EQ(openedIn, workspace);
+    EXPECT_EQ(openedIn, Canonical(QString::fromStdString(documents)));
 
     // The next dialogs of every kind open where that file was; a cancelled one changes nothing.
     WhenDialogShown(&openedIn, [](QFileDialog& dialog) { dialog.reject(); });

@@ -342,6 +342,13 @@ TEST(TcxReader, WhatEachShapeOfFileGives) {
          kLoggerDone,
          {"T a2 t+0 10,20", "T t+1 10,20"},
          {0, 0, 0, 0, 0, 0, 9, 0}},
+        // Where the timer started again, as our own export writes a track whose clock stepped
+        // back at a pause: the file says so, the points are all kept.
+        {"a lap's second Track behind the first",
+         Tcx(Activity(Tp(0) + Tp(1) + Tp(2) + "</Track><Track>\n" + Tp(-5) + Tp(-4))),
+         kLoggerDone,
+         {"T a2 t+0 10,20", "T t+1 10,20", "T t+2 10,20", "T t-5 10,20 pause", "T t-4 10,20"},
+         {0, 0, 0, 0, 0, 0, 0, 1}},
         {"a time that cannot be read is no point",
          Tcx(Activity(Tp(0) + "<Trackpoint><Time>12 o'clock</Time>" + Position("10", "20") +
                       "</Trackpoint>\n" + Tp(2))),

@@ -202,6 +202,8 @@ class GpsCommandsTest : public testing::Test {
 
 const std::u16string kDone = u"Successfully read logged data.";
 const std::u16string kReportHeading = u"What each file is, and what of it was kept:\n";
+// The one box after a read of files with news: the success, then what the files held.
+const std::u16string kDoneThenReport = kDone + u"\n\n" + kReportHeading;
 
 TEST_F(GpsCommandsTest, MemoryLoggerBecomesTracksOfTheProject) {
     const auto fake = MemoryLogger();
@@ -236,9 +238,9 @@ TEST_F(GpsCommandsTest, WithoutLoggerTheTickedFilesAreRead) {
     const cmdResult_S* result = gpsCmdObj_C::Instance()->ReadLog();
     EXPECT_EQ(result->status, kCmdSuccess);
     EXPECT_EQ(ui.fileDialogs, std::vector<bool>{false});
-    ASSERT_EQ(ui.messages.size(), 2u);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].rfind(kDoneThenReport, 0), 0u);
     EXPECT_NE(ui.messages[0].find(storetest::U16(bad)), std::u16string::npos);
-    EXPECT_EQ(ui.messages[1], kDone);
     EXPECT_EQ(logChanges->count, 1);
     EXPECT_EQ(TrackNames(), "Morning\nEvening\n");
     // The sport log gets the running and calories of the first file; the second names neither.
@@ -283,10 +285,9 @@ TEST_F(GpsCommandsTest, AFileCutShortOrDamagedGivesWhatItCompletedAndIsNamed) {
         const std::string path = WriteFile(std::string(c.name) + ".gpx", head + c.tail);
         ui.files = {storetest::U16(path)};
         EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
-        ASSERT_EQ(ui.messages.size(), 2u);
-        EXPECT_EQ(ui.messages[0], kReportHeading + storetest::U16(path) +
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0], kDoneThenReport + storetest::U16(path) +
                                       u": a track log. Kept: 1 track of 2 points. " + c.said);
-        EXPECT_EQ(ui.messages[1], kDone);
     }
     EXPECT_EQ(TrackNames(), "Cut\nDamaged\n");
     wivObjList lines;
@@ -307,11 +308,10 @@ TEST_F(GpsCommandsTest, WithoutLoggerATickedFitFileIsReadAsAGpxFileIs) {
         storetest::U16(WriteFile("Ridge.FIT", fittest::SmallCourse(false, 4)));
     ui.files = {fit};
     EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
-    ASSERT_EQ(ui.messages.size(), 2u);
-    EXPECT_EQ(ui.messages[0], kReportHeading + fit +
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], kDoneThenReport + fit +
                                   u": an activity. Kept: 1 track of 4 points, 1 point of "
                                   u"interest. Without a position, which no map shows: 1 point.");
-    EXPECT_EQ(ui.messages[1], kDone);
     EXPECT_EQ(TrackNames(), "Ridge\n");
     const std::string placemarks = "SELECT fName FROM POI WHERE fZero = 0 ORDER BY fID;";
     EXPECT_EQ(storetest::Sqlite3Tool(dir.File("ws/Trip/ulvouser.poi"), placemarks), "Summit\n");
@@ -471,14 +471,13 @@ TEST_F(GpsCommandsTest, ACourseComesInAsARouteWithItsPlacesAndNeverAsAnActivity)
         WriteFile("watch/GARMIN/Courses/plan.gpx", drivetest::GpxTrack(drivetest::k2010, 3)));
     ui.files = {thursday, readcp, loop, plan};
     EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
-    ASSERT_EQ(ui.messages.size(), 2u);
+    ASSERT_EQ(ui.messages.size(), 1u);
     const std::u16string course = u": a course, a plan to follow. Kept as the route \"";
     EXPECT_EQ(ui.messages[0],
-              kReportHeading + thursday + course +
+              kDoneThenReport + thursday + course +
                   u"ThursRide\", with 0 places. Left out: 3 records without a position.\n" +
                   readcp + course + u"Test CP Reading\", with 16 places.\n" + loop + course +
                   u"Hill loop\", with 1 place.\n" + plan + course + u"plan\", with 1 place.");
-    EXPECT_EQ(ui.messages[1], kDone);
     EXPECT_EQ(logChanges->count, 1);
 
     EXPECT_EQ(ProjectLines(), (std::vector<std::pair<std::u16string, std::u16string>>{
@@ -568,9 +567,9 @@ TEST_F(GpsCommandsTest, EachFileSaysWhatItIsAndWhatWasKept) {
     ui.files.clear();
     for (const auto& c : cases) ui.files.push_back(c.path);
     EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
-    ASSERT_EQ(ui.messages.size(), 2u);
+    ASSERT_EQ(ui.messages.size(), 1u);
     const std::u16string& report = ui.messages[0];
-    EXPECT_EQ(report.rfind(kReportHeading, 0), 0u);
+    EXPECT_EQ(report.rfind(kDoneThenReport, 0), 0u);
     for (const auto& c : cases)
         EXPECT_NE(report.find(u"\n" + c.path + c.said), std::u16string::npos)
             << platform::ToUtf8(c.path);
@@ -578,7 +577,6 @@ TEST_F(GpsCommandsTest, EachFileSaysWhatItIsAndWhatWasKept) {
     const size_t notRead = report.find(u"could not be read");
     EXPECT_EQ(notRead, report.find(u"broken.gpx: could not be read") + 12);
     EXPECT_EQ(report.find(u"could not be read", notRead + 1), std::u16string::npos);
-    EXPECT_EQ(ui.messages[1], kDone);
     EXPECT_EQ(TrackNames(), "indoor-ride-power\npool-swim-lengths\nTrainer\nDamaged\nMorning\n");
 }
 

@@ -83,9 +83,9 @@ TEST_F(ReadLogDialogsTest, ReadingTicksTheFirstFiveLogs) {
     ASSERT_EQ(dialog.Grid()->topLevelItemCount(), 6);
     for (int row = 0; row < 6; ++row) {
         const QTreeWidgetItem* item = dialog.Grid()->topLevelItem(row);
-        const QString distance = item->text(1).endsWith("/2.gpx")   ? "12.3km"
-                                 : item->text(1).endsWith("/4.gpx") ? "5.6km"
-                                                                    : "";
+        const QString distance = item->text(1) == "2.gpx"   ? "12.3km"
+                                 : item->text(1) == "4.gpx" ? "5.6km"
+                                                            : "";
         EXPECT_EQ(item->text(CDlgReadLogFromFile::kDistanceColumn), distance) << row;
     }
     PressOk(dialog);
@@ -96,8 +96,8 @@ TEST_F(ReadLogDialogsTest, ReadingTicksTheFirstFiveLogs) {
 
 // Of ten logs the five newest start ticked, and the line under the list says how many of all
 // are ticked as the user changes them, of a list of one in the singular. The dialog opens wide
-// enough for the whole paths and the distance column; a path wider than the screen keeps its file
-// name in view and is whole in its tip.
+// enough for the whole names (the folders are named above the list, each path is the tip of its
+// name), the dates and the distances; a name wider than the screen keeps both ends in view.
 TEST_F(ReadLogDialogsTest, TheListSaysWhatIsTickedAndShowsPathsAndDistancesWhole) {
     // Names longer than the name column is at first.
     const std::string name = "_" + std::string(50, 'l') + ".gpx";
@@ -127,7 +127,12 @@ TEST_F(ReadLogDialogsTest, TheListSaysWhatIsTickedAndShowsPathsAndDistancesWhole
         const QRect distance =
             grid->visualRect(grid->model()->index(row, CDlgReadLogFromFile::kDistanceColumn));
         EXPECT_TRUE(viewport.contains(distance)) << distance.x() << "+" << distance.width();
-        EXPECT_EQ(item->toolTip(1), item->text(1));
+        const QRect date =
+            grid->visualRect(grid->model()->index(row, CDlgReadLogFromFile::kDateColumn));
+        EXPECT_GE(date.width(), grid->fontMetrics().horizontalAdvance(
+                                    item->text(CDlgReadLogFromFile::kDateColumn)));
+        EXPECT_EQ(item->toolTip(1),
+                  QString::fromStdString(dir.File("drive/track/")) + item->text(1));
     }
 
     // "Dir" with logs of a folder whose paths no screen holds.
@@ -284,10 +289,12 @@ TEST_F(ReadLogDialogsTest, TheWindowShowsAtOnceAndItsListFillsWhileItAnswers) {
     EXPECT_LT(shown, 71);
     EXPECT_FALSE(dialog.IsDated());
     EXPECT_TRUE(ticks->text().startsWith("Dating the files: "));
-    // The newest shown so far come first, ticked.
+    // The newest shown so far come first, ticked, each by its file's name, its path the tip.
+    const std::string newestShown = "a" + std::to_string(100 + shown - 1) + ".gpx";
     EXPECT_EQ(dialog.Grid()->topLevelItem(0)->text(CDlgReadLogFromFile::kNameColumn),
-              QString::fromStdString(
-                  dir.File("drive/track/a" + std::to_string(100 + shown - 1) + ".gpx")));
+              QString::fromStdString(newestShown));
+    EXPECT_EQ(dialog.Grid()->topLevelItem(0)->toolTip(CDlgReadLogFromFile::kNameColumn),
+              QString::fromStdString(dir.File("drive/track/" + newestShown)));
     PressOk(dialog);
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(dialog.findChild<QPushButton*>("1")->isEnabled());
@@ -389,7 +396,8 @@ TEST_F(ReadLogDialogsTest, ClearingTicksEveryLogButTheCourses) {
     ASSERT_TRUE(testsupport::WaitFor(
         [&] { return dialog.Grid()->topLevelItemCount() >= static_cast<int>(rides); }, 60000));
     QTreeWidgetItem* kept = dialog.Grid()->topLevelItem(0);
-    const std::u16string keptFile = kept->text(CDlgReadLogFromFile::kNameColumn).toStdU16String();
+    const std::u16string keptFile =
+        kept->toolTip(CDlgReadLogFromFile::kNameColumn).toStdU16String();
     kept->setCheckState(0, Qt::Unchecked);
     slow.Answer();
     WaitListed(dialog);
@@ -435,7 +443,9 @@ TEST_F(ReadLogDialogsTest, TheNewestActivitiesStartTickedButNoCourseAndNothingRe
         const QTreeWidgetItem* item = grid->topLevelItem(row);
         const std::string path =
             day == 9 ? courses + "/loop.tcx" : activities + "/" + std::to_string(20 - day) + ".fit";
-        EXPECT_EQ(item->text(CDlgReadLogFromFile::kNameColumn), QString::fromStdString(path));
+        EXPECT_EQ(item->text(CDlgReadLogFromFile::kNameColumn),
+                  QString::fromStdString(std::filesystem::path(path).filename().string()));
+        EXPECT_EQ(item->toolTip(CDlgReadLogFromFile::kNameColumn), QString::fromStdString(path));
         EXPECT_EQ(item->text(CDlgReadLogFromFile::kDateColumn),
                   QDateTime::fromSecsSinceEpoch(k2010 + day * kDay).toString("yyyy-MM-dd hh:mm"));
         EXPECT_EQ(item->text(CDlgReadLogFromFile::kNoteColumn), day == 9   ? "Course"

@@ -72,9 +72,11 @@ inline wivType_C* TypeOfKind(wivProjectDB* db, uint8_t kind) {
 using exporttest::NoMapPos;
 using exporttest::Pos;
 
-// A track of three points logged ten seconds apart, from noon of 4 March 2009 unless given.
+// A track of three points logged ten seconds apart, from noon of 4 March 2009 unless given, each
+// the degrees given east of the one before and half as many north.
 inline wivLine_C* AddTrack(wivProjectDB* db, const char16_t* name, double lon,
-                           const wivTime& start = writertest::FileTimeUtc(2009, 3, 4, 12, 0, 0)) {
+                           const wivTime& start = writertest::FileTimeUtc(2009, 3, 4, 12, 0, 0),
+                           double degrees = 0.001) {
     wivLine_C* line = wivLine_Create(db, name, TypeOfKind(db, kKindLine), nullptr, nullptr);
     wivWayPoint_C* after = nullptr;
     for (int i = 0; i < 3; ++i) {
@@ -84,7 +86,8 @@ inline wivLine_C* AddTrack(wivProjectDB* db, const char16_t* name, double lon,
         log.timeHigh = at.high;
         log.timeLow = at.low;
         log.speed = 4.5;
-        wivNewWayPoint wp{line, NoMapPos(), Pos(lon + i * 0.001, 47.0 + i * 0.0005, 400 + i)};
+        wivNewWayPoint wp{line, NoMapPos(),
+                          Pos(lon + i * degrees, 47.0 + i * degrees / 2, 400 + i)};
         wp.order = i;
         after = wivWayPoint_CreateWithLog(db, wp, after, log);
         EXPECT_NE(after, nullptr);

@@ -331,6 +331,83 @@ TEST_F(ActivityExportsTest, CoursesGoToTheDevicesNewFilesFolder) {
               "Written to the device, in " + folder + ":\nRidge.fit\nRidge (2).fit");
 }
 
+// A track of three points without a position (a pool swim): no course can be made of it.
+void AddSwim(wivProjectDB* db, const char16_t* name) {
+    wivLine_C* line = wivLine_Create(db, name, TypeOfKind(db, kKindLine), nullptr, nullptr);
+    ASSERT_NE(line, nullptr);
+    const wivTime start = writertest::FileTimeUtc(2009, 3, 5, 7, 0, 0);
+    wivWayPoint_C* after = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        wivLogValues log;
+        const uint64_t at = start.Get() + static_cast<uint64_t>(i) * 300000000u;
+        log.timeHigh = static_cast<uint32_t>(at >> 32);
+        log.timeLow = static_cast<uint32_t>(at);
+        wivGeoPos pos;
+        wivGeoPos_SetNoPosition(pos, kGeoNoValue);
+        wivNewWayPoint wp{line, NoMapPos(), pos};
+        wp.order = i;
+        after = wivWayPoint_CreateWithLog(db, wp, after, log);
+        ASSERT_NE(after, nullptr);
+    }
+    wivLine_SetStartTime(line, start.high, start.low);
+    wivLine_ComputeLevels(line);
+}
+
+// The export and send dialogs tick what the user chose in the view they came from (a track of
+// the Track List, the activity the Analysis view shows), none when nothing was chosen; a send
+// goes on past a track that cannot be a course and names every course written and every one
+// not, with why.
+TEST_F(ActivityExportsTest, TheDialogsTickTheChosenLineAndASendGoesOnPastWhatCannotBeACourse) {
+    const std::string drive = Folder("drive");
+    fs::create_directories(drive + "/GARMIN");
+    const ScopedEnv drives("GTS_REMOVABLE_DRIVES", drive);
+    Start({MakeProjectFile(tmp_, u"Trip", {u"Ridge"})});
+    AddSwim(Db(), u"Swim");
+    AddTrack(Db(), u"Valley", 8.6);
+    ASSERT_EQ(RowOf(u"Ridge"), 0);
+    ASSERT_EQ(RowOf(u"Swim"), 1);
+    ASSERT_EQ(RowOf(u"Valley"), 2);
+    // The rows the command's select-track dialog ticks when it shows; it is then cancelled.
+    const auto tickedBy = [this](int command) {
+        std::vector<bool> ticked;
+        WhenModal<CSelectTrackDlg>([&ticked](CSelectTrackDlg& dialog) {
+            for (const auto& [line, on] : dialog.GetTrackChecks()) ticked.push_back(on);
+            dialog.reject();
+        });
+        Command(command);
+        return ticked;
+    };
+
+    // Chosen in the Track List (as its grid tells the program).
+    CEventTrigger::Instance().Fire(kAnonymousSender, EvtTrackSelect{LineNamed(u"Valley"), true});
+    for (int command : {kCmdExportActivityFit, kCmdExportCourseTcx, kCmdSendCourseToDevice}) {
+        EXPECT_EQ(tickedBy(command), (std::vector<bool>{false, false, true})) << command;
+    }
+    // Opened from the Analysis view: the activity it shows.
+    CActivityTreeCtrl& tree = *Page()->Tree();
+    tree.setCurrentItem(tree.ItemOf(CSportDB::Instance().GetSportTrackOfLine(LineNamed(u"Ridge"))));
+    Command(kCmdAnalysis);
+    EXPECT_EQ(tickedBy(kCmdExportActivityTcx), (std::vector<bool>{true, false, false}));
+    // Nothing chosen: nothing ticked.
+    Command(kCmdTour);
+    CEventTrigger::Instance().Fire(kAnonymousSender, EvtTrackSelect{nullptr, true});
+    EXPECT_EQ(tickedBy(kCmdExportCourseFit), (std::vector<bool>{false, false, false}));
+    EXPECT_TRUE(FilesIn(drive + "/GARMIN") == std::vector<std::string>{});
+
+    // The swim between the two tracks holds back neither.
+    TickInTheDialog({});
+    Command(kCmdSendCourseToDevice);
+    const std::string folder = drive + "/GARMIN/NewFiles";
+    ASSERT_EQ(FilesIn(folder), (std::vector<std::string>{"Ridge.fit", "Valley.fit"}));
+    activitytest::DecodeWhole(folder + "/Valley.fit", 6, 3);
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0].toStdString(),
+              "Written to the device, in " + folder +
+                  ":\nRidge.fit\nValley.fit\n\nNot written to the device:\nThe FIT file " + folder +
+                  "/Swim.fit was not written: the course has no point with a position.");
+    EXPECT_EQ(cmdRegistry_C::Instance().GetResult().status, kCmdFailure);
+}
+
 // A session of exports recorded with -log, played with -play by the tracker on a fresh
 // workspace, writes the same files again.
 TEST_F(ActivityExportsTest, ARecordedSessionOfExportsReplaysToTheSameFiles) {

@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <QTest>
+#include <map>
 
 #include "app/sport_events.h"
 #include "app/ui/tab_page_wnds.h"
@@ -12,6 +13,7 @@
 #include "sport/sport_db.h"
 #include "sport/ui/sport_graph_wnd.h"
 #include "sportviews/ui/activity_calendar.h"
+#include "sportviews/ui/activity_map_dlg.h"
 #include "sportviews/ui/activity_page_dlg.h"
 #include "sportviews/ui/activity_summary_dlg.h"
 #include "sportviews/ui/activity_tree_ctrl.h"
@@ -145,6 +147,66 @@ TEST_F(AnalysisViewTest, TheSummaryShowsEachActivityChosenInTheTree) {
         ASSERT_FALSE(summary->GraphWnd()->Model().Samples().empty());
         EXPECT_EQ(wivWayPoint_GetLine(summary->GraphWnd()->Model().Samples()[0].waypoint), line);
     }
+}
+
+// The Summary tab's map of every activity shows its track whole, from the first activity shown
+// on: tracks read while another view is shown make the map's page of the activity chosen among
+// them while its tab is hidden, and it is fitted to the track once it has its size, not left as
+// it began in a window of another size.
+TEST_F(AnalysisViewTest, EveryActivitysMapIsFittedToItsTrackWhenFirstShown) {
+    Start({}, true);
+    Frame().resize(1280, 800);
+    Frame().show();
+    Command(kCmdTour);
+    CActivityPageDlg* page = Page();
+    ASSERT_NE(page, nullptr);
+    CActivitySummaryDlg* summary = page->SummaryPage();
+    wivProjectDB* db = CProjectMgr::g_PrjMgr().GetActiveDB();
+    std::map<CSportTrack*, double> west;
+    // Tracks of 0.4 degrees east and 0.2 north.
+    const wivTime noon = writertest::FileTimeUtc(2009, 3, 4, 12, 0, 0);
+    const std::vector<wivLine_C*> lines = {AddTrack(db, u"Ridge", 8.5, noon, 0.2),
+                                           AddTrack(db, u"Valley", 10.5, noon, 0.2)};
+    GetSportLogLink()->AddActivitiesFromTracks(lines, {}, {});
+    west[CSportDB::Instance().GetSportTrackOfLine(lines[0])] = 8.5;
+    west[CSportDB::Instance().GetSportTrackOfLine(lines[1])] = 10.5;
+    CSportTrack* first = page->Tree()->GetSelectedActivity();
+    ASSERT_EQ(west.count(first), 1u);
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+            return browsertest::Eval(*summary->MapCtrl(),
+                                     "!!(window.gvoMapView &&"
+                                     " window.gvoMapView.map())")
+                .toBool();
+        },
+        browsertest::kWaitMs));
+    // Whether the map shows the box of the activity's points whole.
+    CGoogleMapHtmlCtrl* map = summary->MapCtrl();
+    const auto shows = [&](CSportTrack* activity) {
+        const QVariantList view =
+            browsertest::Eval(*map,
+                              "(function () { var v = window.gvoMapView; var m = v && v.map();"
+                              " if (!m || m.getSize().x < 50) return [];"
+                              " var b = m.getBounds(); return [m.getZoom(), b.getWest(),"
+                              " b.getSouth(), b.getEast(), b.getNorth()]; })()")
+                .toList();
+        if (view.size() != 5) return false;
+        return view[0].toInt() >= 5 && view[1].toDouble() <= west[activity] &&
+               view[2].toDouble() <= 47.0 && view[3].toDouble() >= west[activity] + 0.4 &&
+               view[4].toDouble() >= 47.2;
+    };
+    Command(kCmdAnalysis);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return shows(first); }, browsertest::kWaitMs));
+    for (const auto& [activity, where] : west) {
+        page->Tree()->SelectActivity(activity);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return shows(activity); }, browsertest::kWaitMs))
+            << where;
+    }
+    // The Graph tab's map, made when its tab is first shown.
+    page->Tree()->SelectActivity(first);
+    page->TabContainer()->setCurrentIndex(1);
+    map = page->MapPage()->MapCtrl();
+    EXPECT_TRUE(testsupport::WaitFor([&] { return shows(first); }, browsertest::kWaitMs));
 }
 
 }  // namespace

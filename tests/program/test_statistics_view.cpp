@@ -1,4 +1,4 @@
-// The Statistics view in the tracker's own main window: the thirteen periods of the page, the
+// The Statistics view in the tracker's own main window: the fourteen periods of the page, the
 // work area's filter over the chart and the table, the language change, and the removal of
 // activities judged by sqlite3 and by the Analysis view's tree; today's date is the test's.
 #include <gtest/gtest.h>
@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -102,6 +103,43 @@ TEST_F(StatisticsViewTest, TheFirstFocusShowsThePastThreeMonthsByWeek) {
     EXPECT_EQ(Grouping(), "Month");
 }
 
+// A user whose activities are all older than the past three months starts on "All": from the
+// first activity's day to today, by month, every activity in view.
+TEST_F(StatisticsViewTest, AUserOfOldFilesStartsOnAllOfThem) {
+    page->SetToday([] { return CSportDate{2025, 6, 1}; });
+    ShowStatistics();
+    EXPECT_FALSE(page->PeriodButton(kSportPeriodPast3Months)->isChecked());
+    EXPECT_TRUE(page->PeriodButton(CStatisticsPageDlg::kAllPeriods)->isChecked());
+    EXPECT_EQ(Date("1014"), QDate(2009, 3, 4));
+    EXPECT_EQ(Date("1018"), QDate(2025, 6, 1));
+    EXPECT_EQ(Grouping(), "Month");
+    ASSERT_EQ(TableRows(), 1);
+    EXPECT_EQ(ToUtf8(area->Table()->GetRowLabel(0)), "2009/Mar");
+}
+
+// A year typed into From or To, where the user clicks into the year, takes once the typing
+// ends, as the arrows' changes do.
+TEST_F(StatisticsViewTest, TheDatesTakeTyping) {
+    ShowStatistics();
+    page->PeriodButton(kSportPeriodLastYear)->click();  // 2008, by month
+    ASSERT_EQ(TableRows(), 0);
+    for (const auto& [id, date] :
+         {std::pair{"1018", QDate(2009, 12, 31)}, std::pair{"1014", QDate(2009, 1, 1)}}) {
+        SCOPED_TRACE(id);
+        auto* picker = Control<QDateEdit>(id);
+        QLineEdit* text = picker->findChild<QLineEdit*>();
+        const QPoint year(text->fontMetrics().horizontalAdvance(QStringLiteral("20")),
+                          text->height() / 2);
+        QTest::mouseClick(text, Qt::LeftButton, {}, year);
+        QTest::keyClicks(picker, QStringLiteral("2009"));
+        QTest::keyClick(picker, Qt::Key_Return);
+        EXPECT_EQ(picker->date().toString(Qt::ISODate), date.toString(Qt::ISODate));
+        EXPECT_EQ(Date(id).toString(Qt::ISODate), date.toString(Qt::ISODate));
+    }
+    // March 2009, which holds both activities.
+    EXPECT_EQ(TableRows(), 1);
+}
+
 TEST_F(StatisticsViewTest, EveryPeriodButtonSetsItsSpanAndGrouping) {
     const struct {
         const char* id;
@@ -122,6 +160,7 @@ TEST_F(StatisticsViewTest, EveryPeriodButtonSetsItsSpanAndGrouping) {
         {"1017", "Past 30 Days", {2009, 2, 18}, {2009, 3, 20}, "Day"},
         {"1016", "Past 60 Days", {2009, 1, 19}, {2009, 3, 20}, "Week"},
         {"1018", "Past 90 Days", {2008, 12, 20}, {2009, 3, 20}, "Week"},
+        {"1019", "All", {2009, 3, 4}, {2009, 3, 20}, "Month"},
     };
     for (const auto& c : cases) {
         auto* button = page->findChild<CXWRadioButton*>(c.id);

@@ -27,6 +27,34 @@ uint64_t At(uint64_t start, double seconds) {
     return start + static_cast<uint64_t>(seconds * kTicksPerSecond);
 }
 
+// The session of four minutes from the start and its two laps of two minutes, with the figures
+// a device gives of them, added to the line: the session first.
+std::vector<wivLapValues> AddSessionAndLaps(wivLine_C* line, uint64_t start) {
+    wivLapValues session;
+    session.type = kLapSession;
+    session.start = start;
+    session.end = At(start, 240);
+    session.fileStart = start;
+    session.elapsed = 240;
+    session.timer = 238.5;
+    session.distance = 600;
+    session.calories = 30;
+    session.avgHeartRate = 141;
+    std::vector<wivLapValues> stretches{session};
+    for (int i = 0; i < 2; ++i) {
+        wivLapValues lap;
+        lap.order = i + 1;
+        lap.start = At(start, 120 * i);
+        lap.end = At(start, 120 * (i + 1));
+        lap.elapsed = 120;
+        lap.distance = 300;
+        lap.calories = 15;
+        stretches.push_back(lap);
+    }
+    for (const wivLapValues& stretch : stretches) EXPECT_NE(wivLine_AddLap(line, stretch), nullptr);
+    return stretches;
+}
+
 // Five points a minute apart, about 100 m apart going north, with the distances their device
 // measured (below 0: none).
 std::vector<TrackPoint> Measured(const std::vector<double>& metres) {
@@ -172,22 +200,7 @@ TEST_F(SportStoreTest, AnActivityKeepsItsLapsWithoutItsProject) {
     ASSERT_NE(store->CreateUser(u"Ann", true), nullptr);
     const uint64_t start = Noon({2010, 9, 1});
     wivLine_C* line = Track(u"Ride", start, Measured({0, 150, 300, 450, 600}));
-    wivLapValues session;
-    session.type = kLapSession;
-    session.start = start;
-    session.end = At(start, 240);
-    session.fileStart = start;
-    session.distance = 600;
-    session.calories = 30;
-    ASSERT_NE(wivLine_AddLap(line, session), nullptr);
-    for (int i = 0; i < 2; ++i) {
-        wivLapValues lap;
-        lap.order = i + 1;
-        lap.start = At(start, 120 * i);
-        lap.end = At(start, 120 * (i + 1));
-        lap.distance = 300;
-        ASSERT_NE(wivLine_AddLap(line, lap), nullptr);
-    }
+    AddSessionAndLaps(line, start);
     store->AddActivitiesFromTracks({line}, {}, {});
     CSportTrack* activity = store->GetSportTrackOfLine(line);
     ASSERT_NE(activity, nullptr);
@@ -232,6 +245,66 @@ TEST_F(SportStoreTest, AnActivityKeepsItsLapsWithoutItsProject) {
     store->DeleteActivity(rest);
     EXPECT_TRUE(store->Save());
     EXPECT_EQ(Sql("SELECT count(*) FROM Lap WHERE fZero = 0;"), "0\n");
+}
+
+// A track cut in two through its session and a lap, merged again: the whole takes back every
+// figure its device gave, as often as it is cut and merged; a merge of one part with another
+// track gives none back, and the parts' copies of the whole stay until both parts meet.
+TEST_F(SportStoreTest, TheTwoPartsOfACutMergedAgainGiveTheWholeItsDevicesFigures) {
+    auto store = OpenStore();
+    ASSERT_NE(store->CreateUser(u"Ann", true), nullptr);
+    const uint64_t start = Noon({2010, 9, 2});
+    wivLine_C* line = Track(u"Ride", start, Measured({0, 150, 300, 450, 600}));
+    wivLine_C* other = Track(u"Later", At(start, 3600), 3);
+    const std::vector<wivLapValues> given = AddSessionAndLaps(line, start);
+    const wivLapValues& session = given[0];
+    const std::vector<wivLapValues> laps(given.begin() + 1, given.end());
+    store->AddActivitiesFromTracks({line, other}, {}, {});
+    CSportTrack* activity = store->GetSportTrackOfLine(line);
+    CSportTrack* later = store->GetSportTrackOfLine(other);
+    ASSERT_NE(activity, nullptr);
+    ASSERT_NE(later, nullptr);
+    const auto points = [](wivLine_C* of) {
+        wivObjList list;
+        wivLine_ListWayPointsAll(of, list, kLevelNone);
+        std::vector<wivWayPoint_C*> wps;
+        for (auto* pos = list.GetHeadPosition(); pos;)
+            wps.push_back(static_cast<wivWayPoint_C*>(list.GetNext(pos)));
+        return wps;
+    };
+    const auto expectWhole = [&](CSportTrack* whole) {
+        ASSERT_EQ(whole->GetLaps(kLapSession).size(), 1u);
+        EXPECT_TRUE(wivLapValues_Equal(whole->GetLaps(kLapSession)[0], session));
+        const std::vector<wivLapValues> back = whole->GetLaps(kLapLap);
+        ASSERT_EQ(back.size(), 2u);
+        EXPECT_TRUE(wivLapValues_Equal(back[0], laps[0]));
+        EXPECT_TRUE(wivLapValues_Equal(back[1], laps[1]));
+        EXPECT_EQ(whole->GetLaps().size(), 3u);
+    };
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // Cut after 2 minutes, before the point of 3: through the session and the second lap.
+        CSportTrack* rest = store->SplitActivity(activity, points(activity->GetLine())[2]);
+        ASSERT_NE(rest, nullptr);
+        EXPECT_EQ(activity->GetLaps(kLapSession)[0].distance, -1);
+        EXPECT_EQ(activity->GetLaps(kLapLap)[1].calories, -1);
+        EXPECT_EQ(activity->GetLaps(kLapLap)[0].calories, 15);
+        EXPECT_TRUE(rest->GetLaps(kLapLap).empty());
+
+        if (round == 1) {
+            // The first part with another track: not the whole again.
+            activity = store->MergeActivities({activity, later}, u"", nullptr, nullptr);
+            ASSERT_NE(activity, nullptr);
+            EXPECT_EQ(activity->GetLaps(kLapSession)[0].distance, -1);
+            EXPECT_EQ(activity->GetLaps(kLapLap)[1].elapsed, -1);
+        }
+        activity = store->MergeActivities({rest, activity}, u"", nullptr, nullptr);
+        ASSERT_NE(activity, nullptr);
+        expectWhole(activity);
+    }
+    EXPECT_TRUE(store->Save());
+    EXPECT_EQ(Sql("SELECT count(*) FROM Lap WHERE fZero = 0;"), "3\n");
 }
 
 }  // namespace

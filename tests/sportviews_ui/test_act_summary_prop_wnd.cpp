@@ -232,7 +232,8 @@ TEST_F(SummaryWindow, TheBirthAndWeightCommandsRebuildTheirPages) {
 }
 
 // An activity its device gave no calories shows what its heart rate and its user's weight
-// make of it: nothing until the weight is set beside it, then the estimate, called one.
+// make of it: none (not a figure of 0) until the weight is set beside it, then the estimate,
+// called one.
 TEST_F(SummaryWindow, CaloriesWithoutTheDevicesAreEstimatedOnceTheWeightIsSet) {
     activity->SetCalories(0);
     Show();
@@ -240,7 +241,7 @@ TEST_F(SummaryWindow, CaloriesWithoutTheDevicesAreEstimatedOnceTheWeightIsSet) {
     const QString calorieRow = QStringLiteral(
         "[...document.querySelectorAll('tr')].find(r => r.cells[0].textContent == 'Calorie')"
         ".cells[1].textContent");
-    EXPECT_EQ(Dom(calorieRow), QStringLiteral("0.0 kcalEdit Weight"));
+    EXPECT_EQ(Dom(calorieRow), QStringLiteral("-- kcalEdit Weight"));
     bool done = false;
     testsupport::WhenModal<CEditUserWeightDlg>([&done](CEditUserWeightDlg& dialog) {
         dialog.findChild<QLineEdit*>(QStringLiteral("1454"))->setText(QStringLiteral("80"));

@@ -35,6 +35,7 @@
 #include "store/values/unit_formatter.h"
 #include "tests/sport/xlsx_reader.h"
 #include "tests/sportviews_ui/summary_ui_fixture.h"
+#include "tests/support/cut_texts.h"
 #include "tests/support/fake_opener.h"
 
 namespace summarytest {
@@ -212,6 +213,94 @@ TEST_F(ActivityPower, TheStatisticsShowFitnessAndBestEffortsThatOpenTheirActivit
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
                       table->visualItemRect(table->item(5, 2)).center());
     EXPECT_EQ(selections.selected.size(), 1u);
+}
+
+// The fitness chart over fifteen years marks each year, and its value lines are labelled with
+// their own values: a load of at most 10 once read 10, 8, 5, 3 and 0 for lines at 10, 7.5, 5,
+// 2.5 and 0, with the span's two ends its only dates.
+TEST_F(ActivityPower, TheFitnessChartMarksItsYearsAndLabelsItsLinesWithTheirValues) {
+    Ride(u"Short", 0, {{1, 120}});
+    CAthleteThresholds thresholds;
+    thresholds.Set(ThresholdKind::Power, {2009, 1, 1}, 250);
+    user->SetThresholds(thresholds);
+    CStatisticsWorkAreaDlg area(nullptr, store.get());
+    area.SetPeriod({{2000, 1, 1}, {2014, 12, 31}}, 0);
+    area.ViewTabs()->setCurrentWidget(area.Fitness());
+    area.resize(1200, 700);
+    area.show();
+    QCoreApplication::processEvents();
+    std::vector<std::string> years, values;
+    for (const testsupport::PaintedText& text : testsupport::PaintedTexts(area.Fitness())) {
+        const std::string label = text.text.toStdString();
+        if (label.size() == 4 && label[0] == '2') years.push_back(label);
+        if (text.rect.right() < 50) values.push_back(label);
+    }
+    std::vector<std::string> everyYear;
+    for (int year = 2000; year <= 2014; ++year) everyYear.push_back(std::to_string(year));
+    EXPECT_EQ(years, everyYear);
+    // Round steps from below the lowest value (the form dips below 0) to 10, each line its
+    // value; the fitness chart once labelled 7.5 "8".
+    ASSERT_GE(values.size(), 3u);
+    const double step = std::stod(values[1]) - std::stod(values[0]);
+    EXPECT_TRUE(step == 1 || step == 2 || step == 5) << step;
+    for (size_t i = 1; i < values.size(); ++i)
+        EXPECT_EQ(std::stod(values[i]) - std::stod(values[i - 1]), step) << values[i];
+    EXPECT_EQ(std::count(values.begin(), values.end(), "0"), 1);
+    EXPECT_EQ(values.back(), "10");
+    EXPECT_EQ(testsupport::CutTexts(&area), std::vector<std::string>{});
+}
+
+// An activity without best efforts says so under their heading, and the power curves' legend
+// names only the curves drawn: none of the last 90 days where the user rode nothing then.
+TEST_F(ActivityPower, WhatThePowerPageHasNoneOfItSaysItHasNot) {
+    CSportTrack* walk = Ride(u"Stroll", 0, {{10, 100}}, false);
+    CActivityPowerDlg page(nullptr, [] { return CSportDate{2012, 1, 1}; });
+    page.resize(1000, 800);
+    page.ShowActivity(walk);
+    page.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(page.Bests()->isHidden());
+    EXPECT_FALSE(page.NoBests()->isHidden());
+    EXPECT_EQ(page.NoBests()->text(), Text(kStrNoBestEfforts));
+    std::vector<QString> legend;
+    for (const testsupport::PaintedText& text : testsupport::PaintedTexts(page.Chart()))
+        legend.push_back(text.text);
+    EXPECT_EQ(std::count(legend.begin(), legend.end(), Text(kStrCurveBest90Days)), 0);
+    EXPECT_EQ(std::count(legend.begin(), legend.end(), Text(kStrCurveThisActivity)), 0);
+
+    // A ride with power has its bests, and its curve is named.
+    CSportTrack* ride = Ride(u"Hour", 1, {{60, 300}});
+    page.ShowActivity(ride);
+    EXPECT_FALSE(page.Bests()->isHidden());
+    EXPECT_TRUE(page.NoBests()->isHidden());
+    legend.clear();
+    for (const testsupport::PaintedText& text : testsupport::PaintedTexts(page.Chart()))
+        legend.push_back(text.text);
+    EXPECT_EQ(std::count(legend.begin(), legend.end(), Text(kStrCurveThisActivity)), 1);
+}
+
+// Each row of the thresholds dialog shows its kind, the day it holds from and its value whole,
+// however narrow the columns' captions are: those the user has and one added in the dialog.
+TEST_F(ActivityPower, TheThresholdsDialogShowsEachRowWhole) {
+    CAthleteThresholds thresholds;
+    thresholds.Set(ThresholdKind::MaxHeartRate, {2009, 1, 1}, 190);
+    user->SetThresholds(thresholds);
+    CEditUserThresholdsDlg dialog(user);
+    dialog.show();
+    QCoreApplication::processEvents();
+    QTest::mouseClick(dialog.findChild<QPushButton*>(IdName(kCtlThresholdsAdd)), Qt::LeftButton);
+    QTableWidget* table = dialog.Table();
+    ASSERT_EQ(table->rowCount(), 2);
+    qobject_cast<QDoubleSpinBox*>(table->cellWidget(1, 2))->setValue(2750);
+    QCoreApplication::processEvents();
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            const QWidget* editor = table->cellWidget(row, column);
+            ASSERT_NE(editor, nullptr);
+            EXPECT_GE(editor->width(), editor->sizeHint().width()) << row << ", " << column;
+        }
+    }
+    EXPECT_EQ(testsupport::CutTexts(&dialog), std::vector<std::string>{});
 }
 
 // The user's language and distance unit for the life of the object: German texts for a few ids

@@ -18,6 +18,7 @@
 #include "tests/logger/device_files_dir.h"
 #include "tests/logger/project_import.h"
 #include "tests/sportviews_ui/activity_view_fixture.h"
+#include "tests/support/cut_texts.h"
 
 namespace viewtest {
 namespace {
@@ -72,7 +73,9 @@ TEST_F(ActivityTreeTest, ListsSportTypesAsFirstMetThenMonthsThenNamesAndSelectsT
 
 // The sessions of the shared triathlon file, imported as Read Device Log imports a file: an
 // activity a session, listed together under the multisport type and an item of their day and
-// file, in the order swum, ridden and run, each with its sport; chosen by their day, the swim.
+// file, in the order swum, ridden and run, each by its sport and its time rather than by names
+// that tell them apart by little (the file's, or the times their tracks began), its name its
+// tip, the day's label whole however narrow the pane; chosen by their day, the swim.
 TEST_F(ActivityTreeTest, AMultisportFilesSessionsAreListedTogetherUnderTheirDay) {
     const ProjectImport made(devicefiles::DeviceFilesDir() + "/sessions/multisport-triathlon.fit",
                              File("triathlon.ulvom"));
@@ -97,11 +100,21 @@ TEST_F(ActivityTreeTest, AMultisportFilesSessionsAreListedTogetherUnderTheirDay)
     char date[16];
     std::snprintf(date, sizeof date, "%04d/%02d/%02d", day.year, day.month, day.day);
 
-    // Each leg named after its track, as the import named them.
+    // Each leg named after its track, as the import named them: its sport and its time tell it.
     const char* const sports[] = {"Swimming", "Transition", "Biking", "Transition", "Running"};
+    std::vector<std::string> headings;
     Lines legLines;
-    for (size_t k = 0; k < legs.size(); ++k)
-        legLines.push_back("        " + N(legs[k]->GetName()) + " (" + sports[k] + ")");
+    for (size_t k = 0; k < legs.size(); ++k) {
+        uint64_t start = 0, end = 0;
+        legs[k]->GetStartEndTime(true, start, end);
+        CSportDate on;
+        int32_t hour = 0, minute = 0, second = 0;
+        FileTimeToDateTimeParts(start, on.year, on.month, on.day, hour, minute, second, 0, false);
+        char clock[8];
+        std::snprintf(clock, sizeof clock, "%02d:%02d", hour, minute);
+        headings.push_back(std::string(sports[k]) + " " + clock);
+        legLines.push_back("        " + headings.back());
+    }
 
     CActivityTreeCtrl tree;
     Reload();
@@ -116,6 +129,12 @@ TEST_F(ActivityTreeTest, AMultisportFilesSessionsAreListedTogetherUnderTheirDay)
     // The latest day's first activity is chosen: the swim.
     expected[7] += " *";
     EXPECT_EQ(Dump(tree), expected);
+    // In a pane narrower than the day's label, the label scrolls into view whole.
+    tree.resize(120, 400);
+    tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    EXPECT_TRUE(tree.isExpanded(tree.indexFromItem(tree.ItemOf(legs[0])->parent())));
+    EXPECT_EQ(testsupport::CutTexts(&tree), std::vector<std::string>{});
     // The label's edit starts from the name alone.
     EXPECT_EQ(tree.ItemOf(legs[2])->data(0, Qt::EditRole).toString().toStdU16String(),
               legs[2]->GetName());
@@ -126,6 +145,11 @@ TEST_F(ActivityTreeTest, AMultisportFilesSessionsAreListedTogetherUnderTheirDay)
     EXPECT_FALSE(tree.OnEndLabelEdit(tree.indexFromItem(tree.ItemOf(legs[3])),
                                      QString::fromStdU16String(legs[3]->GetName())));
     EXPECT_FALSE(tree.IsRenamePending());
+    // Its name is its tip, a new name too.
+    EXPECT_EQ(tree.ItemOf(legs[2])->toolTip(0).toStdU16String(), legs[2]->GetName());
+    tree.ItemOf(legs[2])->setData(0, Qt::EditRole, QStringLiteral("Bike leg"));
+    EXPECT_EQ(tree.ItemOf(legs[2])->text(0).toStdString(), headings[2]);
+    EXPECT_EQ(tree.ItemOf(legs[2])->toolTip(0), QStringLiteral("Bike leg"));
 
     // Removed one by one, each selects the next leg; the group and its month go with the last,
     // the type stays.

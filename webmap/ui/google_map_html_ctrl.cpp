@@ -138,6 +138,29 @@ void CGoogleMapHtmlCtrl::WriteMapPage(const char16_t* status) {
     if (SportMap_WritePage(in, text)) ShowPageFile(text, SportMap_NextPageFile(PageFileFolder()));
     m_bPageLoaded = true;
     m_strPageStatus.clear();
+    // A page made before the window shows it fits its map into no room at all: once the window
+    // has its size the map is fitted again.
+    m_bFitWhenShown = !HasRoomToFit();
+}
+
+bool CGoogleMapHtmlCtrl::HasRoomToFit() const {
+    return isVisible() && width() >= kLeastFitSide && height() >= kLeastFitSide;
+}
+
+void CGoogleMapHtmlCtrl::FitWhenShown() {
+    if (!m_bFitWhenShown || !HasRoomToFit()) return;
+    m_bFitWhenShown = false;
+    CallAppReloadData();
+}
+
+void CGoogleMapHtmlCtrl::showEvent(QShowEvent* event) {
+    CWebBrowser2::showEvent(event);
+    FitWhenShown();
+}
+
+void CGoogleMapHtmlCtrl::resizeEvent(QResizeEvent* event) {
+    CWebBrowser2::resizeEvent(event);
+    FitWhenShown();
 }
 
 bool CGoogleMapHtmlCtrl::ShowPageFile(const quvoWTextBuf_C& page, const std::u16string& path) {

@@ -90,7 +90,18 @@ class CGoogleMapHtmlCtrl : public CWebBrowser2, private SportMapCommandHost_A {
     bool m_bEnableGraphMarker = false;
     uint8_t m_nMapType = 0;
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
+    // The least width and height a map is fitted to its content in.
+    static constexpr int kLeastFitSide = 50;
+
+    bool HasRoomToFit() const;
+    // Fits the page's map to its content once the window has room for it, where the page came
+    // while it had none.
+    void FitWhenShown();
     // The sport bus.
     void OnActivityChange(const SportEvtActivityChange& change);
     void OnLanguageChange(const SportEvtLanguageChange&) { CallAppReload(); }
@@ -117,6 +128,7 @@ class CGoogleMapHtmlCtrl : public CWebBrowser2, private SportMapCommandHost_A {
     bool m_bWindow = false;
     bool m_bDocument = false;
     bool m_bPageLoaded = false;
+    bool m_bFitWhenShown = false;
     bool m_bChinaOffset;
     CSportTrack* m_pSportObj = nullptr;
     std::vector<CSportTrack*> m_listSportObj;
