@@ -31,7 +31,9 @@
 #include "sportviews/ui/power_curve_chart.h"
 #include "sportviews/ui/stat_export_filed_dlg.h"
 #include "sportviews/ui/statistics_work_area_dlg.h"
+#include "store/objects/device_thresholds.h"
 #include "store/projects/event_trigger.h"
+#include "store/projects/program_events.h"
 #include "store/values/unit_formatter.h"
 #include "tests/sport/xlsx_reader.h"
 #include "tests/sportviews_ui/summary_ui_fixture.h"
@@ -175,6 +177,70 @@ TEST_F(ActivityPower, ThresholdsEditedInTheDialogChangeTheFigures) {
     EXPECT_EQ(again->GetThresholds().SetOn(ThresholdKind::Power, kDay).value, 300);
     ASSERT_EQ(again->GetActivities().size(), 1u);
     EXPECT_NEAR(again->GetActivities()[0]->GetEffort().load, 100, 0.5);
+}
+
+// A ride whose device counted its zones against 280 W and 170 bpm, the user having set none:
+// its figures count against the device's, which the thresholds dialog shows as the device's.
+// With its track closed, thresholds set then change its load at once; the page says its zones
+// and heart-rate load wait for the track, and they follow once it is open again.
+TEST_F(ActivityPower, TheDevicesThresholdsHoldUntilTheUserSetsThem) {
+    std::vector<sporttest::TrackPoint> points;
+    for (int second = 0; second <= 3600; ++second) {
+        sporttest::TrackPoint p;
+        p.second = second;
+        p.step = second / 20.0;
+        p.watts = 280;
+        p.bpm = 150;
+        p.flags = kPointPowerRead | kPointHeartRateRead;
+        points.push_back(p);
+    }
+    wivLine_C* line = Track(u"Device", kStart, points);
+    wivDeviceThresholds given;
+    given.power = 280;
+    given.heartRate = 170;
+    ASSERT_TRUE(wivLine_SetDeviceThresholds(line, given));
+    store->AddActivitiesFromTracks({line}, {}, {});
+    CSportTrack* ride = store->GetSportTrackOfLine(line);
+    ASSERT_NE(ride, nullptr);
+    EXPECT_EQ(ride->GetEffort().thresholds.power, 280);
+    EXPECT_NEAR(ride->GetEffort().load, 100, 0.01);
+    ASSERT_EQ(ride->GetEffort().heartRateZones.size(), 5u);
+
+    CActivityPowerDlg page(nullptr, [] { return kDay; });
+    page.ShowActivity(ride);
+    EXPECT_EQ(ValueOf(page.Figures(), Text(kStrThresholdPower)), "280 W");
+    EXPECT_EQ(ValueOf(page.Figures(), Text(kStrTrainingLoad)), "100");
+    EXPECT_TRUE(page.Missing()->text().isEmpty()) << page.Missing()->text().toStdString();
+    std::string rows;
+    testsupport::WhenModal<CEditUserThresholdsDlg>([&rows](CEditUserThresholdsDlg& dialog) {
+        rows = Rows(dialog.Table());
+        QTest::mouseClick(dialog.findChild<QPushButton*>(IdName(kCtlCancel)), Qt::LeftButton);
+    });
+    QTest::mouseClick(page.ThresholdsButton(), Qt::LeftButton);
+    EXPECT_EQ(rows,
+              "Threshold Power|from the device, 2009-03-08|280\n"
+              "Threshold Heart Rate|from the device, 2009-03-08|170\n");
+
+    // The project closes; the user sets 350 W and 140 bpm for the ride's day.
+    CEventTrigger::Instance().Fire(kAnonymousSender, EvtProjectClose{});
+    CAthleteThresholds set = user->GetThresholds();
+    set.Set(ThresholdKind::Power, {2009, 1, 1}, 350);
+    set.Set(ThresholdKind::HeartRate, {2009, 1, 1}, 140);
+    user->SetThresholds(set);
+    page.ShowActivity(ride);
+    EXPECT_EQ(ValueOf(page.Figures(), Text(kStrThresholdPower)), "350 W");
+    EXPECT_EQ(ValueOf(page.Figures(), Text(kStrTrainingLoad)), "64");
+    EXPECT_NE(page.Missing()->text().indexOf(LocalizedMessage(kStrZonesWaitForTrack)), -1)
+        << page.Missing()->text().toStdString();
+    // The zones shown are those counted, with the bounds they were counted against.
+    EXPECT_EQ(page.HeartRateZones()->item(1, 1)->text().toStdString(), "138 - 153 bpm");
+
+    // Its project is opened again: every figure follows.
+    store->BindActivitiesToTracks({line});
+    page.ShowActivity(ride);
+    EXPECT_EQ(ride->GetEffort().zoneThresholds.heartRate, 140);
+    EXPECT_EQ(page.Missing()->text().indexOf(LocalizedMessage(kStrZonesWaitForTrack)), -1);
+    EXPECT_EQ(page.HeartRateZones()->item(1, 1)->text().toStdString(), "113 - 126 bpm");
 }
 
 TEST_F(ActivityPower, TheStatisticsShowFitnessAndBestEffortsThatOpenTheirActivity) {
