@@ -15,6 +15,7 @@
 #include "sport/activity_effort.h"
 #include "sport/sport_user.h"
 #include "store/objects/line_laps.h"
+#include "store/projects/track_line.h"
 #include "tests/logger/device_files_dir.h"
 #include "tests/sport/sport_store_fixture.h"
 #include "tests/support/format_decoders.h"
@@ -193,6 +194,49 @@ TEST_F(EffortRulesTest, TheTimerTimeOfRealFilesIsTheDevicesOwn) {
         EXPECT_EQ(activity->GetTotalMovingTime() + activity->GetTotalStoppedTime(),
                   activity->GetTotalTimerTime());
     }
+}
+
+// The ride's ten stops are kept with its track as its device's events give them, and the last,
+// after which it wrote records for 24 s more; its points within and after each are marked as
+// ending a pause (where its chart breaks), and its lap's timer time is the device's as its
+// session's is.
+TEST_F(EffortRulesTest, AFilesStopsAreKeptWithItsTrack) {
+    const std::string path =
+        devicefiles::DeviceFilesDir() + "/sessions/ride-record-inside-stop.fit";
+    const testsupport::DecodedFile decoded = testsupport::DecodeFitFile(path);
+    ASSERT_EQ(decoded.problem, "");
+    ASSERT_EQ(decoded.laps.size(), 1u);
+    const std::vector<wivLine_C*> lines = ImportTracks(path);
+    ASSERT_EQ(lines.size(), 1u);
+    const std::vector<wivLapValues> pauses = wivLine_GetLaps(lines[0], kLapPause);
+    EXPECT_EQ(pauses.size(), 11u);
+    int marks = 0;
+    for (const TrackSample& s : ListTrackSamples(lines[0])) marks += s.endsPause ? 1 : 0;
+    // Nine stops with a record within them, one without, and the record after the last stop.
+    EXPECT_EQ(marks, 9 * 2 + 1 + 1);
+    CSportTrack* activity = user->AddActivity(lines[0], u"Trips", 0, false);
+    const std::vector<SportLapFigures> laps = activity->ComputeLapFigures(kLapLap);
+    ASSERT_EQ(laps.size(), 1u);
+    EXPECT_NEAR(static_cast<double>(laps[0].timer) / kTicksPerSecond, *decoded.laps[0].timerTime,
+                2);
+}
+
+// A ride whose device gives its threshold power and maximum heart rate, imported by a user who
+// set none: its figures count against the device's.
+TEST_F(EffortRulesTest, TheDevicesThresholdsHoldWhereTheUserSetNone) {
+    CSportUser* rider = store->CreateUser(u"Bo", true);
+    const std::vector<wivLine_C*> lines =
+        ImportTracks(devicefiles::DeviceFilesDir() + "/sessions/road-ride-laps-power.fit");
+    ASSERT_EQ(lines.size(), 1u);
+    store->AddActivitiesFromTracks(lines, {}, {});
+    ASSERT_EQ(rider->GetActivities().size(), 1u);
+    const ActivityEffort& effort = rider->GetActivities()[0]->GetEffort();
+    EXPECT_EQ(effort.thresholds.power, 233);
+    EXPECT_EQ(effort.thresholds.maxHeartRate, 180);
+    EXPECT_NEAR(effort.intensity, effort.weightedPower / 233, 1e-9);
+    const ThresholdValue power = rider->GetThresholds().SetOn(
+        ThresholdKind::Power, rider->GetActivities()[0]->GetStartDate(true));
+    EXPECT_TRUE(power.device);
 }
 
 }  // namespace
