@@ -1,7 +1,10 @@
 #include "sport/sport_track.h"
 
 #include <algorithm>
+#include <future>
 #include <limits>
+#include <system_error>
+#include <utility>
 
 #include "sport/activity_statistics.h"
 #include "sport/athlete_thresholds.h"
@@ -36,6 +39,16 @@ int64_t ZoneStep(const TrackProfilePoint& point, int64_t dt) {
     if (!(static_cast<uint64_t>(dt) < static_cast<uint64_t>(kZoneGapLimit)) || !point.waypoint)
         return 0;
     return dt - TrackPausedIn(point, dt);
+}
+
+// The work on a thread of its own, or where none can be started, when its result is asked for.
+template <class Work>
+std::future<decltype(std::declval<Work>()())> Apart(Work work) {
+    try {
+        return std::async(std::launch::async, work);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, work);
+    }
 }
 
 int ZoneOf(double value, const double (&bounds)[kSportZoneCount - 1]) {
@@ -331,13 +344,18 @@ void CSportTrack::ComputeStatistics() {
                                       [](const TrackSample& p) { return p.deviceDistance >= 0; });
     const double length =
         SportFinite(measured ? m_samples[n - 1].distance : wivLine_GetLength(line, true));
+    // The effort, the power curve above all, needs the samples alone: it is counted on a thread
+    // of its own while the statistics are counted here, over the store's points.
+    const std::vector<EffortSample> samples = EffortSamplesOf(points, m_samples.get());
+    std::future<ActivityEffort> effort = Apart([&samples, thresholds = GetThresholdsOfDay()] {
+        return ComputeActivityEffort(samples.data(), samples.size(), thresholds);
+    });
     const std::vector<wivLapValues> stretches = GetLaps();
     const SportAverageRules rules = SportAverageRulesOf(points, stretches);
     // Timer time, elapsed time and speed count from when the device's timer started.
     WriteStatistics(ComputeActivityStatistics(
         points, m_samples.get(), length, SportTimerStart(points, stretches, start), end, rules));
-    const std::vector<EffortSample> samples = EffortSamplesOf(points, m_samples.get());
-    WriteEffort(ComputeActivityEffort(samples.data(), samples.size(), GetThresholdsOfDay()));
+    WriteEffort(effort.get());
     // The laps and session totals stay with the activity when its project is closed: the
     // spreadsheet and the report show them without it.
     if (m_record && wivLine_SetLaps(m_record, stretches)) m_db->MarkChanged();
