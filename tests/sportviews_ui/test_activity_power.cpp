@@ -243,6 +243,43 @@ TEST_F(ActivityPower, TheDevicesThresholdsHoldUntilTheUserSetsThem) {
     EXPECT_EQ(page.HeartRateZones()->item(1, 1)->text().toStdString(), "113 - 126 bpm");
 }
 
+// A ride whose power meter dropped out after its first 20 minutes of an hour: its load counts
+// those minutes, and the heart-rate load stands in as the day's, which the page says.
+TEST_F(ActivityPower, TheHeartRateLoadStandsInWherePowerCoversTooLittle) {
+    CAthleteThresholds set;
+    set.Set(ThresholdKind::Power, {2009, 1, 1}, 200);
+    set.Set(ThresholdKind::HeartRate, {2009, 1, 1}, 140);
+    set.Set(ThresholdKind::MaxHeartRate, {2009, 1, 1}, 190);
+    set.Set(ThresholdKind::RestingHeartRate, {2009, 1, 1}, 50);
+    user->SetThresholds(set);
+    std::vector<sporttest::TrackPoint> points;
+    for (int second = 0; second <= 3600; ++second) {
+        sporttest::TrackPoint p;
+        p.second = second;
+        p.step = second / 20.0;
+        p.bpm = 140;
+        p.flags = kPointHeartRateRead;
+        if (second < 1200) {
+            p.watts = 200;
+            p.flags |= kPointPowerRead;
+        }
+        points.push_back(p);
+    }
+    CSportTrack* ride =
+        user->AddActivity(Track(u"Dropout", kStart, points), u"Trips", CSportObj::Cycling, false);
+    ride->ComputeStatistics();
+    EXPECT_NEAR(ride->GetEffort().load, 100.0 / 3, 0.01);
+    EXPECT_NEAR(ride->GetEffort().DailyLoad(), ride->GetEffort().heartRateLoad, 1e-9);
+    CActivityPowerDlg page(nullptr, [] { return kDay; });
+    page.ShowActivity(ride);
+    EXPECT_EQ(ValueOf(page.Figures(), Text(kStrTrainingLoad)), "33");
+    EXPECT_EQ(ValueOf(page.Figures(), Text(kStrHeartRateLoad)), "100");
+    EXPECT_NE(page.Missing()->text().indexOf(
+                  LocalizedFormat(kStrHeartRateLoadStandsIn, QStringLiteral("33 %"))),
+              -1)
+        << page.Missing()->text().toStdString();
+}
+
 TEST_F(ActivityPower, TheStatisticsShowFitnessAndBestEffortsThatOpenTheirActivity) {
     Ride(u"Monday", 0, {{20, 200}});
     CSportTrack* best = Ride(u"Tuesday", 1, {{20, 280}});
