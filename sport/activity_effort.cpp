@@ -145,10 +145,12 @@ EffortThresholds EffortThresholdsOf(const ThresholdsOn& on, bool female) {
     return t;
 }
 
+double ActivityEffort::LoadSeconds() const {
+    return powerSeconds > 0 ? powerSeconds : timerSeconds;
+}
+
 bool ActivityEffort::PowerCoversTheLoad() const {
-    // An activity counted before the seconds with power were kept took the timer time.
-    const double seconds = powerSeconds > 0 ? powerSeconds : timerSeconds;
-    return hasPower && seconds * 2 >= timerSeconds;
+    return hasPower && LoadSeconds() * 2 >= timerSeconds;
 }
 
 double ActivityEffort::DailyLoad() const {
@@ -210,9 +212,8 @@ ActivityEffort ComputeActivityEffort(const EffortSample* samples, size_t count,
 
 void RescaleActivityEffort(ActivityEffort& effort, const EffortThresholds& thresholds) {
     // The weighted power is that of the timer's seconds with power: the load takes their time.
-    const double seconds = effort.powerSeconds > 0 ? effort.powerSeconds : effort.timerSeconds;
-    const PowerLoad load =
-        ComputePowerLoad(seconds, effort.weightedPower, effort.averagePower, thresholds.power);
+    const PowerLoad load = ComputePowerLoad(effort.LoadSeconds(), effort.weightedPower,
+                                            effort.averagePower, thresholds.power);
     effort.intensity = load.intensity;
     effort.load = load.load;
     effort.variability = load.variability;

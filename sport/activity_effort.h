@@ -77,6 +77,9 @@ struct ActivityEffort {
     // track was last open, as they take its samples.
     EffortThresholds zoneThresholds;
 
+    // The seconds the load counts: those with power; of an activity counted before they were
+    // kept, its timer time.
+    double LoadSeconds() const;
     // Whether power was read over half the timer time or more: the power load is the day's
     // load then; else the heart-rate load stands in for it where there is one.
     bool PowerCoversTheLoad() const;

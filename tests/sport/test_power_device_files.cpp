@@ -266,7 +266,9 @@ TEST(PowerAnalysis, EveryFigureAgreesWithTheFormula) {
         }
     }
     // The shared folder holds three: the indoor ride, the road ride and the triathlon's bike.
-    if (!std::getenv("SPORT_FILES_DIR")) EXPECT_GE(judged, 3);
+    if (!std::getenv("SPORT_FILES_DIR")) {
+        EXPECT_GE(judged, 3);
+    }
 }
 
 }  // namespace

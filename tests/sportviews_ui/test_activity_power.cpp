@@ -15,6 +15,7 @@
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "app/localized_strings.h"
 #include "app/program_resources.h"
@@ -97,6 +98,20 @@ class ActivityPower : public SummaryUiTest {
         EXPECT_NE(activity, nullptr);
         activity->ComputeStatistics();
         return activity;
+    }
+
+    // An hour of points a second apart going north, each filled in by fill(second, point).
+    static std::vector<sporttest::TrackPoint> Hour(
+        const std::function<void(int, sporttest::TrackPoint&)>& fill) {
+        std::vector<sporttest::TrackPoint> points;
+        for (int second = 0; second <= 3600; ++second) {
+            sporttest::TrackPoint p;
+            p.second = second;
+            p.step = second / 20.0;
+            fill(second, p);
+            points.push_back(p);
+        }
+        return points;
     }
 
     static QString Text(uint32_t id) { return LocalizedText(id); }
@@ -184,17 +199,11 @@ TEST_F(ActivityPower, ThresholdsEditedInTheDialogChangeTheFigures) {
 // With its track closed, thresholds set then change its load at once; the page says its zones
 // and heart-rate load wait for the track, and they follow once it is open again.
 TEST_F(ActivityPower, TheDevicesThresholdsHoldUntilTheUserSetsThem) {
-    std::vector<sporttest::TrackPoint> points;
-    for (int second = 0; second <= 3600; ++second) {
-        sporttest::TrackPoint p;
-        p.second = second;
-        p.step = second / 20.0;
-        p.watts = 280;
-        p.bpm = 150;
-        p.flags = kPointPowerRead | kPointHeartRateRead;
-        points.push_back(p);
-    }
-    wivLine_C* line = Track(u"Device", kStart, points);
+    wivLine_C* line = Track(u"Device", kStart, Hour([](int, sporttest::TrackPoint& p) {
+                                p.watts = 280;
+                                p.bpm = 150;
+                                p.flags = kPointPowerRead | kPointHeartRateRead;
+                            }));
     wivDeviceThresholds given;
     given.power = 280;
     given.heartRate = 170;
@@ -252,19 +261,15 @@ TEST_F(ActivityPower, TheHeartRateLoadStandsInWherePowerCoversTooLittle) {
     set.Set(ThresholdKind::MaxHeartRate, {2009, 1, 1}, 190);
     set.Set(ThresholdKind::RestingHeartRate, {2009, 1, 1}, 50);
     user->SetThresholds(set);
-    std::vector<sporttest::TrackPoint> points;
-    for (int second = 0; second <= 3600; ++second) {
-        sporttest::TrackPoint p;
-        p.second = second;
-        p.step = second / 20.0;
-        p.bpm = 140;
-        p.flags = kPointHeartRateRead;
-        if (second < 1200) {
-            p.watts = 200;
-            p.flags |= kPointPowerRead;
-        }
-        points.push_back(p);
-    }
+    const std::vector<sporttest::TrackPoint> points =
+        Hour([](int second, sporttest::TrackPoint& p) {
+            p.bpm = 140;
+            p.flags = kPointHeartRateRead;
+            if (second < 1200) {
+                p.watts = 200;
+                p.flags |= kPointPowerRead;
+            }
+        });
     CSportTrack* ride =
         user->AddActivity(Track(u"Dropout", kStart, points), u"Trips", CSportObj::Cycling, false);
     ride->ComputeStatistics();
