@@ -21,6 +21,18 @@ struct Mean {
     double Get() const { return count ? sum / count : 0; }
 };
 
+// The step to the sample i (from 1) from the one before: what of it the timer stood and ran; a
+// step back in time is none.
+struct Step {
+    int64_t stood;
+    int64_t ran;
+};
+Step StepTo(const EffortSample* samples, size_t i) {
+    const int64_t dt = std::max<int64_t>(0, samples[i].time - samples[i - 1].time);
+    const int64_t stood = std::clamp<int64_t>(samples[i].paused, 0, dt);
+    return {stood, dt - stood};
+}
+
 }  // namespace
 
 bool HasPowerReading(const EffortSample& sample) {
@@ -36,20 +48,19 @@ TimerInstants TimerInstantsOf(const EffortSample* samples, size_t count) {
     TimerInstants timer;
     timer.at.assign(count, 0);
     for (size_t i = 1; i < count; ++i) {
-        const int64_t dt = std::max<int64_t>(0, samples[i].time - samples[i - 1].time);
-        const int64_t stood = std::clamp<int64_t>(samples[i].paused, 0, dt);
-        const int64_t ran = dt - stood;
-        timer.at[i] = timer.at[i - 1] + ran;
-        if (stood > 0)
+        const Step step = StepTo(samples, i);
+        timer.at[i] = timer.at[i - 1] + step.ran;
+        if (step.stood > 0)
             timer.pauses.push_back(timer.at[i - 1] +
-                                   std::clamp<int64_t>(samples[i].runBeforePause, 0, ran));
+                                   std::clamp<int64_t>(samples[i].runBeforePause, 0, step.ran));
     }
     return timer;
 }
 
 double TimerSeconds(const EffortSample* samples, size_t count) {
-    if (count < 2) return 0;
-    return static_cast<double>(TimerInstantsOf(samples, count).at.back()) / kTicksPerSecond;
+    int64_t ran = 0;
+    for (size_t i = 1; i < count; ++i) ran += StepTo(samples, i).ran;
+    return static_cast<double>(ran) / kTicksPerSecond;
 }
 
 ActivityGrid BuildActivityGrid(const EffortSample* samples, size_t count) {

@@ -99,8 +99,12 @@ BestFigure ShortestTime(const EffortSample* samples, size_t count, double metres
 
 std::array<BestFigure, kRunBestCount> RunBests(const EffortSample* samples, size_t count) {
     std::array<BestFigure, kRunBestCount> bests;
-    for (size_t i = 0; i < kRunBestCount; ++i)
-        bests[i] = ShortestTime(samples, count, kRunBestMetres[i]);
+    // The stretches once for all the distances.
+    const std::vector<std::vector<DistancePoint>> stretches = DistanceStretches(samples, count);
+    for (size_t i = 0; i < kRunBestCount; ++i) {
+        for (const std::vector<DistancePoint>& stretch : stretches)
+            Shortest(stretch, kRunBestMetres[i], bests[i]);
+    }
     return bests;
 }
 

@@ -25,10 +25,10 @@ struct TrackSample {
     wivWayPoint_C* waypoint = nullptr;
     wivGeoPos pos;            // GPS altitude in pos.alt
     double baroAltitude = 0;  // fMBarAlti
-    bool hasLog = false;      // a logger record gave the time and speed
     int64_t time = 0;         // file time
     double speed = 0;         // km/h
     int level = -1;           // zoom level
+    bool hasLog = false;      // a logger record gave the time and speed
     // The point ends a pause: the device's timer stood in the step to it from the logged point
     // before (wivWayPoint_EndsPause). How long it stood there, where the track keeps its timer's
     // pauses (kLapPause, lap_values.h): paused (100 ns units), after it ran for runBeforePause;
