@@ -1,5 +1,6 @@
 #include "sportviews/activity_lap_table.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -197,12 +198,15 @@ LapTable BuildLapTable(CSportTrack& activity) {
     table.splits = list.splits;
     table.linked = list.linked;
     // The lengths of a pool by their start (the activity's stretches come so).
-    std::vector<wivLapValues> lengths;
-    for (const wivLapValues& v : activity.GetLaps()) {
-        if (v.type == kLapLength || v.type == kLapRest) lengths.push_back(v);
-    }
+    std::vector<wivLapValues> lengths = activity.GetLaps();
+    lengths.erase(std::remove_if(lengths.begin(), lengths.end(),
+                                 [](const wivLapValues& v) {
+                                     return v.type != kLapLength && v.type != kLapRest;
+                                 }),
+                  lengths.end());
     size_t nextLength = 0;
     int number = 0;
+    table.rows.reserve(list.entries.size());
     for (size_t i = 0; i < list.entries.size(); ++i) {
         const SportLapEntry& entry = list.entries[i];
         LapRow row;
