@@ -125,6 +125,30 @@ TEST_F(EffortRulesTest, ARideRecordedEveryFewSecondsCountsEverySecond) {
     EXPECT_NEAR(Sum(gaps.heartRateZones), 100, 1e-9);
 }
 
+// A real ride recorded when something changes (steps of 1 to 69 s, no pause): each record's
+// heart rate holds over its step up to 30 s, and a longer step's only over its first second, as
+// its decoder's records give them.
+TEST_F(EffortRulesTest, ARealSmartRecordedRidesZonesCoverItsSteps) {
+    const std::string path = devicefiles::DeviceFilesDir() + "/sessions/ride-smart-recording.fit";
+    const testsupport::DecodedFile decoded = testsupport::DecodeFitFile(path);
+    ASSERT_EQ(decoded.problem, "");
+    double held = 0;
+    for (size_t i = 0; i < decoded.records.size(); ++i) {
+        const testsupport::DecodedRecord& r = decoded.records[i];
+        if (!r.heartRate || !(*r.heartRate > 0) || !r.time) continue;
+        const bool next = i + 1 < decoded.records.size() && decoded.records[i + 1].time;
+        const double step = next ? *decoded.records[i + 1].time - *r.time : 1;
+        held += step > 30 ? 1 : step;
+    }
+    const std::vector<wivLine_C*> lines = ImportTracks(path);
+    ASSERT_EQ(lines.size(), 1u);
+    CSportTrack* activity = user->AddActivity(lines[0], u"Trips", CSportObj::Cycling, false);
+    activity->ComputeStatistics();
+    const double zones = Sum(activity->GetEffort().heartRateZones);
+    std::printf("heart-rate zones %.0f s, the records hold %.0f s\n", zones, held);
+    EXPECT_NEAR(zones, held, held * 0.005);
+}
+
 // 10 min at 300 W, a stop of 30 min, 10 min at 300 W and 20 min at 100 W: the best 20 min are
 // after the stop (200 W); none bridges it (299.8 W).
 TEST_F(EffortRulesTest, NoBestPowerBridgesAPause) {
