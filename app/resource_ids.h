@@ -599,6 +599,9 @@ constexpr uint32_t kStrNoBestEffort = 24054;          // "no activity reaches it
 constexpr uint32_t kStrNoBestEfforts = 24722;         // "None: no power over 5 seconds, and no r"
 constexpr uint32_t kStrStatPowerIntensity = 24055;    // "Power Intensity"
 constexpr uint32_t kStrStatHeartRateLoad = 24056;     // "Heart-Rate Load"
+constexpr uint32_t kStrHeartRateLoadStandsIn = 24057;  // "Power was read over %s of the timer time"
+constexpr uint32_t kStrZonesWaitForTrack = 24058;      // "The zones and the heart-rate load count "
+constexpr uint32_t kStrThresholdFromDevice = 24059;    // "from the device, %s"
 
 // The Analysis view's Laps page, and the laps on its chart and map
 constexpr uint32_t kStrLapsTab = 24300;             // "Laps"

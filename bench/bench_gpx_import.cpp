@@ -122,10 +122,28 @@ std::map<std::string, int64_t> CountRows(const std::string& project) {
 
 // --- The floor ---------------------------------------------------------------------------------
 
-// One prepared INSERT of a table, its parameters bound in column order.
+// The columns of a table of the file.
+int CountColumns(sqlite3* db, const char* table) {
+    sqlite3_stmt* info = nullptr;
+    const std::string sql = std::string("PRAGMA table_info(") + table + ");";
+    int columns = 0;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &info, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(info) == SQLITE_ROW) ++columns;
+    }
+    sqlite3_finalize(info);
+    return columns;
+}
+
+// One prepared INSERT of a table, its parameters bound in column order. A table of the file with
+// other columns than the floor writes (the schema grew) is said, and fails the floor.
 class Insert {
   public:
     Insert(sqlite3* db, const char* table, int columns) {
+        if (const int has = CountColumns(db, table); has != columns) {
+            std::fprintf(stderr, "the floor writes %d columns of %s, the project's has %d\n",
+                         columns, table, has);
+            m_ok = false;
+        }
         std::string sql = std::string("INSERT INTO ") + table + " VALUES (?";
         for (int i = 1; i < columns; ++i) sql += ", ?";
         sql += ");";
@@ -201,7 +219,7 @@ class FloorImport {
         : m_ids(ids),
           m_next(next),
           m_poi(db, "POI", 10),
-          m_wp(db, "WP", 19),
+          m_wp(db, "WP", 21),
           m_propInt(db, "PropInt", 7),
           m_vp(db, "VP", 9),
           m_gpsLog(db, "GPSLog", 8),
@@ -362,7 +380,9 @@ class FloorImport {
         m_gpsLog.Real(0).Run();
         m_wp.Int(wp).Int(0).Int(m_next.line).Int(wp + 1).Int(log).Int(m_ids.globalMap).Int(-1);
         m_wp.Int(-1).Real(m_p.lon).Real(m_p.lat).Real(m_p.ele).Int(m_points).Real(m_p.temp);
-        m_wp.Real(0).Real(m_p.hr).Real(m_p.cad).Real(m_p.ele).Real(0).Real(0).Run();
+        // No power, no reading of 0 to flag, no distance of a device.
+        m_wp.Real(0).Real(m_p.hr).Real(m_p.cad).Real(m_p.ele).Real(0).Real(0).Int(0).Real(0);
+        m_wp.Run();
         if (!m_p.name.empty()) {
             const uint32_t poi = m_next.poi++, vp = m_next.vp++;
             const uint32_t style = m_next.vStyle++;
@@ -560,15 +580,17 @@ bool Round(const std::string& folder, const std::string& gpx, uint32_t n, Shape 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 6 && args[0] == "--child")
-        return RunChild(args[1], args[2], args[3], static_cast<uint32_t>(std::atol(args[4].c_str())),
-                        args[5] == "1");
+        return RunChild(args[1], args[2], args[3],
+                        static_cast<uint32_t>(std::atol(args[4].c_str())), args[5] == "1");
     std::string from;
     if (args.size() >= 2 && args[0] == "--from") {
         from = args[1];
         args.erase(args.begin(), args.begin() + 2);
     }
-    const uint32_t small = args.size() > 0 ? static_cast<uint32_t>(std::atol(args[0].c_str())) : 100000u;
-    const uint32_t large = args.size() > 1 ? static_cast<uint32_t>(std::atol(args[1].c_str())) : 1000000u;
+    const uint32_t small =
+        args.size() > 0 ? static_cast<uint32_t>(std::atol(args[0].c_str())) : 100000u;
+    const uint32_t large =
+        args.size() > 1 ? static_cast<uint32_t>(std::atol(args[1].c_str())) : 1000000u;
     const int rounds = args.size() > 2 ? std::max(1, std::atoi(args[2].c_str())) : 3;
     const std::string only = args.size() > 3 ? args[3] : "";
     if (small == 0 || large == 0) return 1;

@@ -1,8 +1,11 @@
 // An activity's power figures on a 10-hour ride recorded once a second (36,000 samples of efforts,
-// coasting and sprints). The power curve, the best average power for every duration from 1 s to
-// the whole ride, must take at most 50 ms of CPU time. The whole analysis (the grid, the curve,
-// the weighted power, the zones) and the curve of a ride at one steady power, where no window can
-// be passed over, are printed for information.
+// coasting and sprints). The power curve, the best average power at each duration the sport log
+// keeps (KeptCurveSeconds) up to the whole ride, must take at most 50 ms of CPU time. The whole
+// analysis (the grid, the curve, the weighted power, the zones) is printed for information. The
+// curve grows with the ride's length, never faster: a second of a two weeks' ride at one steady
+// power (where no window can be passed over) may cost at most 1.5 times a second of a day's, whose
+// curve keeps fewer durations (48 against 61).
+
 //
 // Then the views over ten years of daily activities (3,650 rides of an hour, their figures kept
 // in a sport store saved and opened again): the user's best curves of all time and of the last
@@ -10,6 +13,7 @@
 // activity's kept figures read from the store) and within 0.1 s after (read once, kept).
 //
 // Usage: bench_power_analysis [rounds]   (default 5)
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +39,7 @@ namespace {
 
 constexpr int kSeconds = 10 * 3600;
 constexpr double kLimitSeconds = 0.050;
+constexpr double kLinearLimit = 1.5;
 constexpr int kDays = 3650;
 const CSportDate kFrom{2010, 1, 1};
 constexpr double kFirstShowingLimit = 1.0;
@@ -149,47 +154,75 @@ Shown ShowViews(CSportUser* user) {
     return shown;
 }
 
+// The kept durations up to the length, and the length itself: the curve an activity keeps.
+std::vector<int32_t> KeptDurations(int32_t length) {
+    std::vector<int32_t> durations;
+    for (int32_t seconds : KeptCurveSeconds()) {
+        if (seconds >= length) break;
+        durations.push_back(seconds);
+    }
+    durations.push_back(length);
+    return durations;
+}
+
+// The CPU time of the curve of a ride at one steady power, a second a second.
+benchtiming::Timing SteadyCurve(int32_t seconds, int rounds) {
+    const std::vector<int32_t> steady(static_cast<size_t>(seconds), 250);
+    const std::vector<int32_t> durations = KeptDurations(seconds);
+    return benchtiming::BestOf(rounds, [&] {
+        return MeanMaxPower(steady.data(), steady.size(), durations).back() == 250;
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const std::vector<EffortSample> ride = Ride(7);
     const ActivityGrid grid = BuildActivityGrid(ride.data(), ride.size());
+    const std::vector<int32_t> durations = KeptDurations(kSeconds);
     std::vector<double> curve;
     const benchtiming::Timing curveTime = benchtiming::BestOf(rounds, [&] {
-        curve = MeanMaxPower(grid);
-        return curve.size() == static_cast<size_t>(kSeconds);
+        curve = MeanMaxPower(grid, durations);
+        return curve.size() == durations.size() && curve.back() > 0;
     });
     double weighted = 0;
     const benchtiming::Timing wholeTime = benchtiming::BestOf(rounds, [&] {
         const ActivityGrid g = BuildActivityGrid(ride.data(), ride.size());
-        const std::vector<double> c = MeanMaxPower(g);
+        const std::vector<double> c = MeanMaxPower(g, durations);
         weighted = WeightedPower(g);
-        const ZoneTimes power = TimeInPowerZones(ride.data(), ride.size(), 250);
-        const ZoneTimes heart = TimeInHeartRateZones(ride.data(), ride.size(), 160);
-        return c.size() == static_cast<size_t>(kSeconds) && !power.seconds.empty() &&
-               !heart.seconds.empty();
+        const ZoneTimes power = TimeInPowerZones(g, 250);
+        const ZoneTimes heart = TimeInHeartRateZones(g, 160);
+        return c.size() == durations.size() && !power.seconds.empty() && !heart.seconds.empty();
     });
-    std::vector<int32_t> steady(static_cast<size_t>(kSeconds), 250);
-    const benchtiming::Timing steadyTime = benchtiming::BestOf(
-        1, [&] { return MeanMaxPower(steady.data(), steady.size()).back() == 250; });
-    if (curveTime.wall < 0 || wholeTime.wall < 0 || steadyTime.wall < 0) {
+    constexpr int32_t kDay = 86400;
+    const benchtiming::Timing dayTime = SteadyCurve(kDay, rounds);
+    const benchtiming::Timing weeksTime = SteadyCurve(14 * kDay, rounds);
+    if (curveTime.wall < 0 || wholeTime.wall < 0 || dayTime.wall < 0 || weeksTime.wall < 0) {
         std::fprintf(stderr, "the figures came out wrong\n");
         return 1;
     }
+    const auto at = [&](int32_t seconds) {
+        const auto found = std::find(durations.begin(), durations.end(), seconds);
+        return found == durations.end() ? 0.0 : curve[size_t(found - durations.begin())];
+    };
+    const double perSecond = (weeksTime.cpu / 14) / dayTime.cpu;
     benchtiming::PrintLoad();
     std::printf(
         "a %d-hour ride at 1 Hz: best 5 s %.0f W, 20 min %.0f W, whole %.0f W, weighted "
         "%.0f W\n",
-        kSeconds / 3600, curve[4], curve[1199], curve.back(), weighted);
+        kSeconds / 3600, at(5), at(1200), curve.back(), weighted);
     std::printf("                          wall      cpu   (best of %d)\n", rounds);
     std::printf("power curve          %7.1f ms %7.1f ms   (limit %.0f ms on cpu time)\n",
                 curveTime.wall * 1e3, curveTime.cpu * 1e3, kLimitSeconds * 1e3);
     std::printf("whole analysis       %7.1f ms %7.1f ms   (for information)\n",
                 wholeTime.wall * 1e3, wholeTime.cpu * 1e3);
-    std::printf("curve at one power   %7.1f ms %7.1f ms   (for information: nothing passed over)\n",
-                steadyTime.wall * 1e3, steadyTime.cpu * 1e3);
-    bool ok = curveTime.cpu <= kLimitSeconds;
+    std::printf("a day at one power   %7.1f ms %7.1f ms\n", dayTime.wall * 1e3, dayTime.cpu * 1e3);
+    std::printf("two weeks of it      %7.1f ms %7.1f ms\n", weeksTime.wall * 1e3,
+                weeksTime.cpu * 1e3);
+    std::printf("a second of two weeks against one of a day: %.2f (limit %.1f on cpu time)\n",
+                perSecond, kLinearLimit);
+    bool ok = curveTime.cpu <= kLimitSeconds && perSecond <= kLinearLimit;
 
     const std::string folder = benchfolder::Make("bench-power-analysis");
     if (folder.empty() || !MakeActivities(folder)) {

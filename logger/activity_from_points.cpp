@@ -8,6 +8,7 @@
 
 #include "logger/file_laps.h"
 #include "logger/log_point.h"
+#include "platform/zeroed_memory.h"
 #include "store/exchange/export_text.h"
 #include "store/exchange/track_point.h"
 #include "store/objects/line.h"
@@ -205,6 +206,9 @@ ActivityDescription LineActivity(const wivLine_C* line, int32_t sport, Visit&& v
     if (!line) return a;
     const bool barometric = HasTrackBaroHeight(line);
     a.samples.reserve(static_cast<size_t>(std::max(0, wivLine_CountWayPoints(line))));
+    // A million samples take tens of megabytes: in small pages, their first touch costs more
+    // than all the rest of the description.
+    platform::AdviseHugePages(a.samples.data(), a.samples.capacity() * sizeof(ActivitySample));
     Odometer odometer;
     const wivWayPoint_C* first = wivLine_GetFirstWayPoint(line);
     const bool distances = first && wivWayPoint_AnyDistance(first);

@@ -211,6 +211,13 @@ std::vector<wivLapValues> LogLaps_OfFit(const FitReadNotes& notes) {
         laps.push_back(lap);
     }
     laps.insert(laps.end(), lengths.begin(), lengths.end());
+    for (const FitTimerPause& p : notes.timerPauses) {
+        wivLapValues pause;
+        pause.type = kLapPause;
+        pause.start = LogLaps_FileTime(static_cast<double>(p.stop));
+        pause.end = LogLaps_FileTime(static_cast<double>(p.start));
+        if (pause.start != 0 && pause.end > pause.start) laps.push_back(pause);
+    }
     return laps;
 }
 
@@ -248,13 +255,13 @@ void LogLaps_Keep(const std::vector<wivLapValues>& laps, const std::vector<wivLi
         const Session* within = *(after - 1);
         return stretch.start <= within->end ? within->line : nullptr;
     };
-    int32_t numbers[5] = {};
+    int32_t numbers[kLapPause + 1] = {};
     for (const wivLapValues& stretch : laps) {
         wivLapValues kept = stretch;
         // The lengths and rests of a pool are numbered together.
         const uint8_t counter =
             kept.type == kLapRest ? static_cast<uint8_t>(kLapLength) : kept.type;
-        kept.order = counter < 5 ? ++numbers[counter] : 0;
+        kept.order = counter <= kLapPause ? ++numbers[counter] : 0;
         wivLine_C* line = nullptr;
         if (kept.type == kLapSession) {
             kept.fileStart = fileStart;
@@ -266,14 +273,17 @@ void LogLaps_Keep(const std::vector<wivLapValues>& laps, const std::vector<wivLi
     }
 }
 
-void LogLaps_KeepWithNewLines(const std::vector<wivLapValues>& laps, const wivObjList& lines,
+void LogLaps_KeepWithNewLines(const std::vector<wivLapValues>& laps,
+                              const wivDeviceThresholds& thresholds, const wivObjList& lines,
                               int from) {
-    if (laps.empty()) return;
+    if (laps.empty() && !thresholds.Any()) return;
     std::vector<wivLine_C*> made;
     int index = 0;
     for (auto* pos = lines.GetHeadPosition(); pos; ++index) {
         wivObject_C* line = lines.GetNext(pos);
-        if (index >= from) made.push_back(static_cast<wivLine_C*>(line));
+        if (index < from) continue;
+        made.push_back(static_cast<wivLine_C*>(line));
+        wivLine_SetDeviceThresholds(made.back(), thresholds);
     }
     LogLaps_Keep(laps, made);
 }

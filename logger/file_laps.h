@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "logger/activity_description.h"
+#include "store/objects/device_thresholds.h"
 #include "store/objects/lap_values.h"
 #include "store/records/store_db.h"
 
@@ -27,9 +28,9 @@ wivLapValues LogLaps_ValuesOf(const ActivityTotals& totals);
 ActivityTotals LogLaps_TotalsOf(const wivLapValues& values);
 
 // The sessions, laps and lengths of a FIT file as its reader noted them (fit_reader.h), in file
-// order, with the units the store keeps (speeds in km/h). A lap that gives no count of its pool
-// lengths or no swim stroke gets those of the lengths swum within it (the stroke where they all
-// swam one).
+// order, with the units the store keeps (speeds in km/h), and then the pauses of its timer
+// (kLapPause). A lap that gives no count of its pool lengths or no swim stroke gets those of the
+// lengths swum within it (the stroke where they all swam one).
 std::vector<wivLapValues> LogLaps_OfFit(const FitReadNotes& notes);
 
 // Keeps the sessions, laps and lengths of one file with the tracks made of it (in any order):
@@ -39,6 +40,8 @@ std::vector<wivLapValues> LogLaps_OfFit(const FitReadNotes& notes);
 // each session is given the start of the file's first session, which tells the tracks of one
 // file (a multisport activity) from those of others. What no track overlaps is not kept.
 void LogLaps_Keep(const std::vector<wivLapValues>& laps, const std::vector<wivLine_C*>& lines);
-// The same with the lines of the list from the index from on: those an import appended.
-void LogLaps_KeepWithNewLines(const std::vector<wivLapValues>& laps, const wivObjList& lines,
+// The same with the lines of the list from the index from on (those an import appended), and
+// with each of them the thresholds the file's device counted its zones against.
+void LogLaps_KeepWithNewLines(const std::vector<wivLapValues>& laps,
+                              const wivDeviceThresholds& thresholds, const wivObjList& lines,
                               int from);

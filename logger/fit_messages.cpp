@@ -119,6 +119,15 @@ Slot SlotOf(uint16_t message, uint8_t field) {
                 default:
                     return kNoSlot;
             }
+        case fp::kUserProfile:
+            return field == fp::user_profile::kRestingHeartRate      ? kRestingHeartRate
+                   : field == fp::user_profile::kDefaultMaxHeartRate ? kMaxHeartRate
+                                                                     : kNoSlot;
+        case fp::kZonesTarget:
+            return field == fp::zones_target::kMaxHeartRate               ? kMaxHeartRate
+                   : field == fp::zones_target::kThresholdHeartRate       ? kThresholdHeartRate
+                   : field == fp::zones_target::kFunctionalThresholdPower ? kThresholdPower
+                                                                          : kNoSlot;
         case fp::kEvent:
             return field == fp::event::kEvent       ? kEvent
                    : field == fp::event::kEventType ? kEventType

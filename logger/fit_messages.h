@@ -137,6 +137,10 @@ enum Slot : uint8_t {
     kSwimStroke,
     kStrokes,
     kLengthType,
+    // The athlete's thresholds.
+    kThresholdPower,
+    kThresholdHeartRate,
+    kRestingHeartRate,
     // Texts.
     kName,
     kDescription,

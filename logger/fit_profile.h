@@ -61,6 +61,10 @@ constexpr uint8_t kBaseTypeSize[kBaseTypeCount] = {1, 1, 1, 2, 2, 4, 4, 1, 4,
 // Global message numbers.
 enum Message : uint16_t {
     kFileIdMessage = 0,
+    // The athlete as the device knows them.
+    kUserProfile = 3,
+    // The thresholds the device counted its zones against.
+    kZonesTarget = 7,
     kSport = 12,
     kSession = 18,
     kLap = 19,
@@ -190,6 +194,17 @@ constexpr uint8_t kSwimStroke = 7;
 constexpr uint8_t kLengthType = 12;  // 0 idle (a rest), 1 active
 constexpr int kActive = 1;
 }  // namespace length
+
+namespace user_profile {
+constexpr uint8_t kRestingHeartRate = 8;      // bpm
+constexpr uint8_t kDefaultMaxHeartRate = 11;  // bpm
+}  // namespace user_profile
+
+namespace zones_target {
+constexpr uint8_t kMaxHeartRate = 1;              // bpm
+constexpr uint8_t kThresholdHeartRate = 2;        // bpm
+constexpr uint8_t kFunctionalThresholdPower = 3;  // watts
+}  // namespace zones_target
 
 namespace timestamp_correlation {
 // The time of the message (field 253) is the calendar time of this count of the device's clock.

@@ -112,6 +112,8 @@ class FitPlanner : public FitWalker {
             case fp::kLength:
             case fp::kCourse:
             case fp::kTimestampCorrelation:
+            case fp::kUserProfile:
+            case fp::kZonesTarget:
                 return true;
             default:
                 return false;
@@ -170,6 +172,10 @@ class FitPlanner : public FitWalker {
                 break;
             case fp::kLength:
                 m_file.lengths.push_back(Length(v));
+                break;
+            case fp::kZonesTarget:
+            case fp::kUserProfile:
+                ReadThresholds(message, v);
                 break;
             default:
                 break;
@@ -307,6 +313,26 @@ class FitPlanner : public FitWalker {
         if (r.end >= 0) clock.Seconds(r.end, &out.end);
     }
 
+    // The first of each threshold the file gives; a maximum heart rate of the zones before one
+    // of the profile, which is the device's default.
+    void ReadThresholds(uint16_t message, const Values& v) {
+        wivDeviceThresholds& t = m_notes.thresholds;
+        const auto take = [&v](Slot slot, double& into) {
+            if (into < 0 && v.Has(slot) && v.Get(slot) > 0) into = v.Get(slot);
+        };
+        if (message == fp::kZonesTarget) {
+            take(kThresholdPower, t.power);
+            take(kThresholdHeartRate, t.heartRate);
+            if (!m_zonesMaximum && v.Has(kMaxHeartRate) && v.Get(kMaxHeartRate) > 0) {
+                t.maxHeartRate = v.Get(kMaxHeartRate);
+                m_zonesMaximum = true;
+            }
+        } else {
+            take(kRestingHeartRate, t.restingHeartRate);
+            take(kMaxHeartRate, t.maxHeartRate);
+        }
+    }
+
     void ReadDevice(const Values& v) {
         m_fileIdSeen = true;
         FitDevice& d = m_notes.device;
@@ -337,6 +363,7 @@ class FitPlanner : public FitWalker {
     std::vector<FitFilePlan> m_plans;
     Planned m_file;
     bool m_fileIdSeen = false;
+    bool m_zonesMaximum = false;
 };
 
 // The second pass: records, the timer's events, courses and their points, saved locations, as
@@ -384,6 +411,8 @@ class FitStreamReader : public FitWalker {
         m_order.Reset(m_plan->reference);
         m_session = 0;
         m_timerStopped = false;
+        m_stopTime = 0;
+        m_lastRecordTime = 0;
         m_pauseNext = false;
         m_records = 0;
         m_absurdRecords = 0;
@@ -415,6 +444,9 @@ class FitStreamReader : public FitWalker {
 
     void FitFileEnds(const FitFileEnd& end) override {
         EndTrack();
+        // A stop never followed by a start holds the records after it.
+        if (m_timerStopped && m_stopTime != 0 && m_lastRecordTime > m_stopTime)
+            m_notes.timerPauses.push_back({m_stopTime, m_lastRecordTime, m_notes.fitFiles - 1});
         if (m_stopped) return;
         // The records the order left out for their times hold no time a device records.
         m_absurdRecords += m_order.GetCounts().noTime - m_noTimeBefore;
@@ -648,10 +680,14 @@ class FitStreamReader : public FitWalker {
             p.readings |= LogPoint_S::kDistanceRead;
         }
         if (!m_sink.Accepts(p)) return;
-        if (m_pauseNext) {
+        // Within a stop, and the first after the start again where the step to it from the
+        // record before holds the pause.
+        const bool withinStop = m_timerStopped && m_stopTime != 0 && p.time > m_stopTime;
+        if (m_pauseNext || withinStop) {
             p.pause = 1;
             m_pauseNext = false;
         }
+        if (p.time != 0) m_lastRecordTime = p.time;
         m_order.Next(std::move(p), ownSpeed, false);
     }
 
@@ -677,20 +713,30 @@ class FitStreamReader : public FitWalker {
         if (m_sink.Accepts(p)) Hand(std::move(p));
     }
 
-    // The timer: the first record after it started again, following a stop, ends a pause.
-    // Devices write a record when the timer stops, the last of the stretch before the pause.
+    // The timer: from a stop to the start again is a pause. Devices write a record when the
+    // timer stops, the last of the stretch before the pause, and some one within the stop.
     void ReadEvent(const Values& v) {
         if (v.Int(kEvent, -1) != fp::event::kTimer) return;
+        int64_t time = 0;
+        if (!v.Has(kTime) || !m_plan->clock.Seconds(v.Get(kTime), &time)) time = 0;
         switch (v.Int(kEventType, -1)) {
             case fp::event::kStop:
             case fp::event::kStopAll:
             case fp::event::kStopDisable:
             case fp::event::kStopDisableAll:
+                if (!m_timerStopped) m_stopTime = time;
                 m_timerStopped = true;
                 break;
             case fp::event::kStart:
-                if (m_timerStopped) m_pauseNext = true;
+                if (m_timerStopped) {
+                    if (m_stopTime != 0 && time > m_stopTime)
+                        m_notes.timerPauses.push_back({m_stopTime, time, m_notes.fitFiles - 1});
+                    // A record at the start or after it was read before the event: the step
+                    // after it holds no pause.
+                    m_pauseNext = time == 0 || m_lastRecordTime < time;
+                }
                 m_timerStopped = false;
+                m_stopTime = 0;
                 break;
             default:
                 break;
@@ -827,6 +873,10 @@ class FitStreamReader : public FitWalker {
     int32_t m_trackActivity = 1;
     bool m_trackOpen = false;
     bool m_timerStopped = false;
+    // When the timer stopped (seconds since 1970; 0 for no time), and the time of the last
+    // record read.
+    int64_t m_stopTime = 0;
+    int64_t m_lastRecordTime = 0;
     bool m_pauseNext = false;
     bool m_stopped = false;
 };

@@ -23,6 +23,7 @@
 #include "logger/gpx_log_reader.h"
 #include "logger/log_point.h"
 #include "logger/logger_result.h"
+#include "store/objects/device_thresholds.h"
 
 // The device that wrote the file, from its first `file_id` message; -1 (0 for the time) where
 // the file gives no value.
@@ -82,6 +83,15 @@ struct FitSession : FitStretch {
     // The track points of its track handed to the sink; 0 when it made no track. The tracks of
     // a FIT file with sessions are those of its sessions with points, in their order.
     int32_t trackPoints = 0;
+};
+
+// A pause of the device's timer, from its stop to its start again (`event` messages of the
+// timer), in seconds since 1970 UTC. A stop the FIT file never follows by a start ends at its
+// last record after it.
+struct FitTimerPause {
+    int64_t stop = 0;
+    int64_t start = 0;
+    int32_t fitFile = 0;
 };
 
 // What a read met besides its points.
@@ -148,8 +158,14 @@ struct FitReadNotes {
     // jumps that the points after them follow, kept.
     int32_t jumpsLeftOut = 0;
     int32_t jumpsKept = 0;
-    // Pauses of the timer marked on the points that end them (LogPoint_S::pause).
+    // Points marked as ending a pause of the timer (LogPoint_S::pause), and the timer's pauses,
+    // in file order.
     int32_t pauses = 0;
+    std::vector<FitTimerPause> timerPauses;
+    // The athlete's thresholds the device counted its zones against: of `zones_target`
+    // (threshold power, threshold and maximum heart rate), and of `user_profile` (resting heart
+    // rate, and the maximum where no zones_target gives one); the first of each the file gives.
+    wivDeviceThresholds thresholds;
     // Whether most records of a FIT file held values no device records (times, positions,
     // heights, speeds as above): a file said to be damaged.
     bool mostlyAbsurd = false;
@@ -177,9 +193,10 @@ int32_t FitReader_ActivityOfSport(int32_t sport);
 // message are its own where the messages lie among the records, else (all after them) those
 // from its start time on; a FIT file without sessions is one track of the sport of its sport
 // message, course or laps. Chained FIT files are tracks of their own. The timer's pauses make
-// no track: the first point after the timer started again, following a stop (`event`
-// messages; the record a device writes as the timer stops stays before the pause), has
-// LogPoint_S::pause 1.
+// no track: from a stop to the start again (`event` messages) is a pause (notes.timerPauses),
+// and a point whose step from the record before falls in one has LogPoint_S::pause 1: a record
+// the device writes within the stop, and the first after the start (the record a device writes
+// as the timer stops stays before the pause).
 // Times: a record's time of the device's own clock (below 0x10000000) takes the offset of the
 // file's timestamp_correlation message, wherever it lies. No track runs backwards
 // (LogTrackPointOrder): a record whose time goes back is left out, or where the device's clock

@@ -64,6 +64,7 @@ LoggerResult LogFileImport_Read(const char16_t* path, const LogPointsOptions& op
     const int before = lines.GetCount();
     const LoggerResult result = conversion.Finish(lines);
     activities = std::move(made);
-    if (result == kLogImportDone) LogLaps_KeepWithNewLines(fileNotes.laps, lines, before);
+    if (result == kLogImportDone)
+        LogLaps_KeepWithNewLines(fileNotes.laps, fileNotes.thresholds, lines, before);
     return result;
 }

@@ -31,6 +31,7 @@ void Take(FitReadNotes&& read, LogFileNotes& notes) {
     notes.crcMismatch = read.crcMismatch;
     notes.endedEarlyAtByte = read.endedEarlyAtByte;
     notes.laps = LogLaps_OfFit(read);
+    notes.thresholds = read.thresholds;
     // What the file says of itself stands for the time of a file without track points.
     if (notes.firstTime == 0) notes.firstTime = read.device.timeCreated;
 }

@@ -14,6 +14,7 @@
 #include "logger/gpx_log_reader.h"
 #include "logger/log_point.h"
 #include "logger/logger_result.h"
+#include "store/objects/device_thresholds.h"
 #include "store/objects/lap_values.h"
 
 enum class LogFileKind { kGpx, kFit, kTcx };
@@ -46,6 +47,8 @@ struct LogFileNotes {
     // The sessions, laps and pool lengths a FIT or TCX file gives, with the device's figures
     // of each, in file order (LogLaps_Keep keeps them with the tracks made of the file).
     std::vector<wivLapValues> laps;
+    // The athlete's thresholds the device counted its zones against (a FIT file's).
+    wivDeviceThresholds thresholds;
     // The reader kept what it read though the file's CRC does not match its bytes (FIT).
     bool crcMismatch = false;
     // Where a file cut short ends, as its reader counts: at a byte (FIT) or a line (GPX, TCX);

@@ -216,7 +216,8 @@ LoggerResult LoggerSession::ImportFile(const char16_t* path, const LogImportTarg
     const int before = lines.GetCount();
     const LoggerResult result = LoggerPointsToProject(options, std::move(points), lines, pois);
     activities = std::move(made);
-    if (result == kLogImportDone) LogLaps_KeepWithNewLines(notes->laps, lines, before);
+    if (result == kLogImportDone)
+        LogLaps_KeepWithNewLines(notes->laps, notes->thresholds, lines, before);
     return result;
 }
 

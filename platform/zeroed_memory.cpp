@@ -1,6 +1,7 @@
 #include "platform/zeroed_memory.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -73,6 +74,17 @@ void* GrowZeroed(void* block, size_t bytes, size_t larger) {
     }
     madvise(grown, grownSize, MADV_HUGEPAGE);
     return grown;
+}
+
+void AdviseHugePages(void* block, size_t bytes) {
+    if (!block || bytes < kHugePage) return;
+    // The advice takes whole pages: those that lie within the block.
+    const long page = sysconf(_SC_PAGESIZE);
+    if (page <= 0) return;
+    const auto start = reinterpret_cast<uintptr_t>(block);
+    const uintptr_t first = (start + page - 1) / page * page;
+    const uintptr_t end = (start + bytes) / page * page;
+    if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }
 
 void FreeZeroed(void* block, size_t bytes) {

@@ -18,6 +18,11 @@ void FreeZeroed(void* block, size_t bytes);
 // memory is exhausted.
 void* GrowZeroed(void* block, size_t bytes, size_t larger);
 
+// Asks that the pages of a large block not yet touched (the room a container reserved) come in
+// huge pages where the system allows: what the C library's allocator gives a container that
+// cannot take ZeroedAllocator. Nothing for a block below a huge page.
+void AdviseHugePages(void* block, size_t bytes);
+
 // An allocator of zeroed blocks for the containers of large working arrays (the point chain
 // of a long track): megabytes come in huge pages rather than thousands of small ones.
 template <class T>

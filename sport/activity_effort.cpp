@@ -24,6 +24,8 @@ constexpr const char16_t* kHeartLoadField = u"HeartRateLoad";
 constexpr const char16_t* kBestPowerField = u"BestPowers";
 constexpr const char16_t* kBestRunField = u"BestRunTimes";
 constexpr const char16_t* kThresholdsField = u"EffortThresholds";
+constexpr const char16_t* kZoneThresholdsField = u"EffortZoneThresholds";
+constexpr const char16_t* kPowerSecondsField = u"EffortPowerSeconds";
 
 std::vector<int32_t> MakeKeptSeconds() {
     std::vector<int32_t> seconds = {
@@ -73,6 +75,15 @@ std::array<BestFigure, N> FiguresOf(const std::vector<double>& values) {
     return figures;
 }
 
+std::vector<double> ThresholdList(const EffortThresholds& t) {
+    return {t.power, t.heartRate, t.maxHeartRate, t.restingHeartRate, t.female ? 1.0 : 0.0};
+}
+
+// The thresholds of a list ThresholdList made; those given stay for a list of another length.
+void ThresholdsOfList(const std::vector<double>& t, EffortThresholds& thresholds) {
+    if (t.size() == 5) thresholds = {t[0], t[1], t[2], t[3], t[4] != 0};
+}
+
 }  // namespace
 
 std::vector<EffortSample> EffortSamplesOf(const std::vector<TrackSample>& points,
@@ -89,7 +100,9 @@ std::vector<EffortSample> EffortSamplesOf(const std::vector<TrackSample>& points
         }
         EffortSample s;
         s.time = point.time;
-        s.endsPause = point.endsPause || pauseEnded;
+        const int64_t dt = samples.empty() ? 0 : point.time - samples.back().time;
+        s.paused = pauseEnded ? std::max<int64_t>(dt, 0) : TrackPausedIn(point, dt);
+        s.runBeforePause = pauseEnded ? 0 : point.runBeforePause;
         pauseEnded = false;
         if (wivWayPoint_GetReading(point.waypoint, kSensorBPM, &s.heartRate))
             s.readings |= kReadHeartRate;
@@ -132,6 +145,19 @@ EffortThresholds EffortThresholdsOf(const ThresholdsOn& on, bool female) {
     return t;
 }
 
+double ActivityEffort::LoadSeconds() const {
+    return powerSeconds > 0 ? powerSeconds : timerSeconds;
+}
+
+bool ActivityEffort::PowerCoversTheLoad() const {
+    return hasPower && LoadSeconds() * 2 >= timerSeconds;
+}
+
+double ActivityEffort::DailyLoad() const {
+    if (PowerCoversTheLoad() && load > 0) return load;
+    return heartRateLoad > 0 ? heartRateLoad : load;
+}
+
 double ActivityEffort::CurveAt(int32_t seconds) const {
     for (const CurvePoint& point : curve)
         if (point.seconds >= seconds) return point.watts;
@@ -141,7 +167,7 @@ double ActivityEffort::CurveAt(int32_t seconds) const {
 ActivityEffort ComputeActivityEffort(const EffortSample* samples, size_t count,
                                      const EffortThresholds& thresholds) {
     ActivityEffort effort;
-    effort.thresholds = thresholds;
+    effort.thresholds = effort.zoneThresholds = thresholds;
     effort.timerSeconds = TimerSeconds(samples, count);
     const ActivityGrid grid = BuildActivityGrid(samples, count);
     bool anyPower = false;
@@ -152,26 +178,32 @@ ActivityEffort ComputeActivityEffort(const EffortSample* samples, size_t count,
     }
     effort.hasPower = anyPower;
     if (anyPower) {
-        const std::vector<double> curve = MeanMaxPower(grid);
+        // The kept durations that a stretch between pauses lasts, and the longest stretch.
+        const int32_t longest = static_cast<int32_t>(LongestStretch(grid));
+        std::vector<int32_t> durations;
         for (int32_t seconds : KeptCurveSeconds()) {
-            if (static_cast<size_t>(seconds) >= curve.size()) break;
-            effort.curve.push_back({seconds, curve[static_cast<size_t>(seconds) - 1]});
+            if (seconds >= longest) break;
+            durations.push_back(seconds);
         }
-        effort.curve.push_back({static_cast<int32_t>(curve.size()), curve.back()});
+        durations.push_back(longest);
+        const std::vector<double> watts = MeanMaxPower(grid, durations);
+        for (size_t i = 0; i < durations.size(); ++i)
+            effort.curve.push_back({durations[i], watts[i]});
         effort.weightedPower = WeightedPower(grid);
         effort.averagePower = AveragePower(grid);
         effort.workKj = WorkKilojoules(grid);
-        effort.bests.power = PowerBests(curve);
-        effort.powerZones = TimeInPowerZones(samples, count, thresholds.power).seconds;
+        effort.powerSeconds = static_cast<double>(PowerSeconds(grid));
+        effort.bests.power = PowerBests(durations, watts);
+        effort.powerZones = TimeInPowerZones(grid, thresholds.power).seconds;
     }
     if (anyHeartRate) {
-        effort.heartRateZones = TimeInHeartRateZones(samples, count, thresholds.heartRate).seconds;
+        effort.heartRateZones = TimeInHeartRateZones(grid, thresholds.heartRate).seconds;
         HeartRateBasis basis;
         basis.resting = thresholds.restingHeartRate;
         basis.maximum = thresholds.maxHeartRate;
         basis.threshold = thresholds.heartRate;
         basis.female = thresholds.female;
-        effort.heartRateLoad = HeartRateLoad(samples, count, basis);
+        effort.heartRateLoad = HeartRateLoad(grid, basis);
     }
     effort.bests.run = RunBests(samples, count);
     RescaleActivityEffort(effort, thresholds);
@@ -180,12 +212,12 @@ ActivityEffort ComputeActivityEffort(const EffortSample* samples, size_t count,
 
 void RescaleActivityEffort(ActivityEffort& effort, const EffortThresholds& thresholds) {
     // The weighted power is that of the timer's seconds with power: the load takes their time.
-    const PowerLoad load = ComputePowerLoad(effort.timerSeconds, effort.weightedPower,
+    const PowerLoad load = ComputePowerLoad(effort.LoadSeconds(), effort.weightedPower,
                                             effort.averagePower, thresholds.power);
     effort.intensity = load.intensity;
     effort.load = load.load;
     effort.variability = load.variability;
-    effort.thresholds.power = thresholds.power;
+    effort.thresholds = thresholds;
 }
 
 std::u16string FormatNumberList(const std::vector<double>& values) {
@@ -227,6 +259,7 @@ void WriteActivityEffort(SportFields& fields, const ActivityEffort& effort) {
     fields.SetText(kWorkField, FormatNumber(effort.workKj));
     fields.SetText(kVariabilityField, FormatNumber(effort.variability));
     fields.SetText(kTimerField, FormatNumber(effort.timerSeconds));
+    fields.SetText(kPowerSecondsField, FormatNumber(effort.powerSeconds));
     fields.SetText(kIntensityField, FormatNumber(effort.intensity));
     fields.SetText(kLoadField, FormatNumber(effort.load));
     fields.SetText(kPowerZonesField, FormatNumberList(effort.powerZones));
@@ -234,9 +267,8 @@ void WriteActivityEffort(SportFields& fields, const ActivityEffort& effort) {
     fields.SetText(kHeartLoadField, FormatNumber(effort.heartRateLoad));
     fields.SetText(kBestPowerField, FormatNumberList(FigureList(effort.bests.power)));
     fields.SetText(kBestRunField, FormatNumberList(FigureList(effort.bests.run)));
-    const EffortThresholds& t = effort.thresholds;
-    fields.SetText(kThresholdsField, FormatNumberList({t.power, t.heartRate, t.maxHeartRate,
-                                                       t.restingHeartRate, t.female ? 1.0 : 0.0}));
+    fields.SetText(kThresholdsField, FormatNumberList(ThresholdList(effort.thresholds)));
+    fields.SetText(kZoneThresholdsField, FormatNumberList(ThresholdList(effort.zoneThresholds)));
 }
 
 ActivityEffort ReadActivityEffort(const SportFields& fields) {
@@ -264,6 +296,7 @@ ActivityEffort ReadActivityEffort(const SportFields& fields) {
     effort.workKj = number(kWorkField);
     effort.variability = number(kVariabilityField);
     effort.timerSeconds = number(kTimerField);
+    effort.powerSeconds = number(kPowerSecondsField);
     effort.intensity = number(kIntensityField);
     effort.load = number(kLoadField);
     effort.powerZones = ParseNumberList(fields.GetText(kPowerZonesField));
@@ -276,9 +309,9 @@ ActivityEffort ReadActivityEffort(const SportFields& fields) {
     effort.bests.power =
         FiguresOf<kPowerBestCount>(ParseNumberList(fields.GetText(kBestPowerField)));
     effort.bests.run = FiguresOf<kRunBestCount>(ParseNumberList(fields.GetText(kBestRunField)));
-    const std::vector<double> t = ParseNumberList(fields.GetText(kThresholdsField));
-    if (t.size() == 5) {
-        effort.thresholds = {t[0], t[1], t[2], t[3], t[4] != 0};
-    }
+    ThresholdsOfList(ParseNumberList(fields.GetText(kThresholdsField)), effort.thresholds);
+    // Of an activity counted before they were kept apart, those of the load.
+    effort.zoneThresholds = effort.thresholds;
+    ThresholdsOfList(ParseNumberList(fields.GetText(kZoneThresholdsField)), effort.zoneThresholds);
     return effort;
 }

@@ -24,8 +24,8 @@ class SportFields;
 
 // The samples of a track's points (ListTrackSamples) in their order, with the distances of their
 // profile (BuildTrackProfile of those points, null for none): the point's readings of heart rate,
-// cadence and power, its logged speed, its pause mark. A point without a logged time is left out:
-// it has no place on the timer.
+// cadence and power, its logged speed, the pause of its step (TrackPausedIn). A point without a
+// logged time is left out: it has no place on the timer.
 std::vector<EffortSample> EffortSamplesOf(const std::vector<TrackSample>& points,
                                           const TrackProfilePoint* profile);
 
@@ -52,25 +52,39 @@ EffortThresholds EffortThresholdsOf(const ThresholdsOn& on, bool female);
 
 struct ActivityEffort {
     bool hasPower = false;  // a second with a power reading
+    // Up to the longest stretch between pauses, the last point that stretch's whole length.
     std::vector<CurvePoint> curve;
     double weightedPower = 0;  // watts; 0 under 30 s of power
     double averagePower = 0;   // over the seconds with a power reading
     double workKj = 0;
     double variability = 0;  // weighted / average
     double timerSeconds = 0;
-    // Against thresholds.power: 0 without one.
+    // The timer's seconds with a power reading; 0 for an activity whose figures were worked
+    // out before they were kept, whose load took the whole timer time.
+    double powerSeconds = 0;
+    // Against thresholds.power, over the seconds with power: 0 without one.
     double intensity = 0;
     double load = 0;
     // Seconds a zone, empty without a threshold (or without any reading of the value).
     std::vector<double> powerZones;
     std::vector<double> heartRateZones;
-    // Against the heart rates of thresholds; 0 where they do not allow one or there is power.
+    // Against the heart rates of zoneThresholds; 0 where they do not allow one.
     double heartRateLoad = 0;
     ActivityBests bests;
+    // What the intensity and the load were counted against.
     EffortThresholds thresholds;
+    // What the zones and the heart-rate load were counted against: those of their day when the
+    // track was last open, as they take its samples.
+    EffortThresholds zoneThresholds;
 
-    // The day's load the activity gives: its power load, else its heart-rate load.
-    double DailyLoad() const { return load > 0 ? load : heartRateLoad; }
+    // The seconds the load counts: those with power; of an activity counted before they were
+    // kept, its timer time.
+    double LoadSeconds() const;
+    // Whether power was read over half the timer time or more: the power load is the day's
+    // load then; else the heart-rate load stands in for it where there is one.
+    bool PowerCoversTheLoad() const;
+    // The day's load the activity gives.
+    double DailyLoad() const;
     // The kept curve at the duration: the point of that duration, else the best of a longer one
     // kept (a longer best is a lower bound); 0 where the activity is shorter.
     double CurveAt(int32_t seconds) const;
@@ -80,7 +94,8 @@ struct ActivityEffort {
 ActivityEffort ComputeActivityEffort(const EffortSample* samples, size_t count,
                                      const EffortThresholds& thresholds);
 // The figures that take a threshold power counted again from the weighted power kept, for other
-// thresholds; the zones and the heart-rate load need the samples and stay as they were counted.
+// thresholds; the zones and the heart-rate load need the samples and stay as they were counted
+// (zoneThresholds).
 void RescaleActivityEffort(ActivityEffort& effort, const EffortThresholds& thresholds);
 
 // Into the activity's fields and back; an activity whose fields hold none reads as no effort.

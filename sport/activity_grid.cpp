@@ -21,6 +21,18 @@ struct Mean {
     double Get() const { return count ? sum / count : 0; }
 };
 
+// The step to the sample i (from 1) from the one before: what of it the timer stood and ran; a
+// step back in time is none.
+struct Step {
+    int64_t stood;
+    int64_t ran;
+};
+Step StepTo(const EffortSample* samples, size_t i) {
+    const int64_t dt = std::max<int64_t>(0, samples[i].time - samples[i - 1].time);
+    const int64_t stood = std::clamp<int64_t>(samples[i].paused, 0, dt);
+    return {stood, dt - stood};
+}
+
 }  // namespace
 
 bool HasPowerReading(const EffortSample& sample) {
@@ -28,23 +40,34 @@ bool HasPowerReading(const EffortSample& sample) {
            sample.power <= kPowerSpikeWatts;
 }
 
+bool HasHeartRateReading(const EffortSample& sample) {
+    return Read(sample, kReadHeartRate, sample.heartRate) && sample.heartRate > 0;
+}
+
+TimerInstants TimerInstantsOf(const EffortSample* samples, size_t count) {
+    TimerInstants timer;
+    timer.at.assign(count, 0);
+    for (size_t i = 1; i < count; ++i) {
+        const Step step = StepTo(samples, i);
+        timer.at[i] = timer.at[i - 1] + step.ran;
+        if (step.stood > 0)
+            timer.pauses.push_back(timer.at[i - 1] +
+                                   std::clamp<int64_t>(samples[i].runBeforePause, 0, step.ran));
+    }
+    return timer;
+}
+
 double TimerSeconds(const EffortSample* samples, size_t count) {
-    double seconds = 0;
-    ForEachTimerStep(samples, count, [&](const EffortSample&, double held, double unread) {
-        seconds += held + unread;
-    });
-    return seconds;
+    int64_t ran = 0;
+    for (size_t i = 1; i < count; ++i) ran += StepTo(samples, i).ran;
+    return static_cast<double>(ran) / kTicksPerSecond;
 }
 
 ActivityGrid BuildActivityGrid(const EffortSample* samples, size_t count) {
     ActivityGrid grid;
     if (count < 2) return grid;
-    // Each sample's instant on the timer: the steps before it, pauses left out.
-    std::vector<int64_t> timer(count, 0);
-    for (size_t i = 1; i < count; ++i) {
-        const int64_t step = samples[i].time - samples[i - 1].time;
-        timer[i] = timer[i - 1] + (samples[i].endsPause || step < 0 ? 0 : step);
-    }
+    const TimerInstants instants = TimerInstantsOf(samples, count);
+    const std::vector<int64_t>& timer = instants.at;
     const int64_t length =
         std::min((timer.back() + kTicksPerSecond - 1) / kTicksPerSecond, kMaxGridSeconds);
     const size_t n = static_cast<size_t>(length);
@@ -55,6 +78,12 @@ ActivityGrid BuildActivityGrid(const EffortSample* samples, size_t count) {
     grid.speed.assign(n, 0);
     grid.distance.assign(n, 0);
     grid.readings.assign(n, 0);
+    // A pause lies between the seconds nearest to it.
+    grid.stretchStarts.push_back(0);
+    for (int64_t pause : instants.pauses) {
+        const size_t k = static_cast<size_t>((pause + kTicksPerSecond / 2) / kTicksPerSecond);
+        if (k > grid.stretchStarts.back() && k < n) grid.stretchStarts.push_back(k);
+    }
     const auto copySecond = [&grid](size_t from, size_t to, double elapsed) {
         grid.elapsed[to] = elapsed;
         grid.power[to] = grid.power[from];
@@ -74,13 +103,18 @@ ActivityGrid BuildActivityGrid(const EffortSample* samples, size_t count) {
         size_t last = i;
         for (;; ++last) {
             const EffortSample& s = samples[last];
+            // A sample the timer stood still after, all its step long, held its values for no
+            // time: the second is the next one's.
+            const bool holdsNothing = last + 1 < count && timer[last + 1] == timer[last] &&
+                                      samples[last + 1].time > s.time;
+            if (holdsNothing) continue;
             if (HasPowerReading(s)) {
                 power.Add(s.power);
                 readings |= kReadPower;
             } else if (s.readings & kReadPower) {
                 ++grid.spikes;
             }
-            if (Read(s, kReadHeartRate, s.heartRate)) heartRate.Add(s.heartRate);
+            if (HasHeartRateReading(s)) heartRate.Add(s.heartRate);
             if (Read(s, kReadCadence, s.cadence)) cadence.Add(s.cadence);
             if (Read(s, kReadSpeed, s.speed)) speed.Add(s.speed);
             if (Read(s, kReadDistance, s.distance)) {

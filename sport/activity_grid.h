@@ -1,15 +1,15 @@
 // An activity's samples on a grid of one second of timer time, the ground of the power curve,
-// the weighted power and the time in zones; and the walk over the timer's steps that the time in
-// zones and the heart-rate load share with it, so that both take gaps alike.
+// the weighted power, the work, the time in zones and the heart-rate load.
 //
 // How gaps and spikes are taken (the text the program's help and tooltips say):
-//   - A pause (the device's timer stopped) is left out: the seconds before and after it meet, as
-//     the device's own timer time has them.
-//   - A sample's values hold until the next sample when it comes within 10 seconds (devices
-//     that record every few seconds); a longer step is a recording gap: after its first second
-//     it holds no reading.
+//   - A pause (the device's timer stood: what of a step lies in its pauses) is left out: the
+//     seconds before and after it meet, as the device's own timer time has them. A pause ends a
+//     window of the power curve and of the best efforts: none bridges it.
+//   - A sample's values hold until the next sample when the timer runs no more than 30 seconds
+//     to it (devices that record when something changes); a longer step is a recording gap:
+//     after its first second it holds no reading.
 //   - A value the sample has no reading of holds no reading; a reading of 0 (coasting, standing
-//     still) is a value and counts.
+//     still) is a value and counts. A heart rate of 0 is no heart rate.
 //   - A power sample above 2,500 W, below 0 or not a number is a spike and left out.
 //   - The power curve counts a second without a power reading as no work done (a best average
 //     never gains from a gap); the weighted power leaves such seconds out (the 30 s average runs
@@ -35,20 +35,23 @@ enum ActivityReading : uint8_t {
 // One recorded point of an activity, in time order. Its name is its own: the logger's writers
 // have a sample of an activity of another form, and a program links both.
 struct EffortSample {
-    int64_t time = 0;        // file time (100 ns units)
-    double power = 0;        // watts
-    double heartRate = 0;    // beats a minute
-    double cadence = 0;      // a minute
-    double speed = 0;        // km/h
-    double distance = 0;     // metres from the start
-    uint8_t readings = 0;    // ActivityReading bits
-    bool endsPause = false;  // the step to this sample is no time under way
+    int64_t time = 0;      // file time (100 ns units)
+    double power = 0;      // watts
+    double heartRate = 0;  // beats a minute
+    double cadence = 0;    // a minute
+    double speed = 0;      // km/h
+    double distance = 0;   // metres from the start
+    uint8_t readings = 0;  // ActivityReading bits
+    // Of the step from the sample before: the time the device's timer stood in it (100 ns units),
+    // after it ran for runBeforePause (TrackSample).
+    int64_t paused = 0;
+    int64_t runBeforePause = 0;
 };
 
 // Power readings above this are spikes of the sensor, not efforts.
 constexpr double kPowerSpikeWatts = 2500;
-// The longest step between samples over which a sample's values hold.
-constexpr int64_t kLongestHeldStepSeconds = 10;
+// The longest timer time of a step between samples over which a sample's values hold.
+constexpr int64_t kLongestHeldStepSeconds = 30;
 // The grid stops after this much timer time (two weeks).
 constexpr int64_t kMaxGridSeconds = 14 * 24 * 3600;
 
@@ -61,6 +64,8 @@ struct ActivityGrid {
     std::vector<float> speed;       // km/h
     std::vector<double> distance;   // metres
     std::vector<uint8_t> readings;  // ActivityReading bits of the second
+    // The seconds at which a stretch of the timer between pauses begins, ascending from 0.
+    std::vector<size_t> stretchStarts;
     // The power samples left out as spikes.
     size_t spikes = 0;
 
@@ -77,21 +82,16 @@ ActivityGrid BuildActivityGrid(const EffortSample* samples, size_t count);
 
 // Whether the sample holds a power reading that is no spike.
 bool HasPowerReading(const EffortSample& sample);
+// Whether the sample holds a heart rate: a reading above 0.
+bool HasHeartRateReading(const EffortSample& sample);
 
-// The timer time of the samples: their steps, pauses left out.
+// The instant of each sample on the timer from the first (100 ns units): the steps before it,
+// what the timer stood in them left out; and the instants at which a pause lies, in order.
+struct TimerInstants {
+    std::vector<int64_t> at;
+    std::vector<int64_t> pauses;
+};
+TimerInstants TimerInstantsOf(const EffortSample* samples, size_t count);
+
+// The timer time of the samples in seconds: their steps, pauses left out.
 double TimerSeconds(const EffortSample* samples, size_t count);
-
-// Calls step(sample, held, unread) for every step of the timer from a sample to the next: the
-// sample's values hold for `held` seconds of it and the rest, `unread` seconds, is a recording
-// gap. Over all steps, held and unread add up to the timer time.
-template <typename Step>
-void ForEachTimerStep(const EffortSample* samples, size_t count, Step step) {
-    for (size_t i = 0; i + 1 < count; ++i) {
-        const EffortSample& next = samples[i + 1];
-        const int64_t ticks = next.time - samples[i].time;
-        if (next.endsPause || ticks <= 0) continue;
-        const double seconds = static_cast<double>(ticks) / kTicksPerSecond;
-        const double held = ticks <= kLongestHeldStepSeconds * kTicksPerSecond ? seconds : 1.0;
-        step(samples[i], held, seconds - held);
-    }
-}

@@ -2,12 +2,16 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "app/resource_ids.h"
+#include "sport/activity_laps.h"
+#include "sport/activity_stretches.h"
 #include "sport/sport_calendar.h"
 #include "sport/sport_track.h"
 #include "sport/training_texts.h"
-#include "store/objects/lap_values.h"
+#include "store/projects/track_line.h"
 #include "store/values/unit_formatter.h"
 
 namespace {
@@ -23,6 +27,43 @@ constexpr uint32_t kCaptions[kLapFigureCount] = {
     kStrAveragePower,         kStrStatMaximumPower,   kStrTotalAscent,
     kStrStatCalories,         kStrLapRowLengths,
 };
+
+// A figure a device gave: below 0 (or not a number) none.
+double Given(double value) {
+    return value >= 0 && std::isfinite(value) ? value : -1;
+}
+// A reading over a whole lap, whose 0 is none: no heart beats 0 times a minute, and a speed,
+// cadence or power of 0 over a whole lap is a device that had no sensor.
+double GivenReading(double value) {
+    return value > 0 && std::isfinite(value) ? value : -1;
+}
+
+double Seconds(int64_t ticks) {
+    return static_cast<double>(ticks) / kTicksPerSecond;
+}
+
+// Whether the profile is one of the points, element by element.
+bool ProfileOf(const TrackProfilePoint* profile, int32_t count,
+               const std::vector<TrackSample>& points) {
+    if (!profile || count < 0 || static_cast<size_t>(count) != points.size()) return false;
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (profile[i].waypoint != points[i].waypoint) return false;
+    }
+    return true;
+}
+
+// Whether the logged times never fall: the stretches' points are then found in one walk.
+bool LoggedTimesRise(const std::vector<TrackSample>& points) {
+    int64_t last = 0;
+    bool any = false;
+    for (const TrackSample& p : points) {
+        if (!p.hasLog) continue;
+        if (any && p.time < last) return false;
+        last = p.time;
+        any = true;
+    }
+    return true;
+}
 
 std::u16string Joined(const std::u16string& value, const std::u16string& unit) {
     return unit.empty() ? value : value + u' ' + unit;
@@ -47,22 +88,34 @@ std::u16string Altitude(double metres) {
     return Joined(value, unit);
 }
 
-// The figures of one side: each text of a value given (none: below 0), in its form.
-class Figures {
-  public:
-    explicit Figures(std::u16string (&texts)[kLapFigureCount]) : m_texts(texts) {}
-    void Set(int32_t figure, double value, std::u16string (*form)(double)) {
-        if (value >= 0) m_texts[figure] = form(value);
+// The texts of the figures: each of a value that is one, in its form.
+void Texts(const SportLapValues& values, std::u16string (&texts)[kLapFigureCount]) {
+    static std::u16string (*const kForms[kLapFigureCount])(double) = {
+        Clock,
+        Clock,
+        Distance,
+        Speed,
+        Speed,
+        [](double bpm) { return Printed("%.0f bpm", bpm); },
+        [](double bpm) { return Printed("%.0f bpm", bpm); },
+        [](double rpm) { return Printed("%.0f rpm", rpm); },
+        [](double rpm) { return Printed("%.0f rpm", rpm); },
+        [](double watts) { return Printed("%.0f W", watts); },
+        [](double watts) { return Printed("%.0f W", watts); },
+        Altitude,
+        [](double kcal) { return Printed("%.0f kcal", kcal); },
+        [](double lengths) { return Printed("%.0f", lengths); },
+    };
+    for (int32_t figure = 0; figure < kLapFigureCount; ++figure) {
+        if (values.figure[figure] >= 0) texts[figure] = kForms[figure](values.figure[figure]);
     }
-    void Set(int32_t figure, double value, const char* format) {
-        if (value >= 0) m_texts[figure] = Printed(format, value);
-    }
-
-  private:
-    std::u16string (&m_texts)[kLapFigureCount];
-};
+}
 
 }  // namespace
+
+SportLapValues::SportLapValues() {
+    for (double& value : figure) value = -1;
+}
 
 std::u16string SportLapFigureCaption(int32_t figure) {
     return figure >= 0 && figure < kLapFigureCount ? Label(kCaptions[figure]) : u"";
@@ -72,68 +125,129 @@ std::u16string SportLapDeviceCaption(int32_t figure) {
     return training_texts::Formatted(kStrDeviceColumn, SportLapFigureCaption(figure));
 }
 
+SportLapValues SportLapDeviceValues(const wivLapValues& lap) {
+    SportLapValues v;
+    double* f = v.figure;
+    f[kLapFigureElapsed] = Given(lap.elapsed);
+    // Some computers write a timer time of 0 for every lap, however long: that is no count.
+    f[kLapFigureTimer] = lap.timer > 0 || lap.end <= lap.start ? Given(lap.timer) : -1;
+    f[kLapFigureDistance] = lap.distance >= 0 ? Given(lap.distance / 1000) : -1;
+    f[kLapFigureAvgSpeed] = GivenReading(lap.avgSpeed);
+    f[kLapFigureMaxSpeed] = GivenReading(lap.maxSpeed);
+    f[kLapFigureAvgHeartRate] = GivenReading(lap.avgHeartRate);
+    f[kLapFigureMaxHeartRate] = GivenReading(lap.maxHeartRate);
+    f[kLapFigureAvgCadence] = GivenReading(lap.avgCadence);
+    f[kLapFigureMaxCadence] = GivenReading(lap.maxCadence);
+    f[kLapFigureAvgPower] = GivenReading(lap.avgPower);
+    f[kLapFigureMaxPower] = GivenReading(lap.maxPower);
+    f[kLapFigureAscent] = Given(lap.ascent);
+    f[kLapFigureCalories] = Given(lap.calories);
+    f[kLapFigureLengths] = lap.lengths >= 0 ? lap.lengths : -1;
+    v.stroke = lap.stroke;
+    return v;
+}
+
+SportLapValues SportLapOurValues(const SportLapFigures& ours) {
+    SportLapValues v;
+    double* f = v.figure;
+    // A stretch that ends before it begins has no figures of ours at all.
+    if (ours.elapsed <= 0 && ours.points == 0) return v;
+    f[kLapFigureElapsed] = Seconds(ours.elapsed);
+    f[kLapFigureTimer] = Seconds(ours.timer);
+    if (ours.points == 0) return v;
+    v.moving = Seconds(ours.moving);
+    f[kLapFigureDistance] = ours.distance;
+    if (ours.timer > 0) f[kLapFigureAvgSpeed] = ours.averageSpeed;
+    if (ours.maxSpeed > 0) f[kLapFigureMaxSpeed] = ours.maxSpeed;
+    // A sensor that read nothing over the lap has no figure.
+    const SportSensorFigures& s = ours.sensors;
+    if (s.highHeartRate > 0) {
+        f[kLapFigureAvgHeartRate] = s.averageHeartRate;
+        f[kLapFigureMaxHeartRate] = s.highHeartRate;
+    }
+    if (s.maxCadence > 0) {
+        f[kLapFigureAvgCadence] = s.averageCadence;
+        f[kLapFigureMaxCadence] = s.maxCadence;
+    }
+    if (s.maxPower > 0) {
+        f[kLapFigureAvgPower] = s.averagePower;
+        f[kLapFigureMaxPower] = s.maxPower;
+    }
+    f[kLapFigureAscent] = ours.ascent;
+    return v;
+}
+
+SportLapList SportLapListOf(CSportTrack& activity, double splitKm) {
+    SportLapList list;
+    const std::vector<wivLapValues> all = activity.GetLaps();
+    std::vector<wivLapValues> laps;
+    for (const wivLapValues& v : all) {
+        if (v.type == kLapLap) laps.push_back(v);
+    }
+    // Ours over the track's points where it is open.
+    const wivLine_C* line = activity.GetLineQuietly();
+    const std::vector<TrackSample> points =
+        line ? ListTrackSamples(line) : std::vector<TrackSample>();
+    // The profile the activity keeps where it is that of these points (as it is unless the
+    // track changed since), else one made of them: a long track's takes long to make.
+    int32_t kept = 0;
+    const TrackProfilePoint* profile = line ? activity.GetProfile(kept) : nullptr;
+    std::unique_ptr<TrackProfilePoint[]> made;
+    if (!ProfileOf(profile, kept, points)) {
+        made = BuildTrackProfile(points.data(), points.size());
+        profile = made.get();
+    }
+    list.linked = !points.empty();
+    list.splits = laps.empty();
+    const SportAverageRules rules = SportAverageRulesOf(points, all);
+    // Where the search for a stretch's points begins: the first point of the one before, while
+    // the stretches follow each other over points whose times rise.
+    const bool rising = LoggedTimesRise(points);
+    size_t from = 0;
+    uint64_t lastStart = 0;
+    for (const SportStretch& stretch : SportStretchesOf(laps, profile, points.size(), splitKm)) {
+        SportLapEntry entry;
+        entry.start = stretch.start;
+        entry.end = stretch.end;
+        entry.lap = stretch.lap;
+        if (stretch.lap >= 0) entry.device = SportLapDeviceValues(laps[size_t(stretch.lap)]);
+        if (list.linked && stretch.start != 0) {
+            if (!rising || stretch.start < lastStart) from = 0;
+            entry.ours = SportLapOurValues(
+                ComputeLapFigures(points, profile, stretch.start, stretch.end, rules, from));
+            if (rising) from = SportSampleAt(points, stretch.start, from);
+            lastStart = stretch.start;
+        }
+        list.entries.push_back(entry);
+    }
+    return list;
+}
+
+SportClockOfDay::SportClockOfDay(CSportTrack& activity) {
+    std::u16string zone;
+    activity.GetTimeZone(m_bias, m_daylight, zone);
+}
+
+std::u16string SportClockOfDay::operator()(uint64_t fileTime) const {
+    if (fileTime == 0) return {};
+    int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    FileTimeToDateTimeParts(fileTime, year, month, day, hour, minute, second, m_bias, m_daylight);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", hour, minute, second);
+    return std::u16string(text, text + std::strlen(text));
+}
+
 std::vector<SportLapRow> SportLapRowsOf(CSportTrack& activity) {
     std::vector<SportLapRow> rows;
-    const std::vector<wivLapValues> laps = activity.GetLaps(kLapLap);
-    if (laps.empty()) return rows;
-    // Ours only while the track is open: one for each lap, in the same order.
-    const std::vector<SportLapFigures> ours = activity.ComputeLapFigures(kLapLap);
-    int32_t bias = 0;
-    bool daylight = false;
-    std::u16string zone;
-    activity.GetTimeZone(bias, daylight, zone);
-    rows.reserve(laps.size());
-    for (size_t i = 0; i < laps.size(); ++i) {
-        const wivLapValues& lap = laps[i];
+    const SportLapList list = SportLapListOf(activity);
+    const SportClockOfDay clock(activity);
+    rows.reserve(list.entries.size());
+    for (const SportLapEntry& entry : list.entries) {
         SportLapRow row;
-        row.number = static_cast<int32_t>(i + 1);
-        if (lap.start != 0) {
-            int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-            FileTimeToDateTimeParts(lap.start, year, month, day, hour, minute, second, bias,
-                                    daylight);
-            char text[16];
-            std::snprintf(text, sizeof text, "%02d:%02d:%02d", hour, minute, second);
-            row.start = std::u16string(text, text + 8);
-        }
-        Figures device(row.device);
-        device.Set(kLapFigureElapsed, lap.elapsed, Clock);
-        device.Set(kLapFigureTimer, lap.timer, Clock);
-        device.Set(kLapFigureDistance, lap.distance < 0 ? -1 : lap.distance / 1000, Distance);
-        device.Set(kLapFigureAvgSpeed, lap.avgSpeed, Speed);
-        device.Set(kLapFigureMaxSpeed, lap.maxSpeed, Speed);
-        device.Set(kLapFigureAvgHeartRate, lap.avgHeartRate, "%.0f bpm");
-        device.Set(kLapFigureMaxHeartRate, lap.maxHeartRate, "%.0f bpm");
-        device.Set(kLapFigureAvgCadence, lap.avgCadence, "%.0f rpm");
-        device.Set(kLapFigureMaxCadence, lap.maxCadence, "%.0f rpm");
-        device.Set(kLapFigureAvgPower, lap.avgPower, "%.0f W");
-        device.Set(kLapFigureMaxPower, lap.maxPower, "%.0f W");
-        device.Set(kLapFigureAscent, lap.ascent, Altitude);
-        device.Set(kLapFigureCalories, lap.calories, "%.0f kcal");
-        device.Set(kLapFigureLengths, lap.lengths, "%.0f");
-        if (i < ours.size() && ours[i].points > 0) {
-            const SportLapFigures& f = ours[i];
-            Figures mine(row.ours);
-            mine.Set(kLapFigureElapsed, static_cast<double>(f.elapsed) / kTicksPerSecond, Clock);
-            mine.Set(kLapFigureTimer, static_cast<double>(f.timer) / kTicksPerSecond, Clock);
-            mine.Set(kLapFigureDistance, f.distance, Distance);
-            mine.Set(kLapFigureAvgSpeed, f.averageSpeed, Speed);
-            mine.Set(kLapFigureMaxSpeed, f.maxSpeed, Speed);
-            mine.Set(kLapFigureAscent, f.ascent, Altitude);
-            // A sensor that read nothing over the lap has no figure.
-            const SportSensorFigures& s = f.sensors;
-            if (s.highHeartRate > 0) {
-                mine.Set(kLapFigureAvgHeartRate, s.averageHeartRate, "%.0f bpm");
-                mine.Set(kLapFigureMaxHeartRate, s.highHeartRate, "%.0f bpm");
-            }
-            if (s.maxCadence > 0) {
-                mine.Set(kLapFigureAvgCadence, s.averageCadence, "%.0f rpm");
-                mine.Set(kLapFigureMaxCadence, s.maxCadence, "%.0f rpm");
-            }
-            if (s.maxPower > 0) {
-                mine.Set(kLapFigureAvgPower, s.averagePower, "%.0f W");
-                mine.Set(kLapFigureMaxPower, s.maxPower, "%.0f W");
-            }
-        }
+        row.number = static_cast<int32_t>(rows.size() + 1);
+        row.start = clock(entry.start);
+        Texts(entry.device, row.device);
+        Texts(entry.ours, row.ours);
         rows.push_back(std::move(row));
     }
     return rows;

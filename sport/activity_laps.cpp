@@ -53,13 +53,19 @@ SportLapFigures ComputeLapFigures(const std::vector<TrackSample>& points,
         if (!p.hasLog) continue;
         const uint64_t time = static_cast<uint64_t>(p.time);
         if (previous != 0) {
-            // The part of the step, a pause or not, that lies within the stretch.
+            // The part of the step that lies within the stretch, and the part of its pause.
             const uint64_t from = std::max(previous, start), to = std::min(time, end);
             const int64_t within = to > from ? static_cast<int64_t>(to - from) : 0;
+            const int64_t dt = TrackTimeSpan(static_cast<int64_t>(previous), p.time);
+            const int64_t stood = TrackPausedIn(p, dt);
+            const uint64_t stop = previous + static_cast<uint64_t>(p.runBeforePause);
+            const uint64_t a = std::max(from, stop);
+            const uint64_t b = std::min(to, stop + static_cast<uint64_t>(stood));
+            const int64_t pausedWithin = b > a ? static_cast<int64_t>(b - a) : 0;
             TrackMotion step;
-            step.AddStepInto(TrackTimeSpan(static_cast<int64_t>(previous), p.time), p);
-            if (p.endsPause) paused += within;
-            if (step.moving > 0) f.moving += within;
+            step.AddStepInto(dt, p);
+            paused += pausedWithin;
+            if (step.moving > 0) f.moving += within - pausedWithin;
         }
         previous = time;
         if (time >= end) break;

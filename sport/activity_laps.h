@@ -14,7 +14,7 @@ struct SportLapFigures {
     // The points whose times lie in [start, end).
     int32_t points = 0;
     // 100 ns units: from start to end, and that less the pauses of the device's timer within
-    // (the steps into the points that end a pause).
+    // (of the steps into the points that end a pause, what the timer stood: TrackPausedIn).
     int64_t elapsed = 0;
     int64_t timer = 0;
     // 100 ns units of the timer time spent moving (TrackMotion): each step between logged points

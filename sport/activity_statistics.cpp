@@ -131,14 +131,17 @@ void AddGradeMaxima(const TrackProfilePoint* p, size_t n, SportActivityStatistic
 }
 
 // The time a reading of the point stands for, as devices average their readings over time:
-// the step from the logged point before it; of a point that ends a pause, the step after it (its
-// reading begins the time under way again). A step of the gap limit or more stands for no time,
-// as it counts in no zone; nor does a repeated time, or a point without a logged time.
+// the timer's time of the step from the logged point before it; of a point that ends a pause,
+// that of the step after it (its reading begins the time under way again). A step of the gap
+// limit or more stands for no time, as it counts in no zone; nor does a repeated time, or a point
+// without a logged time.
 int64_t ReadingWeight(const std::vector<TrackSample>& points, size_t i) {
     const auto step = [&points](size_t at) -> int64_t {
         if (at == 0 || at >= points.size() || !points[at].hasLog) return 0;
         for (size_t k = at; k-- > 0;) {
-            if (points[k].hasLog) return std::max<int64_t>(0, points[at].time - points[k].time);
+            if (!points[k].hasLog) continue;
+            const int64_t dt = std::max<int64_t>(0, points[at].time - points[k].time);
+            return dt - TrackPausedIn(points[at], dt);
         }
         return 0;
     };
@@ -260,6 +263,19 @@ SportAverageRules SportAverageRulesOf(const std::vector<TrackSample>& points,
     const Errors& cadence = sessions.cadenceGiven ? sessions : laps;
     if (cadence.cadenceGiven) rules.cadenceZeros = cadence.cadence[t][1] <= cadence.cadence[t][0];
     return rules;
+}
+
+uint64_t SportTimerStart(const std::vector<TrackSample>& points,
+                         const std::vector<wivLapValues>& stretches, uint64_t start) {
+    const size_t first = SportSampleAt(points, 0);
+    if (first == points.size()) return start;
+    const uint64_t firstTime = static_cast<uint64_t>(points[first].time);
+    uint64_t timed = start;
+    for (const wivLapValues& s : stretches) {
+        if (s.type == kLapSession && s.start != 0 && s.start < firstTime && firstTime <= s.end)
+            timed = std::min(timed, s.start);
+    }
+    return timed;
 }
 
 SportActivityStatistics ComputeActivityStatistics(const std::vector<TrackSample>& points,

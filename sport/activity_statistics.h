@@ -90,6 +90,12 @@ size_t SportSampleAt(const std::vector<TrackSample>& points, uint64_t time, size
 SportAverageRules SportAverageRulesOf(const std::vector<TrackSample>& points,
                                       const std::vector<wivLapValues>& stretches);
 
+// When the device's timer started for the track: the start of the session (kLapSession, of the
+// stretches) its first logged point lies in, where that lies before start (the first record of
+// a pool swim ends its first length); else start (file times).
+uint64_t SportTimerStart(const std::vector<TrackSample>& points,
+                         const std::vector<wivLapValues>& stretches, uint64_t start);
+
 // From the track's points (ListTrackSamples), its profile (BuildTrackProfile of those points),
 // its length in km and its start and end (file times; an end before the start makes an hour),
 // the averages counted by the rules. All 0 without points.

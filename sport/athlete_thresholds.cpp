@@ -15,6 +15,12 @@ constexpr const char16_t* kThresholdFields[kThresholdKindCount] = {
     u"FieldMaxHeartRate",
     u"FieldRestingHeartRate",
 };
+constexpr const char16_t* kDeviceFields[kThresholdKindCount] = {
+    u"DeviceThresholdPower",
+    u"DeviceThresholdHeartRate",
+    u"DeviceMaxHeartRate",
+    u"DeviceRestingHeartRate",
+};
 
 constexpr double kAgeMaxHeartRate = 220;
 
@@ -34,18 +40,16 @@ std::vector<std::u16string> Words(const std::u16string& text) {
     return words;
 }
 
-}  // namespace
-
-bool CAthleteThresholds::Set(ThresholdKind kind, const CSportDate& from, double value) {
-    if (!IsDate(from)) return false;
-    std::vector<DatedThreshold>& values = m_values[static_cast<size_t>(kind)];
+bool SetDated(std::vector<DatedThreshold>& values, const CSportDate& from, double value) {
     const auto at = std::lower_bound(
         values.begin(), values.end(), from,
         [](const DatedThreshold& entry, const CSportDate& date) { return entry.from < date; });
     const bool same = at != values.end() && at->from == from;
     if (!(value > 0) || !std::isfinite(value)) {
-        if (same) values.erase(at);
+        if (!same) return false;
+        values.erase(at);
     } else if (same) {
+        if (at->value == value) return false;
         at->value = value;
     } else {
         values.insert(at, {from, value});
@@ -53,15 +57,70 @@ bool CAthleteThresholds::Set(ThresholdKind kind, const CSportDate& from, double 
     return true;
 }
 
-ThresholdValue CAthleteThresholds::SetOn(ThresholdKind kind, const CSportDate& day) const {
-    const std::vector<DatedThreshold>& values = Values(kind);
-    if (values.empty()) return {};
-    // The first dated after the day; the one before it holds, or the earliest when none does.
+// The latest dated on or before the day; null for none.
+const DatedThreshold* Latest(const std::vector<DatedThreshold>& values, const CSportDate& day) {
     const auto after = std::upper_bound(
         values.begin(), values.end(), day,
         [](const CSportDate& date, const DatedThreshold& entry) { return date < entry.from; });
-    const DatedThreshold& holding = after == values.begin() ? values.front() : *(after - 1);
-    return {holding.value, true, false};
+    return after == values.begin() ? nullptr : &*(after - 1);
+}
+
+// Each "year month day value" entry of the field that reads as a date and a value above 0.
+template <class Take>
+void ReadEntries(const std::u16string& text, Take take) {
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t end = std::min(text.find(u';', pos), text.size());
+        const std::vector<std::u16string> words = Words(text.substr(pos, end - pos));
+        pos = end + 1;
+        if (words.size() != 4) continue;
+        const CSportDate from{SportParseInt(words[0]), SportParseInt(words[1]),
+                              SportParseInt(words[2])};
+        const double value = SportParseReal(words[3]);
+        if (value > 0) take(from, value);
+    }
+}
+
+void WriteEntries(SportFields& fields, const char16_t* key,
+                  const std::vector<DatedThreshold>& entries) {
+    std::u16string text;
+    for (const DatedThreshold& entry : entries) {
+        if (!text.empty()) text += u';';
+        text += SportFormatDate(entry.from) + u' ' + SportFormatReal(entry.value);
+    }
+    // A kind never given makes no field.
+    if (!text.empty() || fields.Has(key)) fields.SetText(key, text);
+}
+
+}  // namespace
+
+bool CAthleteThresholds::Set(ThresholdKind kind, const CSportDate& from, double value) {
+    if (!IsDate(from)) return false;
+    SetDated(m_values[static_cast<size_t>(kind)], from, value);
+    return true;
+}
+
+bool CAthleteThresholds::SetDevice(ThresholdKind kind, const CSportDate& day, double value) {
+    if (!IsDate(day) || !(value > 0) || !std::isfinite(value)) return false;
+    return SetDated(m_device[static_cast<size_t>(kind)], day, value);
+}
+
+ThresholdValue CAthleteThresholds::SetOn(ThresholdKind kind, const CSportDate& day) const {
+    const std::vector<DatedThreshold>& set = Values(kind);
+    const std::vector<DatedThreshold>& device = DeviceValues(kind);
+    const DatedThreshold* holding = Latest(set, day);
+    bool fromDevice = false;
+    if (!holding) {
+        holding = Latest(device, day);
+        fromDevice = holding != nullptr;
+    }
+    if (!holding && !set.empty()) holding = &set.front();
+    if (!holding && !device.empty()) {
+        holding = &device.front();
+        fromDevice = true;
+    }
+    if (!holding) return {};
+    return {holding->value, true, false, fromDevice, holding->from};
 }
 
 ThresholdsOn CAthleteThresholds::On(const CSportDate& day, const CSportDate& birth) const {
@@ -72,17 +131,20 @@ ThresholdsOn CAthleteThresholds::On(const CSportDate& day, const CSportDate& bir
     on.restingHeartRate = SetOn(ThresholdKind::RestingHeartRate, day);
     const int32_t age = AgeOn(birth, day);
     if (!on.maxHeartRate.set && age >= 0 && age < kAgeMaxHeartRate)
-        on.maxHeartRate = {kAgeMaxHeartRate - age, false, true};
+        on.maxHeartRate = {kAgeMaxHeartRate - age, false, true, false, {}};
     return on;
 }
 
 bool CAthleteThresholds::operator==(const CAthleteThresholds& other) const {
+    const auto same = [](const std::vector<DatedThreshold>& a,
+                         const std::vector<DatedThreshold>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [](const DatedThreshold& x, const DatedThreshold& y) {
+                              return x.from == y.from && x.value == y.value;
+                          });
+    };
     for (size_t k = 0; k < m_values.size(); ++k) {
-        const auto same = [](const DatedThreshold& a, const DatedThreshold& b) {
-            return a.from == b.from && a.value == b.value;
-        };
-        if (!std::equal(m_values[k].begin(), m_values[k].end(), other.m_values[k].begin(),
-                        other.m_values[k].end(), same))
+        if (!same(m_values[k], other.m_values[k]) || !same(m_device[k], other.m_device[k]))
             return false;
     }
     return true;
@@ -98,31 +160,19 @@ int32_t AgeOn(const CSportDate& birth, const CSportDate& day) {
 CAthleteThresholds LoadAthleteThresholds(const SportFields& fields) {
     CAthleteThresholds thresholds;
     for (int k = 0; k < kThresholdKindCount; ++k) {
-        const std::u16string text = fields.GetText(kThresholdFields[k]);
-        size_t pos = 0;
-        while (pos < text.size()) {
-            const size_t end = std::min(text.find(u';', pos), text.size());
-            const std::vector<std::u16string> words = Words(text.substr(pos, end - pos));
-            pos = end + 1;
-            if (words.size() != 4) continue;
-            const CSportDate from{SportParseInt(words[0]), SportParseInt(words[1]),
-                                  SportParseInt(words[2])};
-            const double value = SportParseReal(words[3]);
-            if (value > 0) thresholds.Set(static_cast<ThresholdKind>(k), from, value);
-        }
+        const auto kind = static_cast<ThresholdKind>(k);
+        ReadEntries(fields.GetText(kThresholdFields[k]),
+                    [&](const CSportDate& from, double v) { thresholds.Set(kind, from, v); });
+        ReadEntries(fields.GetText(kDeviceFields[k]),
+                    [&](const CSportDate& from, double v) { thresholds.SetDevice(kind, from, v); });
     }
     return thresholds;
 }
 
 void SaveAthleteThresholds(SportFields& fields, const CAthleteThresholds& thresholds) {
     for (int k = 0; k < kThresholdKindCount; ++k) {
-        std::u16string text;
-        for (const DatedThreshold& entry : thresholds.Values(static_cast<ThresholdKind>(k))) {
-            if (!text.empty()) text += u';';
-            text += SportFormatDate(entry.from) + u' ' + SportFormatReal(entry.value);
-        }
-        // A kind never set makes no field.
-        if (!text.empty() || fields.Has(kThresholdFields[k]))
-            fields.SetText(kThresholdFields[k], text);
+        const auto kind = static_cast<ThresholdKind>(k);
+        WriteEntries(fields, kThresholdFields[k], thresholds.Values(kind));
+        WriteEntries(fields, kDeviceFields[k], thresholds.DeviceValues(kind));
     }
 }

@@ -1,8 +1,10 @@
 // The athlete's thresholds: threshold power, threshold heart rate, maximum and resting heart rate,
 // each a list of dated values kept with the sport log's user. A value holds from its date on, so
 // that an old activity keeps the figures of its time; the earliest value holds before its date
-// too, as there was none then. The maximum heart rate where none is set is estimated from the
-// age, as 220 - age.
+// too, as there was none then. Beside the values the user set, those the user's devices counted
+// their zones against (their files give them), each dated by the activity it came with: one of
+// them holds where the user set none from a date on or before the day, rather than an estimate.
+// The maximum heart rate where none is given is estimated from the age, as 220 - age.
 #pragma once
 
 #include <array>
@@ -28,11 +30,13 @@ struct DatedThreshold {
 };
 
 // A value on a day: set is false where there is none; estimated where it was not set but worked
-// out.
+// out; device where a device gave it (on the day from).
 struct ThresholdValue {
     double value = 0;
     bool set = false;
     bool estimated = false;
+    bool device = false;
+    CSportDate from;
 };
 
 // The values that hold on one day.
@@ -49,10 +53,17 @@ class CAthleteThresholds {
     const std::vector<DatedThreshold>& Values(ThresholdKind kind) const {
         return m_values[static_cast<size_t>(kind)];
     }
-    // The value set for the day: the latest dated on or before it, else the earliest.
+    // A value a device gave on a day (a value of 0 or less, not a number, or a day that is none
+    // gives nothing); whether it changed them.
+    bool SetDevice(ThresholdKind kind, const CSportDate& day, double value);
+    const std::vector<DatedThreshold>& DeviceValues(ThresholdKind kind) const {
+        return m_device[static_cast<size_t>(kind)];
+    }
+    // The value for the day: the user's latest dated on or before it, else the devices' latest
+    // dated so, else the user's earliest, else the devices' earliest.
     ThresholdValue SetOn(ThresholdKind kind, const CSportDate& day) const;
     // Every value for the day, the maximum heart rate estimated from the birth date (a year of 0
-    // for none) where none is set.
+    // for none) where none is given.
     ThresholdsOn On(const CSportDate& day, const CSportDate& birth) const;
 
     bool operator==(const CAthleteThresholds& other) const;
@@ -60,13 +71,15 @@ class CAthleteThresholds {
 
   private:
     std::array<std::vector<DatedThreshold>, kThresholdKindCount> m_values;
+    std::array<std::vector<DatedThreshold>, kThresholdKindCount> m_device;
 };
 
 // Whole years from the birth date to the day; -1 without a birth date or before it.
 int32_t AgeOn(const CSportDate& birth, const CSportDate& day);
 
 // The thresholds from the user's fields, and written into them. A field holds a kind's values as
-// "year month day value" entries joined by ';' ("2024 3 1 250.000000;2024 9 15 262.000000"); an
-// entry that does not read as a date and a value above 0 is passed over.
+// "year month day value" entries joined by ';' ("2024 3 1 250.000000;2024 9 15 262.000000"), the
+// devices' in a field of their own; an entry that does not read as a date and a value above 0 is
+// passed over.
 CAthleteThresholds LoadAthleteThresholds(const SportFields& fields);
 void SaveAthleteThresholds(SportFields& fields, const CAthleteThresholds& thresholds);

@@ -10,22 +10,24 @@ struct DistancePoint {
     double metres;
 };
 
-// The samples with a distance, in seconds from the first and metres never falling.
-std::vector<DistancePoint> DistancePoints(const EffortSample* samples, size_t count) {
-    std::vector<DistancePoint> points;
-    points.reserve(count);
+// The samples with a distance, in seconds of the timer from the first and metres never falling,
+// a list a stretch of the timer between pauses.
+std::vector<std::vector<DistancePoint>> DistanceStretches(const EffortSample* samples,
+                                                          size_t count) {
+    std::vector<std::vector<DistancePoint>> stretches(1);
+    const std::vector<int64_t> timer = TimerInstantsOf(samples, count).at;
+    double metres = 0;
+    bool any = false;
     for (size_t i = 0; i < count; ++i) {
         const EffortSample& s = samples[i];
+        const bool pausedBefore = i > 0 && s.paused > 0 && s.time > samples[i - 1].time;
+        if (pausedBefore && !stretches.back().empty()) stretches.emplace_back();
         if (!(s.readings & kReadDistance) || !std::isfinite(s.distance)) continue;
-        const double seconds = static_cast<double>(s.time - samples[0].time) / kTicksPerSecond;
-        if (points.empty()) {
-            points.push_back({seconds, s.distance});
-            continue;
-        }
-        points.push_back(
-            {std::max(seconds, points.back().seconds), std::max(s.distance, points.back().metres)});
+        metres = any ? std::max(s.distance, metres) : s.distance;
+        any = true;
+        stretches.back().push_back({static_cast<double>(timer[i]) / kTicksPerSecond, metres});
     }
-    return points;
+    return stretches;
 }
 
 // The time at which the distance is reached between points a and b, a short of it, b not.
@@ -33,34 +35,9 @@ double TimeAt(const DistancePoint& a, const DistancePoint& b, double metres) {
     return a.seconds + (metres - a.metres) / (b.metres - a.metres) * (b.seconds - a.seconds);
 }
 
-template <size_t N>
-void Keep(std::array<CBestEfforts::Effort, N>& best, const std::array<BestFigure, N>& offered,
-          int64_t activity, bool higher) {
-    for (size_t i = 0; i < N; ++i) {
-        if (!offered[i].found) continue;
-        CBestEfforts::Effort& kept = best[i];
-        const bool better =
-            !kept.found || (higher ? offered[i].value > kept.value : offered[i].value < kept.value);
-        if (better) kept = {offered[i].value, activity, true};
-    }
-}
-
-}  // namespace
-
-std::array<BestFigure, kPowerBestCount> PowerBests(const std::vector<double>& curve) {
-    std::array<BestFigure, kPowerBestCount> bests;
-    for (size_t i = 0; i < kPowerBestCount; ++i) {
-        const size_t seconds = static_cast<size_t>(kPowerBestSeconds[i]);
-        if (seconds <= curve.size()) bests[i] = {curve[seconds - 1], true};
-    }
-    return bests;
-}
-
-BestFigure ShortestTime(const EffortSample* samples, size_t count, double metres) {
-    const std::vector<DistancePoint> points = DistancePoints(samples, count);
-    BestFigure best;
-    if (points.empty() || !(metres > 0) || points.back().metres - points.front().metres < metres)
-        return best;
+// The shortest time over the points of one stretch (ShortestTime).
+void Shortest(const std::vector<DistancePoint>& points, double metres, BestFigure& best) {
+    if (points.empty() || points.back().metres - points.front().metres < metres) return;
     const auto offer = [&best](double seconds) {
         if (!best.found || seconds < best.value) best = {seconds, true};
     };
@@ -86,13 +63,48 @@ BestFigure ShortestTime(const EffortSample* samples, size_t count, double metres
                                  : TimeAt(points[start], points[start + 1], target);
         offer(points[finish].seconds - begun);
     }
+}
+
+template <size_t N>
+void Keep(std::array<CBestEfforts::Effort, N>& best, const std::array<BestFigure, N>& offered,
+          int64_t activity, bool higher) {
+    for (size_t i = 0; i < N; ++i) {
+        if (!offered[i].found) continue;
+        CBestEfforts::Effort& kept = best[i];
+        const bool better =
+            !kept.found || (higher ? offered[i].value > kept.value : offered[i].value < kept.value);
+        if (better) kept = {offered[i].value, activity, true};
+    }
+}
+
+}  // namespace
+
+std::array<BestFigure, kPowerBestCount> PowerBests(const std::vector<int32_t>& seconds,
+                                                   const std::vector<double>& watts) {
+    std::array<BestFigure, kPowerBestCount> bests;
+    for (size_t i = 0; i < kPowerBestCount; ++i) {
+        for (size_t k = 0; k < seconds.size() && k < watts.size(); ++k)
+            if (seconds[k] == kPowerBestSeconds[i]) bests[i] = {watts[k], true};
+    }
+    return bests;
+}
+
+BestFigure ShortestTime(const EffortSample* samples, size_t count, double metres) {
+    BestFigure best;
+    if (!(metres > 0)) return best;
+    for (const std::vector<DistancePoint>& stretch : DistanceStretches(samples, count))
+        Shortest(stretch, metres, best);
     return best;
 }
 
 std::array<BestFigure, kRunBestCount> RunBests(const EffortSample* samples, size_t count) {
     std::array<BestFigure, kRunBestCount> bests;
-    for (size_t i = 0; i < kRunBestCount; ++i)
-        bests[i] = ShortestTime(samples, count, kRunBestMetres[i]);
+    // The stretches once for all the distances.
+    const std::vector<std::vector<DistancePoint>> stretches = DistanceStretches(samples, count);
+    for (size_t i = 0; i < kRunBestCount; ++i) {
+        for (const std::vector<DistancePoint>& stretch : stretches)
+            Shortest(stretch, kRunBestMetres[i], bests[i]);
+    }
     return bests;
 }
 

@@ -28,13 +28,16 @@ struct ActivityBests {
     std::array<BestFigure, kRunBestCount> run;      // seconds
 };
 
-// The power curve's figures at the durations (MeanMaxPower).
-std::array<BestFigure, kPowerBestCount> PowerBests(const std::vector<double>& curve);
+// The figures at the durations of a power curve given as its durations (seconds) and their
+// best powers (MeanMaxPower): not found where it has no such duration.
+std::array<BestFigure, kPowerBestCount> PowerBests(const std::vector<int32_t>& seconds,
+                                                   const std::vector<double>& watts);
 
-// The shortest time in seconds to cover the distance in metres, from the samples' distances
-// (those read, never taken as falling) and their times, the distance taken as covered at an
-// even pace between samples. A pause's time counts, as a race's clock runs on. Not found where
-// the samples cover less.
+// The shortest timer time in seconds to cover the distance in metres, from the samples'
+// distances (those read, never taken as falling) and their instants on the timer, the distance
+// taken as covered at an even pace between samples. A window of it is timer time, as the power
+// curve's: a pause ends it, and none bridges one. Not found where no stretch between pauses
+// covers the distance.
 BestFigure ShortestTime(const EffortSample* samples, size_t count, double metres);
 std::array<BestFigure, kRunBestCount> RunBests(const EffortSample* samples, size_t count);
 

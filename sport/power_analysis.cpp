@@ -2,85 +2,44 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace {
 
-// Starts are looked at in blocks. As no second is below 0 W, the sums only grow, so no window
-// of a block's starts sums to more than the span from the block's first start to its last
-// start's end: a block whose span is no better than the best window of one second less is passed
-// over whole (the best of d seconds is at least the best of d - 1 made a second longer). The
-// curve seldom falls much from one duration to the next, so at long durations most blocks are
-// passed over. Blocks grow with the duration, so that the span stays close to the windows it
-// bounds, and are looked at in groups of 16, each group passed over whole where it can be.
-inline size_t BlockOf(size_t d) {
-    return std::clamp<size_t>(d / 128 / 16 * 16, 16, 1024);
-}
-constexpr size_t kBlocksAGroup = 16;
-
-// The curve from the sums of the first 0 to n seconds (n + 1 of them). The windows of a block
-// are taken a vector of starts at a time, their best kept lane by lane over the duration.
-template <typename T>
-inline __attribute__((always_inline)) void CurveOf(const T* sums, size_t n, double* curve) {
-    typedef T Lanes __attribute__((vector_size(64)));
-    constexpr size_t kLanes = sizeof(Lanes) / sizeof(T);
-    // The sum of the seconds from start to end (not included).
-    const auto span = [sums](size_t start, size_t end) { return sums[end] - sums[start]; };
-    T shorter = 0;
-    for (size_t d = 1; d <= n; ++d) {
-        const size_t starts = n - d + 1;
-        const size_t block = BlockOf(d);
-        const size_t group = block * kBlocksAGroup;
-        const size_t whole = starts / kLanes * kLanes;
-        Lanes lanes = {};
-        lanes += shorter;
-        for (size_t first = 0; first < whole; first += group) {
-            const size_t groupEnd = std::min(first + group, whole);
-            if (span(first, groupEnd - 1 + d) <= shorter) continue;
-            for (size_t from = first; from < groupEnd; from += block) {
-                const size_t to = std::min(from + block, groupEnd);
-                if (span(from, to - 1 + d) <= shorter) continue;
-                for (size_t i = from; i < to; i += kLanes) {
-                    Lanes end, begin;
-                    std::memcpy(&end, sums + i + d, sizeof end);
-                    std::memcpy(&begin, sums + i, sizeof begin);
-                    const Lanes sum = end - begin;
-                    lanes = sum > lanes ? sum : lanes;
-                }
-            }
-        }
-        T best = shorter;
-        for (size_t lane = 0; lane < kLanes; ++lane) best = std::max(best, lanes[lane]);
-        for (size_t i = whole; i < starts; ++i) best = std::max(best, span(i, i + d));
-        curve[d - 1] = static_cast<double>(best) / static_cast<double>(d);
-        shorter = best;
+// The best sum of d seconds within one of the stretches [start, end) of the sums of the first 0
+// to n seconds (n + 1 of them); -1 where no stretch is that long.
+int64_t BestSum(const std::vector<int64_t>& sums, const std::vector<size_t>& starts, size_t d) {
+    const size_t n = sums.size() - 1;
+    int64_t best = -1;
+    for (size_t s = 0; s < starts.size(); ++s) {
+        const size_t begin = starts[s], end = s + 1 < starts.size() ? starts[s + 1] : n;
+        if (end - begin < d) continue;
+        const int64_t* from = sums.data() + begin;
+        const int64_t* to = from + d;
+        const size_t windows = end - begin - d + 1;
+        int64_t most = best;
+        for (size_t i = 0; i < windows; ++i) most = std::max(most, to[i] - from[i]);
+        best = most;
     }
+    return best;
 }
 
-// The machine's wider vector units where it has them, picked once at load.
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
-#define GTS_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
-#else
-#define GTS_VECTOR_CLONES
-#endif
-
-GTS_VECTOR_CLONES void Curve32(const int32_t* sums, size_t n, double* curve) {
-    CurveOf(sums, n, curve);
+std::vector<double> BestAverages(const std::vector<int64_t>& sums,
+                                 const std::vector<size_t>& starts,
+                                 const std::vector<int32_t>& seconds) {
+    std::vector<double> watts;
+    watts.reserve(seconds.size());
+    for (int32_t d : seconds) {
+        const int64_t best = d > 0 ? BestSum(sums, starts, static_cast<size_t>(d)) : -1;
+        watts.push_back(best < 0 ? 0 : static_cast<double>(best) / d);
+    }
+    return watts;
 }
 
-GTS_VECTOR_CLONES void Curve64(const int64_t* sums, size_t n, double* curve) {
-    CurveOf(sums, n, curve);
-}
-
-template <typename T>
-std::vector<double> MeanMaxOf(const int32_t* watts, size_t n,
-                              void (*curveOf)(const T*, size_t, double*)) {
-    std::vector<T> sums(n + 1, 0);
-    for (size_t i = 0; i < n; ++i) sums[i + 1] = sums[i] + static_cast<T>(std::max(watts[i], 0));
-    std::vector<double> curve(n, 0);
-    curveOf(sums.data(), n, curve.data());
-    return curve;
+std::vector<int64_t> SumsOf(const int32_t* watts, size_t n) {
+    std::vector<int64_t> sums(n + 1, 0);
+    for (size_t i = 0; i < n; ++i) sums[i + 1] = sums[i] + std::max(watts[i], 0);
+    return sums;
 }
 
 constexpr size_t kRollingSeconds = 30;
@@ -88,30 +47,19 @@ constexpr size_t kRollingSeconds = 30;
 constexpr double kPowerZonePercent[] = {0, 55, 75, 90, 105, 120, 150};
 constexpr double kHeartRateZonePercent[] = {0, 81, 90, 94, 100};
 
-ZoneTimes TimeInZones(const ZoneScheme& scheme, const EffortSample* samples, size_t count,
-                      double threshold, bool (*reading)(const EffortSample&, double&)) {
+template <class Reading>
+ZoneTimes TimeInZones(const ZoneScheme& scheme, const ActivityGrid& grid, double threshold,
+                      Reading reading) {
     ZoneTimes times;
     if (threshold > 0) times.seconds.assign(static_cast<size_t>(scheme.count), 0);
-    ForEachTimerStep(samples, count, [&](const EffortSample& s, double held, double unread) {
+    for (size_t k = 0; k < grid.size(); ++k) {
         double value = 0;
-        if (threshold > 0 && reading(s, value)) {
-            times.seconds[static_cast<size_t>(ZoneOf(scheme, threshold, value))] += held;
-            times.unread += unread;
-        } else {
-            times.unread += held + unread;
-        }
-    });
+        if (threshold > 0 && reading(k, value))
+            times.seconds[static_cast<size_t>(ZoneOf(scheme, threshold, value))] += 1;
+        else
+            times.unread += 1;
+    }
     return times;
-}
-
-bool PowerOf(const EffortSample& sample, double& value) {
-    value = sample.power;
-    return HasPowerReading(sample);
-}
-
-bool HeartRateOf(const EffortSample& sample, double& value) {
-    value = sample.heartRate;
-    return (sample.readings & kReadHeartRate) && std::isfinite(value);
 }
 
 }  // namespace
@@ -119,16 +67,24 @@ bool HeartRateOf(const EffortSample& sample, double& value) {
 const ZoneScheme kPowerZones{kPowerZonePercent, 7};
 const ZoneScheme kHeartRateZones{kHeartRateZonePercent, 5};
 
-std::vector<double> MeanMaxPower(const int32_t* watts, size_t count) {
-    int64_t total = 0;
-    for (size_t i = 0; i < count; ++i) total += std::max(watts[i], 0);
-    // Narrow sums take twice the starts a vector.
-    if (total <= std::numeric_limits<int32_t>::max()) return MeanMaxOf(watts, count, Curve32);
-    return MeanMaxOf(watts, count, Curve64);
+std::vector<double> MeanMaxPower(const int32_t* watts, size_t count,
+                                 const std::vector<int32_t>& seconds) {
+    return BestAverages(SumsOf(watts, count), {0}, seconds);
 }
 
-std::vector<double> MeanMaxPower(const ActivityGrid& grid) {
-    return MeanMaxPower(grid.power.data(), grid.size());
+std::vector<double> MeanMaxPower(const ActivityGrid& grid, const std::vector<int32_t>& seconds) {
+    if (grid.size() == 0) return std::vector<double>(seconds.size(), 0);
+    return BestAverages(SumsOf(grid.power.data(), grid.size()), grid.stretchStarts, seconds);
+}
+
+size_t LongestStretch(const ActivityGrid& grid) {
+    size_t longest = 0;
+    for (size_t s = 0; s < grid.stretchStarts.size(); ++s) {
+        const size_t end =
+            s + 1 < grid.stretchStarts.size() ? grid.stretchStarts[s + 1] : grid.size();
+        longest = std::max(longest, end - grid.stretchStarts[s]);
+    }
+    return longest;
 }
 
 double WeightedPower(const ActivityGrid& grid) {
@@ -166,13 +122,19 @@ double WorkKilojoules(const ActivityGrid& grid) {
     return joules / 1000;
 }
 
-PowerLoad ComputePowerLoad(double seconds, double weightedPower, double averagePower,
+size_t PowerSeconds(const ActivityGrid& grid) {
+    size_t read = 0;
+    for (size_t k = 0; k < grid.size(); ++k) read += grid.Has(k, kReadPower) ? 1 : 0;
+    return read;
+}
+
+PowerLoad ComputePowerLoad(double powerSeconds, double weightedPower, double averagePower,
                            double thresholdPower) {
     PowerLoad load;
     if (averagePower > 0) load.variability = weightedPower / averagePower;
     if (thresholdPower <= 0) return load;
     load.intensity = weightedPower / thresholdPower;
-    load.load = seconds * weightedPower * load.intensity / (thresholdPower * 3600) * 100;
+    load.load = powerSeconds * weightedPower * load.intensity / (thresholdPower * 3600) * 100;
     return load;
 }
 
@@ -195,16 +157,21 @@ int ZoneOf(const ZoneScheme& scheme, double threshold, double value) {
     return zone;
 }
 
-ZoneTimes TimeInPowerZones(const EffortSample* samples, size_t count, double thresholdPower) {
-    return TimeInZones(kPowerZones, samples, count, thresholdPower, PowerOf);
+ZoneTimes TimeInPowerZones(const ActivityGrid& grid, double thresholdPower) {
+    return TimeInZones(kPowerZones, grid, thresholdPower, [&grid](size_t k, double& value) {
+        value = grid.power[k];
+        return grid.Has(k, kReadPower);
+    });
 }
 
-ZoneTimes TimeInHeartRateZones(const EffortSample* samples, size_t count,
-                               double thresholdHeartRate) {
-    return TimeInZones(kHeartRateZones, samples, count, thresholdHeartRate, HeartRateOf);
+ZoneTimes TimeInHeartRateZones(const ActivityGrid& grid, double thresholdHeartRate) {
+    return TimeInZones(kHeartRateZones, grid, thresholdHeartRate, [&grid](size_t k, double& value) {
+        value = grid.heartRate[k];
+        return grid.Has(k, kReadHeartRate);
+    });
 }
 
-double HeartRateLoad(const EffortSample* samples, size_t count, const HeartRateBasis& basis) {
+double HeartRateLoad(const ActivityGrid& grid, const HeartRateBasis& basis) {
     if (!(basis.resting < basis.threshold && basis.threshold < basis.maximum)) return 0;
     const double factor = basis.female ? 0.86 : 0.64;
     const double exponent = basis.female ? 1.67 : 1.92;
@@ -214,9 +181,8 @@ double HeartRateLoad(const EffortSample* samples, size_t count, const HeartRateB
         return share * factor * std::exp(exponent * share);
     };
     double load = 0;
-    ForEachTimerStep(samples, count, [&](const EffortSample& s, double held, double) {
-        double heartRate = 0;
-        if (HeartRateOf(s, heartRate)) load += held / 60 * perMinute(heartRate);
-    });
+    for (size_t k = 0; k < grid.size(); ++k) {
+        if (grid.Has(k, kReadHeartRate)) load += perMinute(grid.heartRate[k]) / 60;
+    }
     return load / (60 * perMinute(basis.threshold)) * 100;
 }

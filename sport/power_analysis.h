@@ -1,5 +1,5 @@
-// The figures of one activity's effort: the power curve (the best average power for every
-// duration), the weighted power and what follows from it against the athlete's threshold, the
+// The figures of one activity's effort: the power curve (the best average power over durations),
+// the weighted power and what follows from it against the athlete's threshold, the
 // time in power and heart-rate zones, and the heart-rate load of an activity without power.
 // activity_grid.h says how gaps and spikes are taken.
 #pragma once
@@ -10,11 +10,15 @@
 
 #include "sport/activity_grid.h"
 
-// Entry d - 1 is the best average power in watts over any d seconds of the grid, for d from 1
-// to the grid's length (a second without a reading counts as 0 W); the curve never rises.
-std::vector<double> MeanMaxPower(const ActivityGrid& grid);
-// The same over plain watts, one a second (a negative one counts as 0).
-std::vector<double> MeanMaxPower(const int32_t* watts, size_t count);
+// The best average power in watts over each of the durations (seconds) within one stretch of
+// the grid between pauses (a second without a reading counts as 0 W); 0 for a duration no
+// stretch lasts. Each duration costs one walk over the grid.
+std::vector<double> MeanMaxPower(const ActivityGrid& grid, const std::vector<int32_t>& seconds);
+// The same over plain watts, one a second, as one stretch (a negative one counts as 0).
+std::vector<double> MeanMaxPower(const int32_t* watts, size_t count,
+                                 const std::vector<int32_t>& seconds);
+// The seconds of the grid's longest stretch between pauses.
+size_t LongestStretch(const ActivityGrid& grid);
 
 // The fourth root of the mean of the fourth powers of the 30 s rolling average of the seconds
 // with a power reading, from the first full 30 s on; 0 with fewer than 30 such seconds.
@@ -23,14 +27,17 @@ double WeightedPower(const ActivityGrid& grid);
 double AveragePower(const ActivityGrid& grid);
 // kJ over the grid.
 double WorkKilojoules(const ActivityGrid& grid);
+// The seconds of the grid with a power reading.
+size_t PowerSeconds(const ActivityGrid& grid);
 
 struct PowerLoad {
     double intensity = 0;    // weighted power / threshold power
     double load = 0;         // 100 for an hour at threshold power
     double variability = 0;  // weighted / average power
 };
-// All 0 where a figure they need is 0.
-PowerLoad ComputePowerLoad(double seconds, double weightedPower, double averagePower,
+// Of the weighted power over the seconds with a power reading, the load of those seconds: a
+// stretch without a reading adds none. All 0 where a figure they need is 0.
+PowerLoad ComputePowerLoad(double powerSeconds, double weightedPower, double averagePower,
                            double thresholdPower);
 
 // Zones by lower bounds in percent of a threshold: zone z holds values from its bound up to the
@@ -57,11 +64,10 @@ struct ZoneTimes {
     std::vector<double> seconds;  // a zone each
     double unread = 0;            // timer time without a reading of the value
 };
-// Seconds of timer time in each zone: the zones and unread add up to the timer time. Empty
+// Seconds of the grid in each zone: the zones and unread add up to the grid's seconds. Empty
 // zones for a threshold of 0 or less: all time is unread then.
-ZoneTimes TimeInPowerZones(const EffortSample* samples, size_t count, double thresholdPower);
-ZoneTimes TimeInHeartRateZones(const EffortSample* samples, size_t count,
-                               double thresholdHeartRate);
+ZoneTimes TimeInPowerZones(const ActivityGrid& grid, double thresholdPower);
+ZoneTimes TimeInHeartRateZones(const ActivityGrid& grid, double thresholdHeartRate);
 
 // The heart rates a heart-rate load is measured against.
 struct HeartRateBasis {
@@ -73,5 +79,6 @@ struct HeartRateBasis {
 // The exponential heart-rate-reserve load (each minute weighted by its share of the reserve r
 // times 0.64 e^(1.92 r) for men, 0.86 e^(1.67 r) for women, r held to 0..1), scaled so that an
 // hour at the threshold heart rate gives 100 as an hour at threshold power does, so that both
-// add up in the daily load. 0 unless resting < threshold < maximum.
-double HeartRateLoad(const EffortSample* samples, size_t count, const HeartRateBasis& basis);
+// add up in the daily load; over the seconds of the grid with a heart rate. 0 unless resting <
+// threshold < maximum.
+double HeartRateLoad(const ActivityGrid& grid, const HeartRateBasis& basis);

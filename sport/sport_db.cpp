@@ -505,10 +505,18 @@ void CSportDB::MakeActivities(const std::vector<wivLine_C*>& lines,
         const auto kcal = cached.find(activity->GetTrackName());
         if (kcal != cached.end()) activity->SetCalories(kcal->second);
     }
+    // The thresholds the devices counted the new activities' zones against hold where the user
+    // set none: taken before the figures are counted, and then by every activity they concern.
+    bool offered = false;
+    for (CSportTrack* activity : added) offered = activity->OfferDeviceThresholds() || offered;
     for (CSportTrack* activity : added) activity->ComputeStatistics();
     if (!bound.empty()) UpdateStatistics(bound);
     // Thresholds set while the track was away count its zones and loads again now.
     for (CSportTrack* activity : bound) activity->UpdateEffortThresholds();
+    if (offered && m_activeUser) {
+        for (CSportTrack* activity : m_activeUser->GetActivities())
+            activity->UpdateEffortThresholds();
+    }
     if (!Save())
         PrjMessageBox(u"The sport log could not be saved: " + m_message +
                           u"\nIts changes are kept and saved again when the program ends.",

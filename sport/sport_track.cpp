@@ -1,7 +1,10 @@
 #include "sport/sport_track.h"
 
 #include <algorithm>
+#include <future>
 #include <limits>
+#include <system_error>
+#include <utility>
 
 #include "sport/activity_statistics.h"
 #include "sport/athlete_thresholds.h"
@@ -10,6 +13,7 @@
 #include "sport/sport_user.h"
 #include "sport/sport_values.h"
 #include "store/objects/delete_cascade.h"
+#include "store/objects/device_thresholds.h"
 #include "store/objects/line.h"
 #include "store/objects/line_laps.h"
 #include "store/objects/view_point.h"
@@ -31,11 +35,22 @@ uint64_t FileTimeOf(uint32_t high, uint32_t low) {
     return (uint64_t{high} << 32) | low;
 }
 
-// Whether the step of dt into the point counts in a zone: a step shorter than the gap limit into
-// a point that does not end a pause (the timer did not run).
-bool ZoneStep(const TrackProfilePoint& point, int64_t dt) {
-    return static_cast<uint64_t>(dt) < static_cast<uint64_t>(kZoneGapLimit) && point.waypoint &&
-           !point.endsPause;
+// The time of the step of dt into the point that counts in a zone: a step shorter than the gap
+// limit counts what of it the timer ran.
+int64_t ZoneStep(const TrackProfilePoint& point, int64_t dt) {
+    if (!(static_cast<uint64_t>(dt) < static_cast<uint64_t>(kZoneGapLimit)) || !point.waypoint)
+        return 0;
+    return dt - TrackPausedIn(point, dt);
+}
+
+// The work on a thread of its own, or where none can be started, when its result is asked for.
+template <class Work>
+std::future<decltype(std::declval<Work>()())> Apart(Work work) {
+    try {
+        return std::async(std::launch::async, work);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, work);
+    }
 }
 
 int ZoneOf(double value, const double (&bounds)[kSportZoneCount - 1]) {
@@ -333,13 +348,21 @@ void CSportTrack::ComputeStatistics() {
                                       [](const TrackSample& p) { return p.deviceDistance >= 0; });
     const double length =
         SportFinite(measured ? m_samples[n - 1].distance : wivLine_GetLength(line, true));
-    const SportAverageRules rules = SportAverageRulesOf(points, GetLaps());
-    WriteStatistics(ComputeActivityStatistics(points, m_samples.get(), length, start, end, rules));
+    // The effort, the power curve above all, needs the samples alone: it is counted on a thread
+    // of its own while the statistics are counted here, over the store's points.
     const std::vector<EffortSample> samples = EffortSamplesOf(points, m_samples.get());
-    WriteEffort(ComputeActivityEffort(samples.data(), samples.size(), GetThresholdsOfDay()));
+    std::future<ActivityEffort> effort = Apart([&samples, thresholds = GetThresholdsOfDay()] {
+        return ComputeActivityEffort(samples.data(), samples.size(), thresholds);
+    });
+    const std::vector<wivLapValues> stretches = GetLaps();
+    const SportAverageRules rules = SportAverageRulesOf(points, stretches);
+    // Timer time, elapsed time and speed count from when the device's timer started.
+    WriteStatistics(ComputeActivityStatistics(
+        points, m_samples.get(), length, SportTimerStart(points, stretches, start), end, rules));
+    WriteEffort(effort.get());
     // The laps and session totals stay with the activity when its project is closed: the
     // spreadsheet and the report show them without it.
-    if (m_record && wivLine_SetLaps(m_record, wivLine_GetLaps(line))) m_db->MarkChanged();
+    if (m_record && wivLine_SetLaps(m_record, stretches)) m_db->MarkChanged();
 }
 
 void CSportTrack::WriteEffort(const ActivityEffort& effort) {
@@ -360,19 +383,36 @@ EffortThresholds CSportTrack::GetThresholdsOfDay() {
 
 bool CSportTrack::UpdateEffortThresholds() {
     const EffortThresholds thresholds = GetThresholdsOfDay();
-    if (GetEffort().thresholds == thresholds) return false;
+    const ActivityEffort& kept = GetEffort();
     if (m_line) {
+        if (kept.thresholds == thresholds && kept.zoneThresholds == thresholds) return false;
         const std::vector<EffortSample> samples = GetEffortSamples();
         WriteEffort(ComputeActivityEffort(samples.data(), samples.size(), thresholds));
         return true;
     }
     // The zones and the heart-rate load keep the thresholds they were counted against until the
-    // track comes.
-    if (GetEffort().thresholds.power == thresholds.power) return false;
-    ActivityEffort effort = GetEffort();
+    // track comes (ZonesWaitForTrack).
+    if (kept.thresholds == thresholds) return false;
+    ActivityEffort effort = kept;
     RescaleActivityEffort(effort, thresholds);
     WriteEffort(effort);
     return true;
+}
+
+bool CSportTrack::OfferDeviceThresholds() {
+    if (!m_line || !m_user) return false;
+    const wivDeviceThresholds given = wivLine_GetDeviceThresholds(m_line);
+    uint64_t start = 0;
+    uint64_t end = 0;
+    if (!given.Any() || !SportLineTimes(m_line, start, end)) return false;
+    // The day is that of the track's start, as its statistics will have it.
+    m_start = start;
+    m_end = end;
+    return m_user->OfferDeviceThresholds(GetStartDate(true), given);
+}
+
+bool CSportTrack::ZonesWaitForTrack() {
+    return !m_line && GetEffort().zoneThresholds != GetThresholdsOfDay();
 }
 
 std::vector<EffortSample> CSportTrack::GetEffortSamples() {
@@ -542,11 +582,10 @@ void CSportTrack::GetHeartRateZones(int64_t (&times)[kSportZoneCount],
     if (!p) return;
     const int32_t divisor = PercentDivisor();
     for (int32_t k = 1; k < count; ++k) {
-        const int64_t dt = p[k].elapsed - p[k - 1].elapsed;
+        const int64_t dt = ZoneStep(p[k], p[k].elapsed - p[k - 1].elapsed);
         double heart = 0;
         // A heart rate of 0 is none, as in the average.
-        if (!ZoneStep(p[k], dt) || !wivWayPoint_GetReading(p[k].waypoint, kSensorBPM, &heart) ||
-            !(heart > 0))
+        if (dt <= 0 || !wivWayPoint_GetReading(p[k].waypoint, kSensorBPM, &heart) || !(heart > 0))
             continue;
         const int zone = ZoneOf(heart * 100 / divisor, kZoneBounds);
         times[zone] += dt;
@@ -560,10 +599,10 @@ void CSportTrack::GetCadenceRanges(int64_t (&times)[kSportZoneCount]) {
     const TrackProfilePoint* p = GetProfile(count);
     if (!p) return;
     for (int32_t k = 1; k < count; ++k) {
-        const int64_t dt = p[k].elapsed - p[k - 1].elapsed;
+        const int64_t dt = ZoneStep(p[k], p[k].elapsed - p[k - 1].elapsed);
         double cadence = 0;
         // Coasting (a cadence of 0 read) is time below the lowest bound.
-        if (ZoneStep(p[k], dt) && wivWayPoint_GetReading(p[k].waypoint, kSensorRPM, &cadence))
+        if (dt > 0 && wivWayPoint_GetReading(p[k].waypoint, kSensorRPM, &cadence))
             times[ZoneOf(cadence, kCadenceBounds)] += dt;
     }
 }

@@ -23,7 +23,7 @@ struct wivLine_C;
 struct wivWayPoint_C;
 
 // The version of the statistics an activity's fields were computed with.
-constexpr double kSportStatisticsVersion = 0.112;
+constexpr double kSportStatisticsVersion = 0.113;
 // Heart-rate zones and cadence ranges.
 constexpr int kSportZoneCount = 6;
 
@@ -199,6 +199,12 @@ class CSportTrack : public CSportObj {
     // than those they were counted against: all of them from the track when linked, else those
     // the weighted power gives. Whether anything changed.
     bool UpdateEffortThresholds();
+    // Offers its user the thresholds the device counted its zones against, as its track keeps
+    // them (CSportUser::OfferDeviceThresholds, dated by its day); whether they changed.
+    bool OfferDeviceThresholds();
+    // Whether the zones and the heart-rate load count against other thresholds than those of
+    // its day, as they wait for the activity's track to be counted again.
+    bool ZonesWaitForTrack();
     // The samples of the linked track (EffortSamplesOf); empty when not linked.
     std::vector<EffortSample> GetEffortSamples();
     // 220 less the user's age in years (the age from the user's birth date, else from 1980);

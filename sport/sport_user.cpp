@@ -62,6 +62,19 @@ void CSportUser::SetThresholds(const CAthleteThresholds& thresholds) {
     for (CSportTrack* activity : m_activities) activity->UpdateEffortThresholds();
 }
 
+bool CSportUser::OfferDeviceThresholds(const CSportDate& day, const wivDeviceThresholds& given) {
+    const std::pair<ThresholdKind, double> values[] = {
+        {ThresholdKind::Power, given.power},
+        {ThresholdKind::HeartRate, given.heartRate},
+        {ThresholdKind::MaxHeartRate, given.maxHeartRate},
+        {ThresholdKind::RestingHeartRate, given.restingHeartRate},
+    };
+    bool changed = false;
+    for (const auto& [kind, value] : values) changed |= m_thresholds.SetDevice(kind, day, value);
+    if (changed) SaveAthleteThresholds(m_fields, m_thresholds);
+    return changed;
+}
+
 void CSportUser::Save() {
     // Ten years of daily records are not written again for one changed note.
     if (!m_goalSaved || m_goal != m_savedGoal) SaveSportGoal(m_fields, m_goal);

@@ -16,6 +16,7 @@
 #include "sport/sport_daily_record.h"
 #include "sport/sport_fields.h"
 #include "sport/sport_goal.h"
+#include "store/objects/device_thresholds.h"
 
 class CSportEquipment;
 class CSportTrack;
@@ -56,6 +57,10 @@ class CSportUser : public CSportObj {
     void SetBirth(const CSportDate& birth);
     void SetActive(bool active);
     void SetThresholds(const CAthleteThresholds& thresholds);
+    // Takes the thresholds a device gave with an activity of the day among the devices' values
+    // (CAthleteThresholds::SetDevice) and writes them; the activities are left to the caller.
+    // Whether they changed.
+    bool OfferDeviceThresholds(const CSportDate& day, const wivDeviceThresholds& given);
 
     // Writes what changed since the last save: the goal when it did, the daily records put
     // since, and the equipment. They count as written once the store's save succeeded

@@ -144,11 +144,12 @@ std::vector<NamedValue> EffortFigures(const ActivityEffort& effort) {
 }
 
 std::vector<ZoneRow> PowerZoneRows(const ActivityEffort& effort) {
-    return ZoneRows(effort.powerZones, kPowerZones, effort.thresholds.power, u"W");
+    return ZoneRows(effort.powerZones, kPowerZones, effort.zoneThresholds.power, u"W");
 }
 
 std::vector<ZoneRow> HeartRateZoneRows(const ActivityEffort& effort) {
-    return ZoneRows(effort.heartRateZones, kHeartRateZones, effort.thresholds.heartRate, u"bpm");
+    return ZoneRows(effort.heartRateZones, kHeartRateZones, effort.zoneThresholds.heartRate,
+                    u"bpm");
 }
 
 std::vector<NamedValue> ActivityBestRows(const ActivityEffort& effort, bool run) {

@@ -1,17 +1,15 @@
 #include "sportviews/activity_lap_table.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
 #include "app/localized_strings.h"
 #include "app/resource_ids.h"
-#include "sport/activity_laps.h"
-#include "sport/activity_stretches.h"
-#include "sport/sport_calendar.h"
+#include "sport/activity_lap_rows.h"
 #include "sport/sport_track.h"
 #include "sport/training_texts.h"
 #include "store/objects/lap_values.h"
-#include "store/projects/track_line.h"
 #include "store/values/c_locale_number.h"
 #include "store/values/unit_formatter.h"
 
@@ -52,9 +50,6 @@ class Figures {
     Figure Height(double metres) const { return Fixed(m_units.ConvertAltitude(metres), 0); }
     static Figure Whole(double value) { return Fixed(value, 0); }
     static Figure Duration(double seconds) { return {training_texts::Clock(seconds), seconds}; }
-    static Figure Ticks(int64_t ticks) {
-        return Duration(static_cast<double>(ticks) / kTicksPerSecond);
-    }
 
   private:
     static Figure Fixed(double value, int decimals) {
@@ -83,37 +78,6 @@ double Step(int column) {
     }
 }
 
-// The device's figures of a lap in the store's units: below 0 none.
-bool Given(double value) {
-    return value >= 0 && std::isfinite(value);
-}
-// A reading whose 0 is none: no heart beats 0 times a minute, and a speed, cadence or power of
-// 0 over a whole lap is a device that had no sensor.
-bool GivenReading(double value) {
-    return value > 0 && std::isfinite(value);
-}
-
-// The time of day of a file time in the activity's zone.
-class ClockOfDay {
-  public:
-    explicit ClockOfDay(CSportTrack& activity) {
-        std::u16string text;
-        activity.GetTimeZone(m_bias, m_daylight, text);
-    }
-    std::u16string operator()(uint64_t fileTime) const {
-        if (fileTime == 0) return {};
-        int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-        FileTimeToDateTimeParts(fileTime, year, month, day, hour, minute, second, m_bias,
-                                m_daylight);
-        return Wide(FormatIntC(hour, 2) + ':' + FormatIntC(minute, 2) + ':' +
-                    FormatIntC(second, 2));
-    }
-
-  private:
-    int32_t m_bias = 0;
-    bool m_daylight = false;
-};
-
 // Ours, and the device's beside it where it reads otherwise by a step or more (or ours is none).
 void Put(LapCell& cell, const Figure& ours, const Figure& device, double step) {
     cell.value = ours.text;
@@ -127,80 +91,64 @@ struct ColumnFigures {
     Figure cells[kLapColumnCount];
 };
 
-ColumnFigures DeviceFiguresOf(const wivLapValues& lap, const Figures& figures) {
-    ColumnFigures d;
-    Figure* c = d.cells;
-    if (Given(lap.elapsed)) c[kLapColElapsed] = Figures::Duration(lap.elapsed);
-    // Some computers write a timer time of 0 for every lap, however long: that is no count.
-    if (Given(lap.timer) && (lap.timer > 0 || lap.end <= lap.start))
-        c[kLapColTimer] = Figures::Duration(lap.timer);
-    if (Given(lap.distance)) c[kLapColDistance] = figures.Distance(lap.distance / 1000);
-    if (GivenReading(lap.avgSpeed)) c[kLapColAvgSpeed] = figures.Speed(lap.avgSpeed);
-    if (GivenReading(lap.maxSpeed)) c[kLapColMaxSpeed] = figures.Speed(lap.maxSpeed);
-    if (GivenReading(lap.avgHeartRate)) c[kLapColAvgHeartRate] = Figures::Whole(lap.avgHeartRate);
-    if (GivenReading(lap.maxHeartRate)) c[kLapColMaxHeartRate] = Figures::Whole(lap.maxHeartRate);
-    if (GivenReading(lap.avgCadence)) c[kLapColAvgCadence] = Figures::Whole(lap.avgCadence);
-    if (GivenReading(lap.maxCadence)) c[kLapColMaxCadence] = Figures::Whole(lap.maxCadence);
-    if (GivenReading(lap.avgPower)) c[kLapColAvgPower] = Figures::Whole(lap.avgPower);
-    if (GivenReading(lap.maxPower)) c[kLapColMaxPower] = Figures::Whole(lap.maxPower);
-    if (Given(lap.ascent)) c[kLapColAscent] = figures.Height(lap.ascent);
-    if (Given(lap.calories)) c[kLapColCalories] = Figures::Whole(lap.calories);
-    if (lap.lengths >= 0) c[kLapColLengths].text = Wide(FormatIntC(lap.lengths, 1));
-    c[kLapColStroke].text = SwimStrokeName(lap.stroke);
-    return d;
-}
+// The figure each column shows (-1: the moving time or the stroke, which are no figure of both).
+constexpr int32_t kColumnFigure[kLapColumnCount] = {
+    -1,  // number
+    -1,  // start
+    kLapFigureElapsed,
+    kLapFigureTimer,  // elapsed, timer
+    -1,               // moving
+    kLapFigureDistance,
+    kLapFigureAvgSpeed,
+    kLapFigureMaxSpeed,
+    kLapFigureAvgHeartRate,
+    kLapFigureMaxHeartRate,
+    kLapFigureAvgCadence,
+    kLapFigureMaxCadence,
+    kLapFigureAvgPower,
+    kLapFigureMaxPower,
+    kLapFigureAscent,
+    kLapFigureCalories,
+    kLapFigureLengths,
+    -1,  // stroke
+};
 
-// Our figures of a stretch; none but its times where no point lies in it.
-ColumnFigures OurFigures(const SportLapFigures& f, const Figures& figures) {
-    ColumnFigures o;
-    Figure* c = o.cells;
-    // A stretch that ends before it begins has no figures of ours at all.
-    if (f.elapsed <= 0 && f.points == 0) return o;
-    c[kLapColElapsed] = Figures::Ticks(f.elapsed);
-    c[kLapColTimer] = Figures::Ticks(f.timer);
-    if (f.points == 0) return o;
-    c[kLapColMoving] = Figures::Ticks(f.moving);
-    c[kLapColDistance] = figures.Distance(f.distance);
-    if (f.timer > 0) c[kLapColAvgSpeed] = figures.Speed(f.averageSpeed);
-    if (f.maxSpeed > 0) c[kLapColMaxSpeed] = figures.Speed(f.maxSpeed);
-    const SportSensorFigures& s = f.sensors;
-    if (s.highHeartRate > 0) {
-        c[kLapColAvgHeartRate] = Figures::Whole(s.averageHeartRate);
-        c[kLapColMaxHeartRate] = Figures::Whole(s.highHeartRate);
+// The cells of a stretch's values in the columns' forms.
+ColumnFigures ColumnsOf(const SportLapValues& values, const Figures& figures) {
+    ColumnFigures c;
+    for (int column = kLapColElapsed; column < kLapColumnCount; ++column) {
+        const int32_t figure = kColumnFigure[column];
+        const double value = figure >= 0               ? values.figure[figure]
+                             : column == kLapColMoving ? values.moving
+                                                       : -1;
+        if (value < 0) continue;
+        Figure& cell = c.cells[column];
+        switch (column) {
+            case kLapColElapsed:
+            case kLapColTimer:
+            case kLapColMoving:
+                cell = Figures::Duration(value);
+                break;
+            case kLapColDistance:
+                cell = figures.Distance(value);
+                break;
+            case kLapColAvgSpeed:
+            case kLapColMaxSpeed:
+                cell = figures.Speed(value);
+                break;
+            case kLapColAscent:
+                cell = figures.Height(value);
+                break;
+            case kLapColLengths:
+                cell.text = Wide(FormatIntC(static_cast<int64_t>(value), 1));
+                break;
+            default:
+                cell = Figures::Whole(value);
+                break;
+        }
     }
-    if (s.maxCadence > 0) {
-        c[kLapColAvgCadence] = Figures::Whole(s.averageCadence);
-        c[kLapColMaxCadence] = Figures::Whole(s.maxCadence);
-    }
-    if (s.maxPower > 0) {
-        c[kLapColAvgPower] = Figures::Whole(s.averagePower);
-        c[kLapColMaxPower] = Figures::Whole(s.maxPower);
-    }
-    c[kLapColAscent] = figures.Height(f.ascent);
-    return o;
-}
-
-// Whether the profile is one of the points, element by element.
-bool ProfileOf(const TrackProfilePoint* profile, int32_t count,
-               const std::vector<TrackSample>& points) {
-    if (!profile || count < 0 || static_cast<size_t>(count) != points.size()) return false;
-    for (size_t i = 0; i < points.size(); ++i) {
-        if (profile[i].waypoint != points[i].waypoint) return false;
-    }
-    return true;
-}
-
-// Whether the logged times never fall: the stretches' points are then found in one walk.
-bool LoggedTimesRise(const std::vector<TrackSample>& points) {
-    int64_t last = 0;
-    bool any = false;
-    for (const TrackSample& p : points) {
-        if (!p.hasLog) continue;
-        if (any && p.time < last) return false;
-        last = p.time;
-        any = true;
-    }
-    return true;
+    c.cells[kLapColStroke].text = SwimStrokeName(values.stroke);
+    return c;
 }
 
 // The figures only the device gives, shown as they are.
@@ -208,20 +156,22 @@ bool DeviceOnly(int column) {
     return column == kLapColCalories || column == kLapColLengths || column == kLapColStroke;
 }
 
-// The lengths of the pool that start from the lap's start until the next lap's (next): a row
-// each, numbered among those swum. A length belongs to one lap, however its device's whole
-// seconds make the laps overlap.
-std::vector<LapRow> LengthRows(const wivLapValues& lap, uint64_t next,
-                               const std::vector<wivLapValues>& lengths, const Figures& figures,
-                               const ClockOfDay& clock) {
+// The rows of the lengths of the pool that start from the lap's start until the next lap's
+// (next), numbered among those swum, taken from the lengths by their start from `at` on, which
+// moves past them: a length belongs to one lap, however its device's whole seconds make the laps
+// overlap, and each is looked at once for all the laps.
+std::vector<LapRow> LengthRows(uint64_t start, uint64_t next,
+                               const std::vector<wivLapValues>& lengths, size_t& at,
+                               const Figures& figures, const SportClockOfDay& clock) {
     std::vector<LapRow> rows;
+    while (at < lengths.size() && lengths[at].start < start) ++at;
     int swum = 0;
-    for (const wivLapValues& length : lengths) {
-        if (length.start < lap.start || length.start >= next) continue;
+    for (; at < lengths.size() && lengths[at].start < next; ++at) {
+        const wivLapValues& length = lengths[at];
         LapRow row;
         row.start = length.start;
         row.end = length.end;
-        const ColumnFigures d = DeviceFiguresOf(length, figures);
+        const ColumnFigures d = ColumnsOf(SportLapDeviceValues(length), figures);
         for (int c = kLapColElapsed; c < kLapColumnCount; ++c) row.cells[c].value = d.cells[c].text;
         row.cells[kLapColLengths].value.clear();
         row.cells[kLapColNumber].value =
@@ -243,57 +193,35 @@ LapTable BuildLapTable(CSportTrack& activity) {
     LapTable table;
     const CUnitFormatter& units = GetUnitFormatter();
     const Figures figures(units);
-    const ClockOfDay clock(activity);
-    const std::vector<wivLapValues> all = activity.GetLaps();
-    std::vector<wivLapValues> laps, lengths;
-    for (const wivLapValues& v : all) {
-        if (v.type == kLapLap) laps.push_back(v);
-        if (v.type == kLapLength || v.type == kLapRest) lengths.push_back(v);
-    }
-    // Ours over the track's points where it is open.
-    const wivLine_C* line = activity.GetLineQuietly();
-    const std::vector<TrackSample> points =
-        line ? ListTrackSamples(line) : std::vector<TrackSample>();
-    // The profile the activity keeps where it is that of these points (as it is unless the
-    // track changed since), else one made of them: a long track's takes long to make.
-    int32_t kept = 0;
-    const TrackProfilePoint* profile = line ? activity.GetProfile(kept) : nullptr;
-    std::unique_ptr<TrackProfilePoint[]> made;
-    if (!ProfileOf(profile, kept, points)) {
-        made = BuildTrackProfile(points.data(), points.size());
-        profile = made.get();
-    }
-    table.linked = !points.empty();
-    const SportAverageRules rules = SportAverageRulesOf(points, all);
-    const std::vector<SportStretch> stretches =
-        SportStretchesOf(laps, profile, points.size(), units.DistanceToKm(1));
-    table.splits = laps.empty();
-    // Where the search for a stretch's points begins: the first point of the one before, while
-    // the stretches follow each other over points whose times rise.
-    const bool rising = LoggedTimesRise(points);
-    size_t from = 0;
-    uint64_t lastStart = 0;
+    const SportClockOfDay clock(activity);
+    const SportLapList list = SportLapListOf(activity, units.DistanceToKm(1));
+    table.splits = list.splits;
+    table.linked = list.linked;
+    // The lengths of a pool by their start (the activity's stretches come so).
+    std::vector<wivLapValues> lengths = activity.GetLaps();
+    lengths.erase(std::remove_if(lengths.begin(), lengths.end(),
+                                 [](const wivLapValues& v) {
+                                     return v.type != kLapLength && v.type != kLapRest;
+                                 }),
+                  lengths.end());
+    size_t nextLength = 0;
     int number = 0;
-    for (const SportStretch& stretch : stretches) {
+    table.rows.reserve(list.entries.size());
+    for (size_t i = 0; i < list.entries.size(); ++i) {
+        const SportLapEntry& entry = list.entries[i];
         LapRow row;
-        row.start = stretch.start;
-        row.end = stretch.end;
+        row.start = entry.start;
+        row.end = entry.end;
         row.cells[kLapColNumber].value = Wide(FormatIntC(++number, 1));
-        row.cells[kLapColStart].value = clock(stretch.start);
-        ColumnFigures device;
-        if (stretch.lap >= 0) {
-            const size_t k = static_cast<size_t>(stretch.lap);
-            device = DeviceFiguresOf(laps[k], figures);
-            const uint64_t next = k + 1 < laps.size() ? laps[k + 1].start : UINT64_MAX;
-            row.lengths = LengthRows(laps[k], next, lengths, figures, clock);
+        row.cells[kLapColStart].value = clock(entry.start);
+        const ColumnFigures device = ColumnsOf(entry.device, figures);
+        if (entry.lap >= 0) {
+            const uint64_t next =
+                i + 1 < list.entries.size() ? list.entries[i + 1].start : UINT64_MAX;
+            row.lengths = LengthRows(entry.start, next, lengths, nextLength, figures, clock);
         }
-        if (table.linked && stretch.start != 0) {
-            if (!rising || stretch.start < lastStart) from = 0;
-            const ColumnFigures ours = OurFigures(
-                ComputeLapFigures(points, profile, stretch.start, stretch.end, rules, from),
-                figures);
-            if (rising) from = SportSampleAt(points, stretch.start, from);
-            lastStart = stretch.start;
+        if (table.linked && entry.start != 0) {
+            const ColumnFigures ours = ColumnsOf(entry.ours, figures);
             for (int c = kLapColElapsed; c < kLapColumnCount; ++c) {
                 if (DeviceOnly(c))
                     row.cells[c].value = device.cells[c].text;

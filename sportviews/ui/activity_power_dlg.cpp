@@ -1,5 +1,7 @@
 #include "sportviews/ui/activity_power_dlg.h"
 
+#include <cmath>
+
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -185,8 +187,18 @@ void CActivityPowerDlg::Refresh() {
     if (m_activity && !effort.hasPower) missing << LocalizedText(kStrNoPowerRecorded);
     if (m_activity && effort.hasPower && !(effort.thresholds.power > 0))
         missing << LocalizedMessage(kStrNoThresholdPower);
-    if (m_activity && !effort.heartRateZones.empty() && !(effort.thresholds.heartRate > 0))
+    if (m_activity && !effort.heartRateZones.empty() && !(effort.zoneThresholds.heartRate > 0))
         missing << LocalizedMessage(kStrNoThresholdHeartRate);
+    if (m_activity && effort.hasPower && !effort.PowerCoversTheLoad() &&
+        effort.heartRateLoad > 0) {
+        const double share = effort.timerSeconds > 0
+                                 ? std::floor(effort.powerSeconds / effort.timerSeconds * 100)
+                                 : 0;
+        missing << LocalizedFormat(kStrHeartRateLoadStandsIn,
+                                   QString::number(share, 'f', 0) + QStringLiteral(" %"));
+    }
+    if (m_activity && m_activity->ZonesWaitForTrack())
+        missing << LocalizedMessage(kStrZonesWaitForTrack);
     m_missing->setText(missing.join(QLatin1Char('\n')));
     m_thresholds->setEnabled(m_activity && m_activity->GetUser());
 }

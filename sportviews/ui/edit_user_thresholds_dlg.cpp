@@ -73,6 +73,11 @@ CEditUserThresholdsDlg::CEditUserThresholdsDlg(CSportUser* user, QWidget* parent
         for (const DatedThreshold& entry : thresholds.Values(kind))
             AddRow(kind, entry.from, entry.value);
     }
+    for (int k = 0; k < kThresholdKindCount; ++k) {
+        const auto kind = static_cast<ThresholdKind>(k);
+        for (const DatedThreshold& entry : thresholds.DeviceValues(kind))
+            AddDeviceRow(kind, entry);
+    }
     const ThresholdsOn today = thresholds.On(Today(), m_user->GetBirth());
     if (today.maxHeartRate.estimated) {
         m_estimate->setText(
@@ -103,8 +108,31 @@ int CEditUserThresholdsDlg::AddRow(ThresholdKind kind, const CSportDate& from, d
     return row;
 }
 
+void CEditUserThresholdsDlg::AddDeviceRow(ThresholdKind kind, const DatedThreshold& given) {
+    const int row = m_table->rowCount();
+    m_table->insertRow(row);
+    const QDate day(given.from.year, given.from.month, given.from.day);
+    const QString cells[] = {
+        LocalizedText(kKindNames[static_cast<int>(kind)]),
+        LocalizedFormat(kStrThresholdFromDevice, day.toString(QStringLiteral("yyyy-MM-dd"))),
+        QString::number(given.value, 'f', 0)};
+    for (int column = 0; column < 3; ++column) {
+        auto* item = new QTableWidgetItem(cells[column]);
+        // As the device gave it: neither edited nor removed here.
+        item->setFlags(Qt::ItemIsEnabled);
+        m_table->setItem(row, column, item);
+    }
+}
+
 CAthleteThresholds CEditUserThresholdsDlg::Thresholds() const {
     CAthleteThresholds thresholds;
+    if (m_user) {
+        for (int k = 0; k < kThresholdKindCount; ++k) {
+            const auto kind = static_cast<ThresholdKind>(k);
+            for (const DatedThreshold& entry : m_user->GetThresholds().DeviceValues(kind))
+                thresholds.SetDevice(kind, entry.from, entry.value);
+        }
+    }
     for (int row = 0; row < m_table->rowCount(); ++row) {
         const auto* kinds = qobject_cast<QComboBox*>(m_table->cellWidget(row, 0));
         const auto* date = qobject_cast<QDateEdit*>(m_table->cellWidget(row, 1));
@@ -119,8 +147,10 @@ CAthleteThresholds CEditUserThresholdsDlg::Thresholds() const {
 
 void CEditUserThresholdsDlg::OnRemove() {
     QList<int> rows;
-    for (const QModelIndex& index : m_table->selectionModel()->selectedRows())
-        rows.append(index.row());
+    for (const QModelIndex& index : m_table->selectionModel()->selectedRows()) {
+        // The devices' rows are no row of the user's.
+        if (m_table->cellWidget(index.row(), 0)) rows.append(index.row());
+    }
     std::sort(rows.begin(), rows.end(), std::greater<int>());
     for (int row : rows) m_table->removeRow(row);
 }

@@ -10,6 +10,9 @@ enum wivLapType : uint8_t {
     kLapLap = 2,
     kLapLength = 3,  // a length of a pool swum
     kLapRest = 4,    // a length of a pool spent resting at the wall
+    // A pause of the device's timer: from its stop to its start again, with no figures. The
+    // steps of the track's points count as timer time less what of them lies in its pauses.
+    kLapPause = 5,
 };
 
 // Added to a stretch's type: the whole of that stretch as its device summed it up, which both

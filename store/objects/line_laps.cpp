@@ -113,9 +113,10 @@ std::vector<wivLap_C*> wivLine_ListLaps(const wivLine_C* line, uint8_t type) {
 }
 
 std::vector<wivLapValues> wivLine_GetLaps(const wivLine_C* line, uint8_t type) {
+    const std::vector<wivLap_C*> laps = wivLine_ListLaps(line, type);
     std::vector<wivLapValues> values;
-    for (const wivLap_C* lap : wivLine_ListLaps(line, type))
-        values.push_back(wivLap_GetValues(lap));
+    values.reserve(laps.size());
+    for (const wivLap_C* lap : laps) values.push_back(wivLap_GetValues(lap));
     return values;
 }
 

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "store/objects/line.h"
+#include "store/objects/line_laps.h"
 #include "store/objects/waypoint.h"
 #include "store/projects/log_poi.h"
 #include "store/projects/project_db.h"
@@ -107,6 +108,10 @@ void ListTrackSamples(const wivLine_C* line, std::vector<TrackSample>& samples) 
         if (distances && wivWayPoint_GetDistance(wp, &metres)) s.deviceDistance = metres;
         samples.push_back(s);
     });
+    std::vector<TrackPause> pauses;
+    for (const wivLapValues& pause : wivLine_GetLaps(line, kLapPause))
+        pauses.push_back({static_cast<int64_t>(pause.start), static_cast<int64_t>(pause.end)});
+    SetTrackPauses(samples.data(), samples.size(), std::move(pauses));
 }
 
 bool HasTrackBaroHeight(const wivLine_C* line) {

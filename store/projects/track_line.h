@@ -13,7 +13,8 @@
 struct wivLine_C;
 
 // Every waypoint of the line in chain order with its position, barometric altitude, logged
-// time and speed, zoom level, pause mark and the distance its device measured.
+// time and speed, zoom level, the pause of its step (its mark, and where the line keeps its
+// timer's pauses their part of the step: SetTrackPauses) and the distance its device measured.
 std::vector<TrackSample> ListTrackSamples(const wivLine_C* line);
 // The same into samples, whose room a caller that lists again and again keeps.
 void ListTrackSamples(const wivLine_C* line, std::vector<TrackSample>& samples);

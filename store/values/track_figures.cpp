@@ -25,11 +25,9 @@ void TrackMotion::AddStep(int64_t dt, double speed) {
 }
 
 void TrackMotion::AddStepInto(int64_t dt, const TrackSample& point) {
-    if (!point.endsPause) {
-        AddStep(dt, point.speed);
-    } else if (dt >= 0) {
-        AddTo(paused, dt);
-    }
+    const int64_t stood = TrackPausedIn(point, dt);
+    AddTo(paused, stood);
+    AddStep(dt - stood, point.speed);
 }
 
 void TrackFigures::Add(const TrackSample& point) {
@@ -119,4 +117,45 @@ TrackFigures ComputeTrackFigures(const TrackSample* points, size_t count) {
     TrackFigures figures;
     for (size_t i = 0; points && i < count; ++i) figures.Add(points[i]);
     return figures;
+}
+
+void SetTrackPauses(TrackSample* points, size_t count, std::vector<TrackPause> pauses) {
+    // Merged into pauses that neither overlap nor touch, by their stops.
+    pauses.erase(std::remove_if(pauses.begin(), pauses.end(),
+                                [](const TrackPause& p) { return p.start <= p.stop; }),
+                 pauses.end());
+    if (pauses.empty() || !points) return;
+    std::sort(pauses.begin(), pauses.end(),
+              [](const TrackPause& a, const TrackPause& b) { return a.stop < b.stop; });
+    size_t merged = 0;
+    for (size_t i = 1; i < pauses.size(); ++i) {
+        if (pauses[i].stop <= pauses[merged].start)
+            pauses[merged].start = std::max(pauses[merged].start, pauses[i].start);
+        else
+            pauses[++merged] = pauses[i];
+    }
+    pauses.resize(merged + 1);
+    bool anyLogged = false;
+    int64_t before = 0;
+    for (size_t i = 0; i < count; ++i) {
+        TrackSample& point = points[i];
+        if (!point.hasLog) continue;
+        const int64_t from = before, to = point.time;
+        const bool stepped = anyLogged && to > from;
+        anyLogged = true;
+        before = point.time;
+        if (!stepped) continue;
+        // The first pause that ends after the step begins, and those after it up to its end.
+        auto it = std::upper_bound(pauses.begin(), pauses.end(), from,
+                                   [](int64_t t, const TrackPause& p) { return t < p.start; });
+        int64_t stood = 0;
+        for (; it != pauses.end() && it->stop < to; ++it) {
+            const int64_t a = std::max(it->stop, from), b = std::min(it->start, to);
+            if (stood == 0) point.runBeforePause = a - from;
+            stood += b - a;
+        }
+        if (stood == 0) continue;
+        point.paused = stood;
+        point.endsPause = true;
+    }
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "store/values/track_profile.h"
 
@@ -49,18 +50,30 @@ int64_t TrackTimeSpan(int64_t from, int64_t to);
 struct TrackMotion {
     int64_t moving = 0;   // 100 ns units
     int64_t stopped = 0;  // 100 ns units
-    // The steps into points that end a pause (100 ns units): the device's timer did not run,
-    // so they are neither moving nor stopped.
+    // What of the steps into points that end a pause the device's timer stood (100 ns units,
+    // TrackPausedIn): neither moving nor stopped.
     int64_t paused = 0;
     // Counts a step of dt (100 ns units) into a point logged at speed (km/h): stopped when it
     // is longer than the stop gap or the point stands (an implausible speed is none), else
     // moving. A step back in time is a fault of the log and counts as neither. A sum that would
     // pass the 64-bit range stays at its top.
     void AddStep(int64_t dt, double speed);
-    // The same of a step into the point: paused where the point ends a pause, else by its
-    // speed.
+    // The same of a step into the point: what of it the timer stood is paused, the rest counts
+    // by the point's speed.
     void AddStepInto(int64_t dt, const TrackSample& point);
 };
+
+// A pause of a device's timer, from its stop to its start again (file times).
+struct TrackPause {
+    int64_t stop = 0;
+    int64_t start = 0;
+};
+
+// Gives each logged point the pause of the timer in its step from the logged point before: what
+// of the step the pauses (in any order, overlapping or not) take, where the first of them
+// begins, and the mark of a pause (TrackSample::endsPause) where they take any of it. A point's
+// own mark stays where no pause falls in its step, as the timer stood for the whole of it then.
+void SetTrackPauses(TrackSample* points, size_t count, std::vector<TrackPause> pauses);
 
 // The time a device's timer ran over an elapsed time whose pauses took paused (100 ns units):
 // never below 0.

@@ -151,6 +151,7 @@ std::unique_ptr<TrackProfilePoint[]> BuildTrackProfile(const TrackSample* s, siz
         }
         p[i].waypoint = s[i].waypoint;
         p[i].endsPause = s[i].endsPause ? 1 : 0;
+        p[i].paused = s[i].paused;
         p[i].speed = speed;
         p[i].elapsed = i == 0 ? 0 : TrackTimeSpan(first, time);
         if (i > 0) {

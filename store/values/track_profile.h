@@ -25,17 +25,29 @@ struct TrackSample {
     wivWayPoint_C* waypoint = nullptr;
     wivGeoPos pos;            // GPS altitude in pos.alt
     double baroAltitude = 0;  // fMBarAlti
-    bool hasLog = false;      // a logger record gave the time and speed
     int64_t time = 0;         // file time
     double speed = 0;         // km/h
     int level = -1;           // zoom level
-    // The point ends a pause: the device's timer stopped after the point before it and started
-    // again here, so the step to it is no time under way (wivWayPoint_EndsPause).
+    bool hasLog = false;      // a logger record gave the time and speed
+    // The point ends a pause: the device's timer stood in the step to it from the logged point
+    // before (wivWayPoint_EndsPause). How long it stood there, where the track keeps its timer's
+    // pauses (kLapPause, lap_values.h): paused (100 ns units), after it ran for runBeforePause;
+    // where it keeps none, paused is 0 and the whole step is the pause (TrackPausedIn).
     bool endsPause = false;
+    int64_t paused = 0;
+    int64_t runBeforePause = 0;
     // Metres from its start that the device measured to the point (wivWayPoint_GetDistance);
     // below 0 for none.
     double deviceDistance = -1;
 };
+
+// The part of a step of dt (100 ns units) into the point that the device's timer stood: its
+// pause where the track keeps how long, the whole step where the point only ends one.
+template <class Point>
+int64_t TrackPausedIn(const Point& point, int64_t dt) {
+    if (dt <= 0 || !point.endsPause) return 0;
+    return point.paused > 0 && point.paused < dt ? point.paused : dt;
+}
 
 struct TrackProfilePoint {
     wivWayPoint_C* waypoint;
@@ -45,6 +57,7 @@ struct TrackProfilePoint {
     double speed;         // logged km/h (a point without a record repeats the one before)
     uint8_t key;          // 1 for a key point of the altitude smoothing
     uint8_t endsPause;    // 1 where the point ends a pause (TrackSample)
+    int64_t paused;       // of the step to it, the time the timer stood (TrackSample)
     double altitude;      // metres; a point without a height holds the last before it
     double heldAltitude;  // the altitude of the most recent key point
     double grade;         // percent, within [-30, 30]

@@ -647,6 +647,116 @@ TEST(FitReader, TracksAreSessionsAndPausesAreMarks) {
     }
 }
 
+// The timer's pauses from its stop to its start again, as its events give them, and the marks
+// of the records whose step from the record before falls in one: one within the stop, the first
+// after the start where the step to it holds the pause.
+TEST(FitReader, TheTimersPausesAreItsStopsToItsStarts) {
+    const struct {
+        const char* name;
+        std::function<std::string()> bytes;
+        std::string tracks;
+        std::vector<std::pair<int, int>> pauses;  // seconds after kStart
+    } cases[] = {
+        {"a record within the stop, just before the start",
+         [] {
+             FitBuilder b = Multi();
+             Rides(b, 0, 4);
+             b.Data(3, {FitTime(kStart + 5), 0, 4});
+             Rides(b, 33, 33);
+             b.Data(3, {FitTime(kStart + 34), 0, 0});
+             return Rides(b, 34, 36).File();
+         },
+         "a1 9 [5 6]",
+         {{5, 34}}},
+        {"a record at the start written before the start's event",
+         [] {
+             FitBuilder b = Multi();
+             Rides(b, 0, 4);
+             b.Data(3, {FitTime(kStart + 5), 0, 1});
+             Rides(b, 9, 10);
+             b.Data(3, {FitTime(kStart + 10), 0, 0});
+             return Rides(b, 11, 12).File();
+         },
+         "a1 9 [5 6]",
+         {{5, 10}}},
+        {"a stop never followed by a start holds the records after it",
+         [] {
+             FitBuilder b = Multi();
+             Rides(b, 0, 4);
+             b.Data(3, {FitTime(kStart + 4), 0, 4});
+             return Rides(b, 5, 7).File();
+         },
+         "a1 8 [5 6 7]",
+         {{4, 7}}},
+        {"two stops before one start make one pause",
+         [] {
+             FitBuilder b = Multi();
+             Rides(b, 0, 4);
+             b.Data(3, {FitTime(kStart + 4), 0, 1});
+             b.Data(3, {FitTime(kStart + 6), 0, 4});
+             b.Data(3, {FitTime(kStart + 9), 0, 0});
+             return Rides(b, 9, 10).File();
+         },
+         "a1 7 [5]",
+         {{4, 9}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Read r = ReadBytes(c.bytes());
+        ASSERT_EQ(r.result, kLoggerDone);
+        EXPECT_EQ(Tracks(r), c.tracks);
+        std::vector<std::pair<int, int>> pauses;
+        for (const FitTimerPause& p : r.notes.timerPauses)
+            pauses.emplace_back(static_cast<int>(p.stop - kStart),
+                                static_cast<int>(p.start - kStart));
+        EXPECT_EQ(pauses, c.pauses);
+    }
+}
+
+// The thresholds the device counted its zones against: the zones' maximum heart rate before the
+// profile's default, each the first the file gives, none for a field marked invalid.
+TEST(FitReader, TheDevicesThresholdsAreInTheNotes) {
+    constexpr uint16_t kUserProfile = 3, kZonesTarget = 7;
+    const std::vector<Field> zones = {
+        {1, 1, fittest::kUint8}, {2, 1, fittest::kUint8}, {3, 2, fittest::kUint16}};
+    const std::vector<Field> profile = {{8, 1, fittest::kUint8}, {11, 1, fittest::kUint8}};
+    const struct {
+        const char* name;
+        std::function<void(FitBuilder&)> write;
+        double power, heartRate, maxHeartRate, restingHeartRate;
+    } cases[] = {
+        {"none", [](FitBuilder&) {}, -1, -1, -1, -1},
+        {"the zones",
+         [&](FitBuilder& b) {
+             b.Define(5, kZonesTarget, zones).Data(5, {180, 0xFF, 233});
+         },
+         233, -1, 180, -1},
+        {"the profile first, then the zones and the zones again",
+         [&](FitBuilder& b) {
+             b.Define(5, kUserProfile, profile).Data(5, {47, 195});
+             b.Define(6, kZonesTarget, zones).Data(6, {189, 162, 402});
+             b.Data(6, {170, 150, 300});
+         },
+         402, 162, 189, 47},
+        {"the profile alone",
+         [&](FitBuilder& b) {
+             b.Define(5, kUserProfile, profile).Data(5, {60, 205});
+         },
+         -1, -1, 205, 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FitBuilder b = Activity(3);
+        c.write(b);
+        const Read r = ReadBytes(b.File());
+        ASSERT_EQ(r.result, kLoggerDone);
+        EXPECT_EQ(r.notes.thresholds.power, c.power);
+        EXPECT_EQ(r.notes.thresholds.heartRate, c.heartRate);
+        EXPECT_EQ(r.notes.thresholds.maxHeartRate, c.maxHeartRate);
+        EXPECT_EQ(r.notes.thresholds.restingHeartRate, c.restingHeartRate);
+    }
+}
+
 // What the notes keep of sessions and laps, their times taken from the file's clock.
 TEST(FitReader, SessionsAndLapsInTheNotes) {
     FitBuilder b = Multi();

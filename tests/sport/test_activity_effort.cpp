@@ -81,10 +81,10 @@ TEST_F(ActivityEffortTest, TheFiguresAreKeptAndComputedAgainForAnOlderVersion) {
         ASSERT_TRUE(store->Save());
     }
     // The step across the pause is left out of the 1,199 between the samples; the load is of
-    // 200 and 300 W against 250 W.
+    // 200 and 300 W against 250 W. The curve ends with the longest stretch between pauses.
     EXPECT_EQ(computed.timerSeconds, 1198);
     EXPECT_TRUE(computed.hasPower);
-    EXPECT_EQ(computed.curve.back().seconds, 1198);
+    EXPECT_EQ(computed.curve.back().seconds, 599);
     EXPECT_EQ(computed.bests.power[2].value, 300);
     ASSERT_EQ(computed.powerZones.size(), 7u);
     // 80 % and 120 % of the threshold.

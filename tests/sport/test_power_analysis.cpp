@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sport/activity_grid.h"
+#include "sport/best_efforts.h"
 #include "sport/power_analysis.h"
 
 namespace {
@@ -25,9 +26,18 @@ EffortSample At(double seconds, double watts, uint8_t readings = kPower) {
     return s;
 }
 
+// After a pause that took the whole step to it.
 EffortSample Resumed(double seconds, double watts) {
     EffortSample s = At(seconds, watts);
-    s.endsPause = true;
+    s.paused = s.time;
+    return s;
+}
+
+// After a step in which the timer stood for stood seconds, after it ran for ranBefore.
+EffortSample AfterPause(double seconds, double watts, double stood, double ranBefore) {
+    EffortSample s = At(seconds, watts);
+    s.paused = std::llround(stood * kTicksPerSecond);
+    s.runBeforePause = std::llround(ranBefore * kTicksPerSecond);
     return s;
 }
 
@@ -40,26 +50,37 @@ std::vector<EffortSample> EverySecond(const std::vector<double>& watts) {
     return samples;
 }
 
-// The best sum of every length, each window summed on its own: no prefix sums, nothing passed
-// over.
-std::vector<double> BruteForceCurve(const std::vector<int32_t>& watts) {
+// The best average of every duration within one of the stretches (each window summed on its
+// own: no prefix sums, nothing passed over), 0 where no stretch lasts that long.
+std::vector<double> BruteForceCurve(const std::vector<int32_t>& watts,
+                                    const std::vector<size_t>& starts) {
     const size_t n = watts.size();
-    std::vector<int64_t> best(n + 1, 0);
-    for (size_t start = 0; start < n; ++start) {
-        int64_t sum = 0;
-        for (size_t end = start; end < n; ++end) {
-            sum += std::max(watts[end], 0);
-            best[end - start + 1] = std::max(best[end - start + 1], sum);
+    std::vector<int64_t> best(n + 1, -1);
+    for (size_t s = 0; s < starts.size(); ++s) {
+        const size_t end = s + 1 < starts.size() ? starts[s + 1] : n;
+        for (size_t start = starts[s]; start < end; ++start) {
+            int64_t sum = 0;
+            for (size_t last = start; last < end; ++last) {
+                sum += std::max(watts[last], 0);
+                best[last - start + 1] = std::max(best[last - start + 1], sum);
+            }
         }
     }
     std::vector<double> curve(n);
-    for (size_t d = 1; d <= n; ++d) curve[d - 1] = static_cast<double>(best[d]) / d;
+    for (size_t d = 1; d <= n; ++d)
+        curve[d - 1] = best[d] < 0 ? 0 : static_cast<double>(best[d]) / d;
     return curve;
 }
 
+std::vector<int32_t> EveryDuration(size_t n) {
+    std::vector<int32_t> seconds(n);
+    std::iota(seconds.begin(), seconds.end(), 1);
+    return seconds;
+}
+
 void ExpectSameCurve(const std::vector<double>& curve, const std::vector<int32_t>& watts,
-                     const std::string& what) {
-    const std::vector<double> expected = BruteForceCurve(watts);
+                     const std::vector<size_t>& starts, const std::string& what) {
+    const std::vector<double> expected = BruteForceCurve(watts, starts);
     ASSERT_EQ(curve.size(), expected.size()) << what;
     for (size_t d = 0; d < curve.size(); ++d) {
         // Both divide the same whole sum by the same duration.
@@ -111,67 +132,94 @@ std::vector<EffortSample> RandomRide(uint32_t seed, int count) {
             t += 600;
             samples.push_back(Resumed(t, target));
             t += 1;
+        } else if (unit(random) < 0.005) {
+            // A stop within the step: the record before holds the seconds around it.
+            t += 300;
+            samples.push_back(AfterPause(t, target, 290, 3));
+            t += 1;
         }
     }
     return samples;
 }
 
+// The watts of a run of seconds, each read or not.
+struct Seconds {
+    std::vector<int32_t> watts;
+    std::vector<bool> read;
+    Seconds& Add(size_t count, int32_t w, bool r = true) {
+        watts.insert(watts.end(), count, w);
+        read.insert(read.end(), count, r);
+        return *this;
+    }
+};
+
 TEST(PowerAnalysis, TheGridHoldsTakesMeansAndLeavesOutPausesGapsAndSpikes) {
     const struct {
         const char* what;
         std::vector<EffortSample> samples;
-        std::vector<int32_t> power;
-        std::vector<bool> read;
+        Seconds seconds;
+        std::vector<size_t> stretches;
         size_t spikes;
     } cases[] = {
         {"fewer than two samples", {At(0, 100)}, {}, {}, 0},
-        {"a value holds up to 10 s",
-         {At(0, 100), At(3, 200), At(13, 0, 0)},
-         {100, 100, 100, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200},
-         std::vector<bool>(13, true),
+        {"a value holds over a step of up to 30 s of the timer",
+         {At(0, 100), At(3, 200), At(33, 0, 0)},
+         Seconds().Add(3, 100).Add(30, 200),
+         {0},
          0},
         {"a longer step is a gap after its first second",
-         {At(0, 100), At(11, 200), At(12, 0, 0)},
-         {100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 200},
-         {true, false, false, false, false, false, false, false, false, false, false, true},
+         {At(0, 100), At(31, 200), At(32, 0, 0)},
+         Seconds().Add(1, 100).Add(30, 0, false).Add(1, 200),
+         {0},
          0},
-        {"a pause is left out",
+        {"a pause is left out and ends a stretch; the sample before it held no time",
          {At(0, 100), At(1, 120), Resumed(601, 200), At(602, 0, 0)},
-         {100, 160},
-         {true, true},
+         Seconds().Add(1, 100).Add(1, 200),
+         {0, 1},
+         0},
+        {"a value holds over what the timer ran of a step with a pause in it",
+         {At(0, 100), AfterPause(45, 200, 40, 3), At(46, 0, 0)},
+         Seconds().Add(5, 100).Add(1, 200),
+         {0, 3},
+         0},
+        {"a step whose timer ran past 30 s around its pause is a gap",
+         {At(0, 100), AfterPause(100, 200, 60, 20), At(101, 0, 0)},
+         Seconds().Add(1, 100).Add(39, 0, false).Add(1, 200),
+         {0, 20},
          0},
         {"a reading of 0 counts, none does not",
          {At(0, 0), At(1, 50, 0), At(2, 0, 0)},
-         {0, 0},
-         {true, false},
+         Seconds().Add(1, 0).Add(1, 0, false),
+         {0},
          0},
         {"a spike is left out, alone or beside a reading",
          {At(0, 3000), At(1, 2600), At(1.5, 180), At(2, 2500), At(3, 0, 0)},
-         {0, 180, 2500},
-         {false, true, true},
+         Seconds().Add(1, 0, false).Add(1, 180).Add(1, 2500),
+         {0},
          2},
         {"no power below 0 or not a number",
          {At(0, -5), At(1, std::numeric_limits<double>::quiet_NaN()), At(2, 0, 0)},
-         {0, 0},
-         {false, false},
+         Seconds().Add(2, 0, false),
+         {0},
          2},
         {"two samples of a second are averaged",
          {At(0, 100), At(0.5, 201), At(1, 0, 0)},
-         {151},
-         {true},
+         Seconds().Add(1, 151),
+         {0},
          0},
         {"a step back in time is no time",
          {At(0, 100), At(5, 200), At(4, 300), At(6, 0, 0)},
-         {100, 100, 100, 100, 100, 250, 250},
-         std::vector<bool>(7, true),
+         Seconds().Add(5, 100).Add(2, 250),
+         {0},
          0},
     };
     for (const auto& c : cases) {
         const ActivityGrid grid = BuildActivityGrid(c.samples.data(), c.samples.size());
-        EXPECT_EQ(grid.power, c.power) << c.what;
-        ASSERT_EQ(grid.size(), c.read.size()) << c.what;
+        EXPECT_EQ(grid.power, c.seconds.watts) << c.what;
+        ASSERT_EQ(grid.size(), c.seconds.read.size()) << c.what;
         for (size_t k = 0; k < grid.size(); ++k)
-            EXPECT_EQ(grid.Has(k, kReadPower), c.read[k]) << c.what << ", second " << k;
+            EXPECT_EQ(grid.Has(k, kReadPower), c.seconds.read[k]) << c.what << ", second " << k;
+        EXPECT_EQ(grid.stretchStarts, c.stretches) << c.what;
         EXPECT_EQ(grid.spikes, c.spikes) << c.what;
     }
 }
@@ -190,12 +238,12 @@ TEST(PowerAnalysis, TheGridCarriesEveryValueAndTheElapsedTime) {
     };
     std::vector<EffortSample> samples;
     for (const auto& p : points) {
-        EffortSample s = At(p.seconds, 0, p.readings);
+        EffortSample s = p.endsPause ? Resumed(p.seconds, 0) : At(p.seconds, 0);
+        s.readings = p.readings;
         s.heartRate = p.bpm;
         s.cadence = 80;
         s.speed = p.bpm / 5;
         s.distance = p.metres;
-        s.endsPause = p.endsPause;
         samples.push_back(s);
     }
     const ActivityGrid grid = BuildActivityGrid(samples.data(), samples.size());
@@ -205,9 +253,10 @@ TEST(PowerAnalysis, TheGridCarriesEveryValueAndTheElapsedTime) {
     EXPECT_FLOAT_EQ(grid.speed[0], 20);
     EXPECT_FLOAT_EQ(grid.cadence[0], 80);
     EXPECT_EQ(grid.readings[0], all);
-    // Second 1 holds the samples before and after the pause; second 2 comes after its 300.3 s.
+    // Second 1 holds the sample after the pause (the one before it held no time); second 2
+    // comes after its 300.3 s.
     EXPECT_DOUBLE_EQ(grid.elapsed[1], 1);
-    EXPECT_FLOAT_EQ(grid.heartRate[1], 125);
+    EXPECT_FLOAT_EQ(grid.heartRate[1], 130);
     EXPECT_DOUBLE_EQ(grid.distance[1], 10);
     EXPECT_NEAR(grid.elapsed[2], 303.3, 1e-9);
     EXPECT_FLOAT_EQ(grid.heartRate[2], 140);
@@ -231,13 +280,14 @@ TEST(PowerAnalysis, TheCurveIsEveryWindowsBestOnRandomRides) {
         const std::vector<EffortSample> ride = RandomRide(c.seed, c.samples);
         const ActivityGrid grid = BuildActivityGrid(ride.data(), ride.size());
         const std::string what = "seed " + std::to_string(c.seed);
+        const std::vector<int32_t> every = EveryDuration(grid.size());
         if (c.scale == 1) {
-            ExpectSameCurve(MeanMaxPower(grid), grid.power, what);
+            ExpectSameCurve(MeanMaxPower(grid, every), grid.power, grid.stretchStarts, what);
             continue;
         }
         std::vector<int32_t> watts = grid.power;
         for (int32_t& w : watts) w = std::min<int64_t>(int64_t{w} * c.scale, INT32_MAX);
-        ExpectSameCurve(MeanMaxPower(watts.data(), watts.size()), watts, what);
+        ExpectSameCurve(MeanMaxPower(watts.data(), watts.size(), every), watts, {0}, what);
     }
 }
 
@@ -277,23 +327,64 @@ TEST(PowerAnalysis, TheCurveOfPlainWattsAtItsEdges) {
         {"negative watts count as 0", {-500, 100, -20, 300}},
         {"sums beyond 32 bits", {INT32_MAX, 5, INT32_MAX, INT32_MAX / 2}},
     };
-    for (const auto& c : cases)
-        ExpectSameCurve(MeanMaxPower(c.watts.data(), c.watts.size()), c.watts, c.what);
+    for (const auto& c : cases) {
+        ExpectSameCurve(MeanMaxPower(c.watts.data(), c.watts.size(), EveryDuration(c.watts.size())),
+                        c.watts, {0}, c.what);
+    }
 }
 
 TEST(PowerAnalysis, TheCurveCountsAGapAsNoWork) {
-    // 10 s at 300 W, a gap of 20 s, 10 s at 300 W: the 30 s best spans the gap at 100 W, where
+    // 10 s at 300 W, a gap of 31 s, 10 s at 300 W: the 30 s best spans the gap at 100 W, where
     // 30 s of the seconds with readings alone would be 300 W.
     std::vector<EffortSample> samples;
     for (int t = 0; t < 10; ++t) samples.push_back(At(t, 300));
-    for (int t = 30; t < 40; ++t) samples.push_back(At(t, 300));
-    samples.push_back(At(40, 0, 0));
+    for (int t = 41; t < 51; ++t) samples.push_back(At(t, 300));
+    samples.push_back(At(51, 0, 0));
     const ActivityGrid grid = BuildActivityGrid(samples.data(), samples.size());
-    const std::vector<double> curve = MeanMaxPower(grid);
-    ASSERT_EQ(curve.size(), 40u);
-    EXPECT_DOUBLE_EQ(curve[9], 300);
-    EXPECT_DOUBLE_EQ(curve[29], 100);
-    EXPECT_DOUBLE_EQ(curve[39], 150);
+    ASSERT_EQ(grid.size(), 51u);
+    EXPECT_EQ(MeanMaxPower(grid, {10, 30, 51, 52}),
+              (std::vector<double>{300, 100, 6000.0 / 51, 0}));
+}
+
+// The rule of the best efforts: a window is timer time, and a pause ends it.
+TEST(PowerAnalysis, NoBestEffortBridgesAPause) {
+    // 10 min at 300 W, a stop of 30 min, 10 min at 300 W and 20 min at 100 W: the best 20 min
+    // lie after the stop, 10 min at each power; the best 10 min are either side of it.
+    std::vector<EffortSample> ride;
+    for (int t = 0; t <= 600; ++t) ride.push_back(At(t, 300));
+    ride.push_back(Resumed(600 + 1800, 300));
+    for (int t = 1; t < 600; ++t) ride.push_back(At(2400 + t, 300));
+    for (int t = 0; t < 1200; ++t) ride.push_back(At(3000 + t, 100));
+    ride.push_back(At(4200, 0, 0));
+    const ActivityGrid grid = BuildActivityGrid(ride.data(), ride.size());
+    EXPECT_EQ(grid.stretchStarts, (std::vector<size_t>{0, 600}));
+    EXPECT_EQ(LongestStretch(grid), 1800u);
+    EXPECT_EQ(MeanMaxPower(grid, {60, 600, 1200, 1800, 2400}),
+              (std::vector<double>{300, 300, 200, 500.0 / 3, 0}));
+
+    // A run: 600 m, a drive of 3 km with the timer stopped, 600 m; no kilometre was run, and a
+    // window over the pause would have it in 100 s. A pause within a step ends it there too.
+    const auto run = [](double stood, double ranBefore) {
+        std::vector<EffortSample> samples;
+        const auto metres = [&samples](double seconds, double m, double pausedFor, double before) {
+            EffortSample s = pausedFor > 0 ? AfterPause(seconds, 0, pausedFor, before)
+                                           : At(seconds, 0, kReadDistance);
+            s.readings = kReadDistance;
+            s.distance = m;
+            samples.push_back(s);
+        };
+        for (int t = 0; t <= 200; t += 10) metres(t, t * 3, 0, 0);
+        metres(500, 3600, stood, ranBefore);
+        for (int t = 510; t <= 700; t += 10) metres(t, 3600 + (t - 500) * 3, 0, 0);
+        return samples;
+    };
+    for (const auto& [stood, before] : {std::pair<double, double>{300, 0}, {290, 5}}) {
+        const std::vector<EffortSample> samples = run(stood, before);
+        EXPECT_FALSE(ShortestTime(samples.data(), samples.size(), 1000).found) << stood;
+        const BestFigure half = ShortestTime(samples.data(), samples.size(), 500);
+        ASSERT_TRUE(half.found) << stood;
+        EXPECT_NEAR(half.value, 500.0 / 3, 1e-9) << stood;
+    }
 }
 
 // The formula done plainly: the watts of the seconds with readings in order, each 30 s mean
@@ -405,7 +496,7 @@ TEST(PowerAnalysis, TimesInZonesAddUpToTheTimerTime) {
     }
     for (int i = 0; i < 10; ++i, t += 4) ride.push_back(At(t, 100));
     t += 600;
-    ride.push_back(Resumed(t, 200));
+    ride.push_back(Resumed(t, 100));
     ride.push_back(At(t += 1, 200));
     ride.push_back(At(t += 40, 200));  // after a 40 s step
     ride.push_back(At(t += 1, 200, 0));
@@ -415,23 +506,25 @@ TEST(PowerAnalysis, TimesInZonesAddUpToTheTimerTime) {
         s.heartRate = s.power < 200 ? 120 : 165;
         s.readings |= kReadHeartRate;
     }
-    ride.back().readings = 0;
     // 420 s through the zones, 36 s held 4 s a sample up to the pause, none paused, 1 s after it,
     // the 40 s step, the sample without power, the spike.
     const double timer = TimerSeconds(ride.data(), ride.size());
     EXPECT_DOUBLE_EQ(timer, 420 + 36 + 1 + 40 + 1 + 1 + 1);
+    const ActivityGrid grid = BuildActivityGrid(ride.data(), ride.size());
+    ASSERT_EQ(grid.size(), 500u);
 
-    const ZoneTimes power = TimeInPowerZones(ride.data(), ride.size(), 200);
+    const ZoneTimes power = TimeInPowerZones(grid, 200);
     ASSERT_EQ(power.seconds.size(), 7u);
-    // At 200 W (zone 3): the second after the pause, the first of the 40 s step, the one after.
-    const double expected[] = {60 + 36, 60, 60, 60 + 3, 60, 60, 60};
+    // At 100 W: the 36 s held and the second of the pause; at 200 W (zone 3) the second after
+    // the pause and the one after the 40 s step.
+    const double expected[] = {60 + 36 + 1, 60, 60, 60 + 2, 60, 60, 60};
     for (size_t z = 0; z < 7; ++z) EXPECT_DOUBLE_EQ(power.seconds[z], expected[z]) << z;
     // The 39 s of the gap past its first second, the second without power and the spike's.
     EXPECT_DOUBLE_EQ(power.unread, 39 + 1 + 1);
     EXPECT_DOUBLE_EQ(std::accumulate(power.seconds.begin(), power.seconds.end(), power.unread),
                      timer);
 
-    const ZoneTimes heart = TimeInHeartRateZones(ride.data(), ride.size(), 170);
+    const ZoneTimes heart = TimeInHeartRateZones(grid, 170);
     ASSERT_EQ(heart.seconds.size(), 5u);
     EXPECT_DOUBLE_EQ(heart.unread, 39);
     EXPECT_DOUBLE_EQ(std::accumulate(heart.seconds.begin(), heart.seconds.end(), heart.unread),
@@ -439,11 +532,12 @@ TEST(PowerAnalysis, TimesInZonesAddUpToTheTimerTime) {
 
     // A ride read throughout: the zones alone are the timer time.
     const std::vector<EffortSample> steady = EverySecond(std::vector<double>(600, 240));
-    const ZoneTimes all = TimeInPowerZones(steady.data(), steady.size(), 250);
+    const ActivityGrid steadyGrid = BuildActivityGrid(steady.data(), steady.size());
+    const ZoneTimes all = TimeInPowerZones(steadyGrid, 250);
     EXPECT_DOUBLE_EQ(all.seconds[3], 600);
     EXPECT_DOUBLE_EQ(all.unread, 0);
     // Without a threshold there are no zones.
-    const ZoneTimes none = TimeInPowerZones(steady.data(), steady.size(), 0);
+    const ZoneTimes none = TimeInPowerZones(steadyGrid, 0);
     EXPECT_TRUE(none.seconds.empty());
     EXPECT_DOUBLE_EQ(none.unread, 600);
 }
@@ -462,19 +556,21 @@ TEST(PowerAnalysis, HeartRateLoadIsTheReserveFormulaScaledToTheThreshold) {
         samples.push_back(At(t, 0, 0));
         return samples;
     };
+    const auto load = [](const std::vector<EffortSample>& samples, const HeartRateBasis& basis) {
+        return HeartRateLoad(BuildActivityGrid(samples.data(), samples.size()), basis);
+    };
     HeartRateBasis basis{50, 190, 170, false};
-    const std::vector<EffortSample> hour = ride({{60, 170}});
-    EXPECT_NEAR(HeartRateLoad(hour.data(), hour.size(), basis), 100, 1e-9);
+    EXPECT_NEAR(load(ride({{60, 170}}), basis), 100, 1e-9);
     // 30 min at 120 and 20 min at 200, above the maximum and so held to it.
     const std::vector<EffortSample> mixed = ride({{30, 120}, {20, 200}});
-    EXPECT_NEAR(HeartRateLoad(mixed.data(), mixed.size(), basis), 65.853991, 1e-6);
+    EXPECT_NEAR(load(mixed, basis), 65.853991, 1e-6);
     basis.female = true;
-    EXPECT_NEAR(HeartRateLoad(mixed.data(), mixed.size(), basis), 65.431169, 1e-6);
-    // A rate below rest counts nothing; a basis out of order gives no load.
-    const std::vector<EffortSample> still = ride({{30, 40}});
-    EXPECT_EQ(HeartRateLoad(still.data(), still.size(), basis), 0);
-    EXPECT_EQ(HeartRateLoad(mixed.data(), mixed.size(), {50, 190, 0, false}), 0);
-    EXPECT_EQ(HeartRateLoad(mixed.data(), mixed.size(), {50, 170, 170, false}), 0);
+    EXPECT_NEAR(load(mixed, basis), 65.431169, 1e-6);
+    // A rate below rest counts nothing, nor one of 0 (none); a basis out of order gives no load.
+    EXPECT_EQ(load(ride({{30, 40}}), basis), 0);
+    EXPECT_NEAR(load(ride({{30, 120}, {30, 0}, {20, 200}}), basis), 65.431169, 1e-6);
+    EXPECT_EQ(load(mixed, {50, 190, 0, false}), 0);
+    EXPECT_EQ(load(mixed, {50, 170, 170, false}), 0);
 }
 
 }  // namespace

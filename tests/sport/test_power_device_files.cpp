@@ -1,6 +1,8 @@
-// The weighted power of real rides, read as Read Device Log reads them (a track a session) and
-// kept by the sport log's activity, against the normalized power the device wrote in each
-// session and against the formula worked on the records the maker's decoder reads.
+// The power figures of real rides, read as Read Device Log reads them (a track a session) and
+// kept by the sport log's activity: the weighted power against the normalized power the device
+// wrote in each session and against the formula worked on the records the maker's decoder reads;
+// and every figure against a script of its own (tests/support/power_formula.mjs) that works them
+// out on the decoder's records and timer events by the rules the sport log counts by.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,14 +11,19 @@
 #include <deque>
 #include <filesystem>
 #include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/json_reader.h"
 #include "sport/activity_effort.h"
 #include "sport/sport_user.h"
 #include "tests/logger/device_files_dir.h"
 #include "tests/sport/sport_store_fixture.h"
 #include "tests/support/format_decoders.h"
+#include "tests/support/run_tool.h"
 
 namespace sporttest {
 namespace {
@@ -121,6 +128,147 @@ TEST(PowerAnalysis, WeightedPowerAgreesWithTheDevice) {
     // The shared folder holds two: the road ride's and the triathlon's bike. Another folder may
     // hold none, each file named above with its reason.
     if (!std::getenv("SPORT_FILES_DIR")) EXPECT_GE(sessionsJudged, 2);
+}
+
+// A session as the formula's script worked it out.
+struct FormulaSession {
+    double start = 0;
+    std::map<std::u16string, double> figures;  // timer, work, weighted, load, powerSeconds, unread
+    std::map<int32_t, std::optional<double>> best;
+    std::vector<double> zones;
+};
+
+// The script's sessions of the file, or the problem with running it.
+std::vector<FormulaSession> RunFormula(const std::string& path, double threshold,
+                                       std::string& problem) {
+    if (!std::filesystem::exists(testsupport::FitDecoderFolder())) {
+        problem = "the FIT decoder is not installed at " + testsupport::FitDecoderFolder() +
+                  " (scripts/setup.sh installs it)";
+        return {};
+    }
+    std::string out;
+    const int status = testsupport::RunTool(
+        {"node", testsupport::decoded::SourceDir() + "/tests/support/power_formula.mjs",
+         testsupport::FitDecoderFolder(), path, std::to_string(threshold)},
+        &out);
+    std::vector<FormulaSession> sessions;
+    if (status != 0) {
+        problem = "the formula's script ended with status " + std::to_string(status);
+        return sessions;
+    }
+    quvoJsonReader_C reader;
+    const std::unique_ptr<quvoJsonValue_C> root(
+        reader.ParseA(out.c_str(), static_cast<int>(out.size())));
+    const quvoJsonArray* items = testsupport::decoded::Items(root.get(), u"sessions");
+    if (reader.GetErrorCount() != 0 || !items) {
+        problem = "the formula's script wrote no sessions";
+        return sessions;
+    }
+    for (const auto& item : *items) {
+        namespace d = testsupport::decoded;
+        FormulaSession f;
+        f.start = d::Number(item.get(), u"start").value_or(0);
+        for (const char16_t* name :
+             {u"timer", u"work", u"weighted", u"load", u"powerSeconds", u"unread"})
+            f.figures[name] = d::Number(item.get(), name).value_or(-1);
+        const quvoJsonValue_C* best = d::Member(item.get(), u"best");
+        for (int32_t seconds : kPowerBestSeconds) {
+            const std::string key = std::to_string(seconds);
+            f.best[seconds] = d::Number(best, std::u16string(key.begin(), key.end()).c_str());
+        }
+        if (const quvoJsonArray* zones = d::Items(item.get(), u"zones")) {
+            for (const auto& z : *zones) f.zones.push_back(d::Number(z.get()).value_or(-1));
+        }
+        sessions.push_back(std::move(f));
+    }
+    return sessions;
+}
+
+// Within 0.5 % of the formula's figure.
+void ExpectNearFormula(const char* figure, double ours, double formula, double of) {
+    EXPECT_NEAR(ours, formula, 0.005 * std::fabs(of) + 1e-9) << figure;
+}
+
+TEST(PowerAnalysis, EveryFigureAgreesWithTheFormula) {
+    constexpr double kThreshold = 250;
+    const std::string folder = SportFilesDir();
+    ASSERT_TRUE(std::filesystem::is_directory(folder)) << "no " << folder << " (SPORT_FILES_DIR)";
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().extension() == ".fit")
+            files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    int judged = 0;
+    for (const std::string& path : files) {
+        const std::string name = std::filesystem::path(path).filename().string();
+        SCOPED_TRACE(name);
+        std::string problem;
+        const std::vector<FormulaSession> formula = RunFormula(path, kThreshold, problem);
+        ASSERT_TRUE(problem.empty()) << problem;
+        if (formula.empty()) {
+            std::cout << "left out: " << name << ": no session holds a second with power\n";
+            continue;
+        }
+        DeviceImport place;
+        const std::vector<wivLine_C*> lines = place.ImportTracks(path);
+        std::unique_ptr<CSportDB> store = place.OpenStore();
+        CSportUser* user = store->CreateUser(u"Ann", true);
+        ASSERT_NE(user, nullptr);
+        CAthleteThresholds thresholds;
+        thresholds.Set(ThresholdKind::Power, {1990, 1, 1}, kThreshold);
+        user->SetThresholds(thresholds);
+        for (const FormulaSession& f : formula) {
+            SCOPED_TRACE(f.start);
+            // The session's track: the one that starts with its first record.
+            const uint64_t first =
+                static_cast<uint64_t>((f.start + kFileTimeOf1970) * kTicksPerSecond);
+            wivLine_C* line = nullptr;
+            for (wivLine_C* each : lines) {
+                uint64_t start = 0, end = 0;
+                if (SportLineTimes(each, start, end) && start == first) line = each;
+            }
+            ASSERT_NE(line, nullptr) << "no track for the session at " << f.start;
+            CSportTrack* activity = user->AddActivity(line, u"Rides", CSportObj::Cycling, false);
+            ASSERT_NE(activity, nullptr);
+            activity->ComputeStatistics();
+            const ActivityEffort& e = activity->GetEffort();
+            const double timer = f.figures.at(u"timer");
+            std::cout << name << ", session at " << f.start << ": timer " << e.timerSeconds
+                      << " s (formula " << timer << "), work " << e.workKj << " kJ ("
+                      << f.figures.at(u"work") << "), weighted " << e.weightedPower << " W ("
+                      << f.figures.at(u"weighted") << "), load " << e.load << " ("
+                      << f.figures.at(u"load") << ")\n";
+            ExpectNearFormula("timer", e.timerSeconds, timer, timer);
+            ExpectNearFormula("work", e.workKj, f.figures.at(u"work"), f.figures.at(u"work"));
+            ExpectNearFormula("weighted power", e.weightedPower, f.figures.at(u"weighted"),
+                              f.figures.at(u"weighted"));
+            ExpectNearFormula("load", e.load, f.figures.at(u"load"), f.figures.at(u"load"));
+            ExpectNearFormula("seconds with power", e.powerSeconds, f.figures.at(u"powerSeconds"),
+                              f.figures.at(u"powerSeconds"));
+            for (size_t i = 0; i < kPowerBestCount; ++i) {
+                const std::optional<double>& best = f.best.at(kPowerBestSeconds[i]);
+                SCOPED_TRACE(kPowerBestSeconds[i]);
+                ASSERT_EQ(e.bests.power[i].found, best.has_value());
+                if (best) ExpectNearFormula("best power", e.bests.power[i].value, *best, *best);
+            }
+            // The zones are parts of the timer time: each within 0.5 % of it, and with the
+            // seconds without power they make it up.
+            ASSERT_EQ(e.powerZones.size(), f.zones.size());
+            double zoned = 0;
+            for (size_t z = 0; z < f.zones.size(); ++z) {
+                SCOPED_TRACE(z);
+                ExpectNearFormula("zone", e.powerZones[z], f.zones[z], timer);
+                zoned += e.powerZones[z];
+            }
+            ExpectNearFormula("without power", e.timerSeconds - zoned, f.figures.at(u"unread"),
+                              timer);
+            ++judged;
+        }
+    }
+    // The shared folder holds three: the indoor ride, the road ride and the triathlon's bike.
+    if (!std::getenv("SPORT_FILES_DIR")) {
+        EXPECT_GE(judged, 3);
+    }
 }
 
 }  // namespace

@@ -82,8 +82,13 @@ TEST_F(SportPositionless, IndoorRideAndPoolSwimAreActivitiesOfEveryRecord) {
         CSportTrack* activity = user->AddActivity(line, u"Trips", 0, false);
         ASSERT_NE(activity, nullptr);
         activity->ComputeStatistics();
-        const double seconds =
-            std::floor(*decoded.records.back().time) - std::floor(*decoded.records.front().time);
+        // From when the timer started, the start of its session (a pool swim's first record ends
+        // its first length), to its last record.
+        ASSERT_FALSE(decoded.sessions.empty());
+        ASSERT_TRUE(decoded.sessions.front().start);
+        const double started =
+            std::min(std::floor(*decoded.records.front().time), *decoded.sessions.front().start);
+        const double seconds = std::floor(*decoded.records.back().time) - started;
         EXPECT_EQ(activity->GetTotalTime(), static_cast<int64_t>(seconds) * kTicksPerSecond);
         EXPECT_NEAR(activity->GetAveragePower(), power.Average(), 1e-6);
         EXPECT_EQ(activity->GetMaxPower(), power.high);

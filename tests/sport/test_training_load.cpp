@@ -54,7 +54,8 @@ EffortSample Point(double seconds, double metres, bool endsPause = false) {
     s.time = std::llround(seconds * kTicksPerSecond);
     s.distance = metres;
     s.readings = kReadDistance;
-    s.endsPause = endsPause;
+    // The whole step to it paused.
+    if (endsPause) s.paused = s.time;
     return s;
 }
 
@@ -79,12 +80,13 @@ std::vector<EffortSample> MadeUpRun() {
 TEST(BestEfforts, ARunsShortestTimesOverItsDistances) {
     const std::vector<EffortSample> run = MadeUpRun();
     const std::array<BestFigure, kRunBestCount> bests = RunBests(run.data(), run.size());
-    // The fast km; 5 km after the pause; 10 km only across the pause, whose time counts.
-    const double expected[] = {200, 5000.0 / 3, 1000 + 200 + 600 + 2000};
-    for (size_t i = 0; i < 3; ++i) {
+    // The fast km; 5 km after the pause; 10 km only across the pause, which ends a window.
+    const double expected[] = {200, 5000.0 / 3};
+    for (size_t i = 0; i < 2; ++i) {
         ASSERT_TRUE(bests[i].found) << i;
         EXPECT_NEAR(bests[i].value, expected[i], 1e-6) << i;
     }
+    EXPECT_FALSE(bests[2].found);
     EXPECT_FALSE(bests[3].found);
     EXPECT_FALSE(bests[4].found);
     // A distance that starts and ends between samples, at an even pace.
@@ -101,15 +103,15 @@ TEST(BestEfforts, ARunsShortestTimesOverItsDistances) {
 }
 
 TEST(BestEfforts, TheBestOfActivitiesNamesWhereEachCameFrom) {
-    std::vector<double> hour(3600, 200);
-    hour[0] = 900;
-    std::vector<double> short20(1200, 300);
-    const std::array<BestFigure, kPowerBestCount> fromHour = PowerBests(hour);
-    const std::array<BestFigure, kPowerBestCount> fromShort = PowerBests(short20);
+    // Curves at their durations: an hour at 200 W after a sprint, 20 min at 300 W.
+    const std::array<BestFigure, kPowerBestCount> fromHour =
+        PowerBests({1, 5, 60, 300, 1200, 3600}, {900, 200, 200, 200, 200, 200});
+    const std::array<BestFigure, kPowerBestCount> fromShort =
+        PowerBests({5, 60, 300, 1200}, {300, 300, 300, 300});
     EXPECT_TRUE(fromHour[4].found);
     EXPECT_TRUE(fromShort[3].found);
     EXPECT_FALSE(fromShort[4].found);
-    EXPECT_TRUE(PowerBests(std::vector<double>(4, 100))[0].found == false);
+    EXPECT_FALSE(PowerBests({1, 2, 3, 4}, std::vector<double>(4, 100))[0].found);
 
     CBestEfforts best;
     ActivityBests a;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "sport/activity_lap_rows.h"
 #include "sportviews/activity_lap_table.h"
 #include "store/values/unit_formatter.h"
 #include "tests/sportviews/lap_fixture.h"
@@ -150,6 +151,42 @@ TEST_F(LapTableTest, APoolsLengthsStandUnderTheirLap) {
                                         "Rest|07:02:00|1:00|", "3|07:03:00|1:00|Freestyle"}));
     // The rest begun with the second lap is the second lap's alone.
     EXPECT_EQ(table.rows[1].lengths.size(), 2u);
+}
+
+// The spreadsheet and the report take their lap rows from the Laps page's own rule: a device's
+// timer time of 0 for a lap that lasted, and its reading of 0 over a whole lap, are none.
+TEST_F(LapTableTest, ThePageTheSpreadsheetAndTheReportShowOneRow) {
+    wivLapValues lap = Lap(0, 300);
+    lap.elapsed = 300;
+    lap.timer = 0;
+    lap.avgHeartRate = 0;
+    lap.avgPower = 0;
+    lap.calories = 0;
+    CSportTrack* run = WithLaps(u"Run", Minutes(10), {lap});
+    const LapTable table = BuildLapTable(*run);
+    ASSERT_EQ(table.rows.size(), 1u);
+    const std::vector<SportLapRow> rows = SportLapRowsOf(*run);
+    ASSERT_EQ(rows.size(), 1u);
+    const struct {
+        int column;
+        int32_t figure;
+        const char* page;
+        const char* sheet;
+        const char* sheetDevice;
+    } cells[] = {
+        {kLapColElapsed, kLapFigureElapsed, "5:00", "5:00", "5:00"},
+        {kLapColTimer, kLapFigureTimer, "5:00", "5:00", ""},
+        {kLapColAvgHeartRate, kLapFigureAvgHeartRate, "120", "120 bpm", ""},
+        {kLapColAvgPower, kLapFigureAvgPower, "", "", ""},
+        // A count of 0 kcal is a count.
+        {kLapColCalories, kLapFigureCalories, "0", "", "0 kcal"},
+    };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(N(table.rows[0].cells[c.column].Text()), c.page);
+        EXPECT_EQ(N(rows[0].ours[c.figure]), c.sheet);
+        EXPECT_EQ(N(rows[0].device[c.figure]), c.sheetDevice);
+    }
 }
 
 TEST_F(LapTableTest, WithoutItsTrackTheDevicesFiguresStandAlone) {

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "app/localized_strings.h"
 #include "app/program_resources.h"
@@ -31,7 +32,9 @@
 #include "sportviews/ui/power_curve_chart.h"
 #include "sportviews/ui/stat_export_filed_dlg.h"
 #include "sportviews/ui/statistics_work_area_dlg.h"
+#include "store/objects/device_thresholds.h"
 #include "store/projects/event_trigger.h"
+#include "store/projects/program_events.h"
 #include "store/values/unit_formatter.h"
 #include "tests/sport/xlsx_reader.h"
 #include "tests/sportviews_ui/summary_ui_fixture.h"
@@ -96,6 +99,20 @@ class ActivityPower : public SummaryUiTest {
         EXPECT_NE(activity, nullptr);
         activity->ComputeStatistics();
         return activity;
+    }
+
+    // An hour of points a second apart going north, each filled in by fill(second, point).
+    static std::vector<sporttest::TrackPoint> Hour(
+        const std::function<void(int, sporttest::TrackPoint&)>& fill) {
+        std::vector<sporttest::TrackPoint> points;
+        for (int second = 0; second <= 3600; ++second) {
+            sporttest::TrackPoint p;
+            p.second = second;
+            p.step = second / 20.0;
+            fill(second, p);
+            points.push_back(p);
+        }
+        return points;
     }
 
     static QString Text(uint32_t id) { return LocalizedText(id); }
@@ -176,6 +193,97 @@ TEST_F(ActivityPower, ThresholdsEditedInTheDialogChangeTheFigures) {
     EXPECT_EQ(again->GetThresholds().SetOn(ThresholdKind::Power, kDay).value, 300);
     ASSERT_EQ(again->GetActivities().size(), 1u);
     EXPECT_NEAR(again->GetActivities()[0]->GetEffort().load, 100, 0.5);
+}
+
+// A ride whose device counted its zones against 280 W and 170 bpm, the user having set none:
+// its figures count against the device's, which the thresholds dialog shows as the device's.
+// With its track closed, thresholds set then change its load at once; the page says its zones
+// and heart-rate load wait for the track, and they follow once it is open again.
+TEST_F(ActivityPower, TheDevicesThresholdsHoldUntilTheUserSetsThem) {
+    wivLine_C* line = Track(u"Device", kStart, Hour([](int, sporttest::TrackPoint& p) {
+                                p.watts = 280;
+                                p.bpm = 150;
+                                p.flags = kPointPowerRead | kPointHeartRateRead;
+                            }));
+    wivDeviceThresholds given;
+    given.power = 280;
+    given.heartRate = 170;
+    ASSERT_TRUE(wivLine_SetDeviceThresholds(line, given));
+    store->AddActivitiesFromTracks({line}, {}, {});
+    CSportTrack* ride = store->GetSportTrackOfLine(line);
+    ASSERT_NE(ride, nullptr);
+    EXPECT_EQ(ride->GetEffort().thresholds.power, 280);
+    EXPECT_NEAR(ride->GetEffort().load, 100, 0.01);
+    ASSERT_EQ(ride->GetEffort().heartRateZones.size(), 5u);
+
+    CActivityPowerDlg page(nullptr, [] { return kDay; });
+    page.ShowActivity(ride);
+    EXPECT_EQ(ValueOf(page.Figures(), Text(kStrThresholdPower)), "280 W");
+    EXPECT_EQ(ValueOf(page.Figures(), Text(kStrTrainingLoad)), "100");
+    EXPECT_TRUE(page.Missing()->text().isEmpty()) << page.Missing()->text().toStdString();
+    std::string rows;
+    testsupport::WhenModal<CEditUserThresholdsDlg>([&rows](CEditUserThresholdsDlg& dialog) {
+        rows = Rows(dialog.Table());
+        QTest::mouseClick(dialog.findChild<QPushButton*>(IdName(kCtlCancel)), Qt::LeftButton);
+    });
+    QTest::mouseClick(page.ThresholdsButton(), Qt::LeftButton);
+    EXPECT_EQ(rows,
+              "Threshold Power|from the device, 2009-03-08|280\n"
+              "Threshold Heart Rate|from the device, 2009-03-08|170\n");
+
+    // The project closes; the user sets 350 W and 140 bpm for the ride's day.
+    CEventTrigger::Instance().Fire(kAnonymousSender, EvtProjectClose{});
+    CAthleteThresholds set = user->GetThresholds();
+    set.Set(ThresholdKind::Power, {2009, 1, 1}, 350);
+    set.Set(ThresholdKind::HeartRate, {2009, 1, 1}, 140);
+    user->SetThresholds(set);
+    page.ShowActivity(ride);
+    EXPECT_EQ(ValueOf(page.Figures(), Text(kStrThresholdPower)), "350 W");
+    EXPECT_EQ(ValueOf(page.Figures(), Text(kStrTrainingLoad)), "64");
+    EXPECT_NE(page.Missing()->text().indexOf(LocalizedMessage(kStrZonesWaitForTrack)), -1)
+        << page.Missing()->text().toStdString();
+    // The zones shown are those counted, with the bounds they were counted against.
+    EXPECT_EQ(page.HeartRateZones()->item(1, 1)->text().toStdString(), "138 - 153 bpm");
+
+    // Its project is opened again: every figure follows.
+    store->BindActivitiesToTracks({line});
+    page.ShowActivity(ride);
+    EXPECT_EQ(ride->GetEffort().zoneThresholds.heartRate, 140);
+    EXPECT_EQ(page.Missing()->text().indexOf(LocalizedMessage(kStrZonesWaitForTrack)), -1);
+    EXPECT_EQ(page.HeartRateZones()->item(1, 1)->text().toStdString(), "113 - 126 bpm");
+}
+
+// A ride whose power meter dropped out after its first 20 minutes of an hour: its load counts
+// those minutes, and the heart-rate load stands in as the day's, which the page says.
+TEST_F(ActivityPower, TheHeartRateLoadStandsInWherePowerCoversTooLittle) {
+    CAthleteThresholds set;
+    set.Set(ThresholdKind::Power, {2009, 1, 1}, 200);
+    set.Set(ThresholdKind::HeartRate, {2009, 1, 1}, 140);
+    set.Set(ThresholdKind::MaxHeartRate, {2009, 1, 1}, 190);
+    set.Set(ThresholdKind::RestingHeartRate, {2009, 1, 1}, 50);
+    user->SetThresholds(set);
+    const std::vector<sporttest::TrackPoint> points =
+        Hour([](int second, sporttest::TrackPoint& p) {
+            p.bpm = 140;
+            p.flags = kPointHeartRateRead;
+            if (second < 1200) {
+                p.watts = 200;
+                p.flags |= kPointPowerRead;
+            }
+        });
+    CSportTrack* ride =
+        user->AddActivity(Track(u"Dropout", kStart, points), u"Trips", CSportObj::Cycling, false);
+    ride->ComputeStatistics();
+    EXPECT_NEAR(ride->GetEffort().load, 100.0 / 3, 0.01);
+    EXPECT_NEAR(ride->GetEffort().DailyLoad(), ride->GetEffort().heartRateLoad, 1e-9);
+    CActivityPowerDlg page(nullptr, [] { return kDay; });
+    page.ShowActivity(ride);
+    EXPECT_EQ(ValueOf(page.Figures(), Text(kStrTrainingLoad)), "33");
+    EXPECT_EQ(ValueOf(page.Figures(), Text(kStrHeartRateLoad)), "100");
+    EXPECT_NE(page.Missing()->text().indexOf(
+                  LocalizedFormat(kStrHeartRateLoadStandsIn, QStringLiteral("33 %"))),
+              -1)
+        << page.Missing()->text().toStdString();
 }
 
 TEST_F(ActivityPower, TheStatisticsShowFitnessAndBestEffortsThatOpenTheirActivity) {

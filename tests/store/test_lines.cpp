@@ -13,6 +13,7 @@
 #include "store/objects/poi.h"
 #include "store/objects/store_creators.h"
 #include "store/objects/view_point.h"
+#include "store/projects/track_line.h"
 #include "store/records/kind_pool.h"
 #include "store/values/china_grid.h"
 #include "store/values/zoom_levels.h"
@@ -585,6 +586,54 @@ TEST(LineLists, SameMapAndLevelFilters) {
     // A last waypoint on another map ends the walk without it.
     wps[5]->fMapID = other->m_id;
     EXPECT_EQ((std::vector<const wivWayPoint_C*>{wps[0], wps[4]}), Listed(line, 3, true));
+}
+
+// A track kept before its device's timer stops were kept has none: a point that ends a pause
+// stands for all of the step to it, as it did. The stops kept with a track are saved with it
+// and give each step what of it lies in them, wherever the mark sits.
+TEST(LineLaps, ATracksTimerStopsAreKeptAndATrackWithoutThemReadsAsBefore) {
+    Project p;
+    wivLine_C* line = p.NewLine();
+    const double seconds[] = {0, 10, 70, 80};
+    for (int i = 0; i < 4; ++i) {
+        wivLogValues log;
+        log.timeHigh = 30000000u;
+        log.timeLow = static_cast<uint32_t>(seconds[i] * kTicksPerSecond);
+        log.speed = 10;
+        wivNewWayPoint wp(line, linetest::Px(1, 1), Pos(8 + i * 0.001, 47));
+        // The device's distance, as a logger's track keeps it, makes the points' flag column.
+        wp.values.distance = 40.0 * i;
+        wp.values.flags = kPointDistanceRead | (i == 2 ? kPointEndsPause : 0);
+        ASSERT_NE(wivWayPoint_CreateWithLog(&p.db, wp, nullptr, log), nullptr);
+    }
+    const auto pausedSeconds = [](const wivLine_C* l) {
+        const std::vector<TrackSample> samples = ListTrackSamples(l);
+        std::vector<int64_t> paused{0};
+        for (size_t k = 1; k < samples.size(); ++k) {
+            const int64_t dt = samples[k].time - samples[k - 1].time;
+            paused.push_back(TrackPausedIn(samples[k], dt) / kTicksPerSecond);
+        }
+        return paused;
+    };
+    EXPECT_EQ(pausedSeconds(line), (std::vector<int64_t>{0, 0, 60, 0}));
+    p.Reopen();
+    line = static_cast<wivLine_C*>(wivStore_FirstObject(p.store(), kKindLine));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(pausedSeconds(line), (std::vector<int64_t>{0, 0, 60, 0}));
+    // The timer stood from 20 s to 40 s, and from 72 s to 75 s, where no point ends a pause.
+    const uint64_t start = uint64_t{30000000u} << 32;
+    for (const auto& [stop, restart] : {std::pair<int, int>{20, 40}, {72, 75}}) {
+        wivLapValues pause;
+        pause.type = kLapPause;
+        pause.start = start + uint64_t(stop) * kTicksPerSecond;
+        pause.end = start + uint64_t(restart) * kTicksPerSecond;
+        ASSERT_NE(wivLine_AddLap(line, pause), nullptr);
+    }
+    p.Reopen();
+    line = static_cast<wivLine_C*>(wivStore_FirstObject(p.store(), kKindLine));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(wivLine_GetLaps(line, kLapPause).size(), 2u);
+    EXPECT_EQ(pausedSeconds(line), (std::vector<int64_t>{0, 0, 20, 3}));
 }
 
 TEST(LineLists, DistanceAlongTheLine) {

@@ -253,6 +253,81 @@ TEST(TrackStatistics, TotalsSpeedsAndOddTimes) {
     EXPECT_EQ(st.avgMovingSpeed, 0);
 }
 
+// The timer's pauses give each step what of it lies in them, where the first begins and the mark
+// of a pause; the timer time is the steps less that, moving and stopped share the rest. A mark
+// where no pause falls in the step (a track that keeps none) stands for the whole step.
+TEST(TrackStatistics, TheTimersPausesTakeTheirPartOfTheSteps) {
+    const auto at = [](double seconds) {
+        return tracktest::kBaseTime + static_cast<int64_t>(seconds * kTicksPerSecond);
+    };
+    const struct {
+        const char* what;
+        std::vector<double> times;
+        std::vector<std::pair<double, double>> pauses;  // stop, start
+        int markedPoint;                                // -1: none
+        std::vector<double> paused;                     // a point each
+        std::vector<double> ranBefore;
+        double timer;
+    } cases[] = {
+        {"a record within the stop",
+         {0, 302, 335, 336, 340},
+         {{303, 336}},
+         -1,
+         {0, 0, 32, 1, 0},
+         {0, 0, 1, 0, 0},
+         340 - 33},
+        {"sparse records around a pause",
+         {0, 30, 120},
+         {{40, 100}},
+         -1,
+         {0, 0, 60},
+         {0, 0, 10},
+         60},
+        {"two pauses in one step, and one beyond the track",
+         {0, 100},
+         {{60, 70}, {10, 20}, {200, 300}, {15, 25}},
+         -1,
+         {0, 25},
+         {0, 10},
+         75},
+        {"a mark without a pause: the whole step",
+         {0, 10, 70, 80},
+         {},
+         2,
+         {0, 0, 0, 0},
+         {0, 0, 0, 0},
+         20},
+        {"a mark where a pause falls keeps its part",
+         {0, 10, 70, 80},
+         {{20, 40}},
+         2,
+         {0, 0, 20, 0},
+         {0, 0, 10, 0},
+         60},
+    };
+    for (const auto& c : cases) {
+        Track t;
+        for (double seconds : c.times) t.At(0, 0, seconds, 10);
+        if (c.markedPoint >= 0) t.samples[c.markedPoint].endsPause = true;
+        std::vector<TrackPause> pauses;
+        for (const auto& [stop, start] : c.pauses) pauses.push_back({at(stop), at(start)});
+        SetTrackPauses(t.samples.data(), t.samples.size(), pauses);
+        for (size_t i = 0; i < t.samples.size(); ++i) {
+            EXPECT_EQ(t.samples[i].paused, at(c.paused[i]) - tracktest::kBaseTime) << c.what << " " << i;
+            EXPECT_EQ(t.samples[i].runBeforePause, at(c.ranBefore[i]) - tracktest::kBaseTime)
+                << c.what << " " << i;
+            EXPECT_EQ(t.samples[i].endsPause,
+                      c.paused[i] > 0 || static_cast<int>(i) == c.markedPoint)
+                << c.what << " " << i;
+        }
+        const auto& s = t.samples;
+        const LineStatistics st =
+            ComputeTrackStatistics(s.data(), s.size(), 1.0, s.front().time, s.back().time);
+        EXPECT_EQ(st.timerTime, at(c.timer) - tracktest::kBaseTime) << c.what;
+        EXPECT_EQ(st.movingTime + st.stoppedTime, st.timerTime) << c.what;
+    }
+}
+
 // A project's time words may hold anything: the steps and sums between the least and the most
 // 64-bit file times stay at the ends of the range instead of overflowing.
 TEST(TrackStatistics, TimesAtTheEndsOfTheRangeNeverOverflow) {
