@@ -1,6 +1,6 @@
 // Decodes a FIT file with the format maker's own decoder (the npm package @garmin/fitsdk, which
 // scripts/setup_fitsdk.sh installs) and prints what the tests judge our reading by, as one JSON
-// object in ASCII (tests/support/fit_decoder.h reads it):
+// object in ASCII (tests/support/format_decoders.h reads it):
 //   isFit, integrity       the decoder's header check and its whole-file check (sizes and CRCs)
 //   errors                 the damage that stopped the decoder; the messages before it are given
 //   limits                 what stopped the decoder that is no damage but a form it does not

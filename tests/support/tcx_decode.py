@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Reads a TCX file plainly, by the element names of the format alone, and prints what the tests
 judge our reading by, as one JSON object in ASCII, in the form tests/support/fit_decode.mjs gives
-for a FIT file (tests/support/fit_decoder.h reads both):
+for a FIT file (tests/support/format_decoders.h reads both):
   errors        what stopped the read (XML that is not well-formed); what came before is given
   records       one array a Trackpoint, in file order: [time, lat, lon, altitude, heartRate,
                 cadence, power, distance, speed, null]
