@@ -237,6 +237,8 @@ int32_t ActivitySportOfTrackActivity(int32_t activity) {
             return fp::sport::kWalking;
         case 5:
             return fp::sport::kDriving;
+        case 7:
+            return fp::sport::kSwimming;
         default:
             return 0;
     }

@@ -118,8 +118,7 @@ struct FitReadNotes {
     // have, or one beyond the globe (also counted in recordsOffGlobe).
     int32_t recordsWithoutPosition = 0;
     int32_t recordsOffGlobe = 0;
-    // Records left out for having neither a position nor a time, and waypoints left out for a
-    // position beyond the globe, at 0,0 or none.
+    // Waypoints left out for a position beyond the globe, at 0,0 or none.
     int32_t skippedPositions = 0;
     // Records left out for a time that is none: no calendar time (seconds since the device was
     // switched on, where the file has no timestamp correlation), more than a year behind the
@@ -131,6 +130,15 @@ struct FitReadNotes {
     // timed ones would sit nowhere in time. (A FIT file whose records have no times gives
     // untimed points.)
     int32_t recordsWithoutTime = 0;
+    // Of a FIT file whose records have no times (a pool swim that writes a record as each
+    // length ends): the records placed at the ends of the file's lengths, one a record in file
+    // order, and those left out for having neither a time nor a position where no length is
+    // left to place them.
+    int32_t recordsPlacedByLengths = 0;
+    int32_t recordsUnplaced = 0;
+    // Records without a heart rate of their own given one of a chest strap's heart rates stored
+    // apart (`hr` messages), as the format maker's decoder merges them.
+    int32_t strapHeartRates = 0;
     // Records whose time is the device's own clock, taken to calendar time by the file's
     // timestamp correlation.
     int32_t correlatedTimes = 0;
@@ -151,14 +159,17 @@ struct FitReadNotes {
     // Pauses of the timer marked on the points that end them (LogPoint_S::pause).
     int32_t pauses = 0;
     // Whether most records of a FIT file held values no device records (times, positions,
-    // heights, speeds as above): a file said to be damaged.
+    // heights, speeds as above), each record counted once however many it held, or its records
+    // kept span more time than any activity (its sessions', where they tell, else a week) or
+    // cover their way faster than any vehicle: a file said to be damaged, where its damaged
+    // records lie (damagedAtByte the first of them).
     bool mostlyAbsurd = false;
     // One line for each thing that was wrong, each naming the file: what the user is told.
     std::vector<std::u16string> messages;
 };
 
 // The LogPoint_S::activity of the protocol's sport number: running 3, cycling and e-biking 2,
-// walking and hiking 4, motorcycling and driving 5, any other 1.
+// walking and hiking 4, motorcycling and driving 5, swimming 7, any other 1.
 int32_t FitReader_ActivityOfSport(int32_t sport);
 
 // Reads the file into the sink, each point handed on as soon as it is complete.

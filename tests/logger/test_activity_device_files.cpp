@@ -23,6 +23,7 @@
 #include "logger/activity_description.h"
 #include "logger/activity_export.h"
 #include "logger/activity_from_points.h"
+#include "logger/fit_profile.h"
 #include "store/objects/line_laps.h"
 #include "tests/logger/activity_test_util.h"
 #include "tests/logger/project_import.h"
@@ -68,11 +69,18 @@ void TakeStretches(const FitReadNotes& n, int64_t from, int64_t to, ActivityDesc
     }
 }
 
+// Whether the file is a course, a plan to follow: a FIT file of the course type, a TCX file whose
+// first item is a Course.
+bool IsCourse(const ReadBack& read, bool fit) {
+    return fit ? read.fitNotes.device.fileType == fitprofile::file_id::kCourseFile
+               : read.tcxNotes.course;
+}
+
 // The activity of a file as its reader gives it: its samples, and of a FIT file its device,
-// sessions and laps.
+// sessions and laps; of a course, its course points.
 ActivityDescription ActivityOf(const ReadBack& read, bool fit) {
     ActivityDescription a = ActivityFromLogPoints(read.buffer);
-    a.coursePoints.clear();
+    if (!IsCourse(read, fit)) a.coursePoints.clear();
     if (!fit) return a;
     const FitReadNotes& n = read.fitNotes;
     a.created = n.device.timeCreated;
@@ -90,10 +98,10 @@ size_t Positioned(const std::vector<ActivitySample>& samples) {
     return n;
 }
 
-// The activity written as the exports write it, one file of a batch.
+// The activity written as the exports write it, one file of a batch: as a course where it is one.
 ActivityWriteOutcome Export(const ActivityDescription& a, const std::string& path,
-                            ActivityFileFormat format) {
-    return WriteActivityFiles({{U16(path), [&a] { return a; }}}, format, false).last;
+                            ActivityFileFormat format, bool course = false) {
+    return WriteActivityFiles({{U16(path), [&a] { return a; }}}, format, course).last;
 }
 
 // What a file's value must be: the sample's where it holds one, none where it does not.
@@ -105,6 +113,30 @@ void ExpectValue(const char* what, bool has, double expected, const std::optiona
         ADD_FAILURE() << "no " << what << " in record " << index;
     } else {
         EXPECT_NEAR(*got, expected, within) << what << " of record " << index;
+    }
+}
+
+// A course's points come back with their names and places: the maker's decoder reads them from
+// the FIT course we wrote (a course file of one record a sample with a position: a course runs
+// through places), our readers from both files.
+void ExpectTheCourseBack(const ActivityDescription& a, const std::string& fit,
+                         const ReadBack& fitBack, const ReadBack& tcxBack) {
+    const testsupport::DecodedFile d = activitytest::DecodeWhole(fit, 6, Positioned(a.samples));
+    ASSERT_EQ(d.coursePoints.size(), a.coursePoints.size());
+    for (const ReadBack* back : {&fitBack, &tcxBack})
+        ASSERT_EQ(back->waypoints.size(), a.coursePoints.size());
+    for (size_t i = 0; i < a.coursePoints.size(); ++i) {
+        SCOPED_TRACE("course point " + std::to_string(i));
+        const ActivityCoursePoint& c = a.coursePoints[i];
+        EXPECT_EQ(d.coursePoints[i].name, c.name);
+        ExpectValue("latitude", true, c.lat, d.coursePoints[i].lat, 1e-7, i);
+        ExpectValue("longitude", true, c.lon, d.coursePoints[i].lon, 1e-7, i);
+        for (const ReadBack* back : {&fitBack, &tcxBack}) {
+            const LogPoint_S& p = *back->waypoints[i];
+            EXPECT_EQ(std::u16string(p.name ? p.name.get() : u""), c.name);
+            EXPECT_NEAR(p.lat, c.lat, 1e-7);
+            EXPECT_NEAR(p.lon, c.lon, 1e-7);
+        }
     }
 }
 
@@ -277,11 +309,19 @@ void ExpectKeptStretchesBack(const wivLine_C* sent, const wivLine_C* back, bool 
             continue;
         }
         ASSERT_EQ(got.size(), want.size()) << kinds[type];
+        const std::vector<wivLapValues> laps = wivLine_GetLaps(sent, kLapLap);
         for (size_t k = 0; k < want.size(); ++k) {
             SCOPED_TRACE(kinds[type] + std::to_string(k));
             const wivLapValues& w = want[k];
             const wivLapValues& g = got[k];
-            EXPECT_NEAR(double(g.start), double(w.start), double(kTicksPerSecond));
+            // A TCX activity spans its laps: it begins with a lap that began before it.
+            uint64_t start = w.start;
+            if (!fit && type == kLapSession) {
+                for (const wivLapValues& lap : laps) {
+                    if (lap.start < start && lap.end > w.start) start = lap.start;
+                }
+            }
+            EXPECT_NEAR(double(g.start), double(start), double(kTicksPerSecond));
             if (fit) {
                 EXPECT_NEAR(double(g.end), double(w.end), double(kTicksPerSecond));
                 EXPECT_EQ(g.lengths, w.lengths);
@@ -391,10 +431,11 @@ int32_t TcxActivityOf(int32_t sport) {
 // The file as its reader gives it, written as FIT and TCX and read back by the same readers.
 void ExpectTheFileBackWhole(bool fit, const ReadBack& original, testsupport::TempFolder& dir) {
     SCOPED_TRACE("the file as read");
+    const bool course = IsCourse(original, fit);
     const ActivityDescription a = ActivityOf(original, fit);
     const std::string fitOut = dir.File("again.fit");
     const std::string tcxOut = dir.File("again.tcx");
-    const ActivityWriteOutcome wroteFit = Export(a, fitOut, ActivityFileFormat::kFit);
+    const ActivityWriteOutcome wroteFit = Export(a, fitOut, ActivityFileFormat::kFit, course);
     if (a.samples.empty()) {
         // Nothing the reader gives as samples (saved locations): nothing to write.
         EXPECT_EQ(wroteFit.result, kLoggerNoData);
@@ -406,15 +447,18 @@ void ExpectTheFileBackWhole(bool fit, const ReadBack& original, testsupport::Tem
     ASSERT_EQ(fitBack.result, kLoggerDone);
     EXPECT_FALSE(fitBack.fitNotes.crcMismatch);
     ExpectSamplesBack(a.samples, fitBack, Precision());
-    ExpectStretchesBack(a, fitBack.fitNotes);
-    ExpectTheDecoderReadsWhatWeWrote(fitOut, a);
+    if (!course) {
+        ExpectStretchesBack(a, fitBack.fitNotes);
+        ExpectTheDecoderReadsWhatWeWrote(fitOut, a);
+    }
 
-    const ActivityWriteOutcome wroteTcx = Export(a, tcxOut, ActivityFileFormat::kTcx);
+    const ActivityWriteOutcome wroteTcx = Export(a, tcxOut, ActivityFileFormat::kTcx, course);
     ASSERT_EQ(wroteTcx.result, kLoggerDone) << U8(wroteTcx.message);
     ReadBack tcxBack;
     ReadFile(tcxOut, false, tcxBack);
     ASSERT_EQ(tcxBack.result, kLoggerDone);
     ExpectSamplesBack(a.samples, tcxBack, activitytest::TcxPrecision(a));
+    if (course) ExpectTheCourseBack(a, fitOut, fitBack, tcxBack);
     ExpectOthersRead(fitOut, tcxOut, a);
 }
 
@@ -474,7 +518,9 @@ TEST(ActivityExport, EveryActivityComesBackWhole) {
     int files = 0;
     for (const std::string& folder :
          {devicefiles::DeviceFilesDir(), activitytest::SportFilesDir()}) {
-        if (!std::filesystem::is_directory(folder)) continue;
+        ASSERT_TRUE(std::filesystem::is_directory(folder))
+            << "no folder of device files at " << folder
+            << " (set DEVICE_FILES_DIR and SPORT_FILES_DIR)";
         std::vector<std::filesystem::path> paths;
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             const std::string ext = entry.path().extension().string();
