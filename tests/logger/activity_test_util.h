@@ -31,13 +31,6 @@ inline std::string U8(const std::u16string& s) {
     return quvoUtf16ToUtf8String(s.c_str(), s.size());
 }
 
-// The folder of the sport files with laps and sessions: SPORT_FILES_DIR, else the sessions
-// folder of the device files.
-inline std::string SportFilesDir() {
-    if (const char* dir = std::getenv("SPORT_FILES_DIR")) return dir;
-    return devicefiles::DeviceFilesDir() + "/sessions";
-}
-
 // A file read back: its track points in order, its waypoints, the tracks begun.
 struct ReadBack {
     LoggerResult result = kLoggerFileFailed;

@@ -13,4 +13,11 @@ inline std::string DeviceFilesDir() {
     return std::string(source ? source : ".") + "/../shared/devices";
 }
 
+// The folder of the sport files with laps and sessions: SPORT_FILES_DIR, else the sessions folder
+// of the device files.
+inline std::string SportFilesDir() {
+    if (const char* dir = std::getenv("SPORT_FILES_DIR")) return dir;
+    return DeviceFilesDir() + "/sessions";
+}
+
 }  // namespace devicefiles

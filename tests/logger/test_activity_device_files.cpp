@@ -517,7 +517,7 @@ void ExpectEachActivityBackWhole(const std::filesystem::path& path, const ReadBa
 TEST(ActivityExport, EveryActivityComesBackWhole) {
     int files = 0;
     for (const std::string& folder :
-         {devicefiles::DeviceFilesDir(), activitytest::SportFilesDir()}) {
+         {devicefiles::DeviceFilesDir(), devicefiles::SportFilesDir()}) {
         ASSERT_TRUE(std::filesystem::is_directory(folder))
             << "no folder of device files at " << folder
             << " (set DEVICE_FILES_DIR and SPORT_FILES_DIR)";

@@ -20,6 +20,7 @@
 #include "store/projects/project_trace.h"
 #include "store/projects/track_line.h"
 #include "store/values/geo_pos.h"
+#include "tests/logger/device_files_dir.h"
 #include "tests/logger/gpx_test_util.h"
 #include "tests/logger/project_import.h"
 #include "tests/support/run_tool.h"
@@ -590,14 +591,6 @@ TEST(TcxReader, APositionWrittenASecondBackWinsOverTheRecordWithoutOne) {
     EXPECT_EQ(samples[1].time - samples[0].time, 145 * kTicksPerSecond / 1000);
 }
 
-// The folder of real files of devices: that DEVICE_FILES_DIR names, else ../shared/devices
-// beside the project.
-std::string DeviceFolder() {
-    if (const char* dir = std::getenv("DEVICE_FILES_DIR"); dir && *dir) return dir;
-    const char* source = std::getenv("GTS_SOURCE_DIR");
-    return std::string(source ? source : ".") + "/../shared/devices";
-}
-
 struct Points {
     std::vector<const LogPoint_S*> track;
     int32_t tracks = 0;
@@ -640,7 +633,7 @@ Points Split(const LogPointBuf_C& buffer, const std::regex& skip) {
 // extension's values under any prefix, and RunCadence as the cadence, which gpsbabel does not
 // write.
 TEST(TcxDeviceFiles, EveryFileAgreesWithGpsbabel) {
-    const std::string folder = DeviceFolder();
+    const std::string folder = devicefiles::DeviceFilesDir();
     std::vector<std::string> files;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
@@ -721,9 +714,9 @@ TEST(TcxDeviceFiles, ActivitiesAreTracks) {
         SCOPED_TRACE(c.file);
         LogPointBuf_C points(false);
         TcxReadNotes notes;
-        ASSERT_EQ(
-            TcxReader_Read(U16(DeviceFolder() + "/sessions/" + c.file).c_str(), points, &notes),
-            kLoggerDone);
+        ASSERT_EQ(TcxReader_Read(U16(devicefiles::DeviceFilesDir() + "/sessions/" + c.file).c_str(),
+                                 points, &notes),
+                  kLoggerDone);
         std::vector<int32_t> activities;
         std::vector<float> calories;
         int32_t heartRates = 0;
@@ -747,7 +740,8 @@ TEST(TcxDeviceFiles, ActivitiesAreTracks) {
 // One damaged tag amid a device's file costs only what follows it: every point before it is
 // read as from the whole file, and the notes and the message say the line.
 TEST(TcxDeviceFiles, AFileDamagedMidwayKeepsWhatCameBefore) {
-    const std::string whole = testsupport::ReadBytes(DeviceFolder() + "/history.tcx");
+    const std::string whole =
+        testsupport::ReadBytes(devicefiles::DeviceFilesDir() + "/history.tcx");
     ASSERT_FALSE(whole.empty());
     size_t at = 0;
     for (int i = 0; i < 600; ++i) at = whole.find("</Trackpoint>", at + 1);
@@ -760,7 +754,8 @@ TEST(TcxDeviceFiles, AFileDamagedMidwayKeepsWhatCameBefore) {
     testsupport::WriteBytes(path, damaged);
     LogPointBuf_C all(false), kept(false);
     TcxReadNotes notes, wholeNotes;
-    ASSERT_EQ(TcxReader_Read(U16(DeviceFolder() + "/history.tcx").c_str(), all, &wholeNotes),
+    ASSERT_EQ(TcxReader_Read(U16(devicefiles::DeviceFilesDir() + "/history.tcx").c_str(), all,
+                             &wholeNotes),
               kLoggerDone);
     ASSERT_EQ(TcxReader_Read(U16(path).c_str(), kept, &notes), kLoggerDone);
     EXPECT_EQ(notes.damagedAtLine, line);

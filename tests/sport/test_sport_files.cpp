@@ -114,11 +114,6 @@ const Exemption kExemptions[] = {
      "the last lap, 1.6 s long, gives the 10.82 m beyond 10,000 m, where its 1.6 s cover 4.3 m"},
 };
 
-std::string SportFilesDir() {
-    if (const char* dir = std::getenv("SPORT_FILES_DIR")) return dir;
-    return devicefiles::DeviceFilesDir() + "/sessions";
-}
-
 // File times of the store as seconds since 1970, with their fraction.
 double Seconds(uint64_t fileTime) {
     return fileTime == 0 ? 0
@@ -414,7 +409,7 @@ std::string JudgeFile(const std::filesystem::path& path, const std::string& proj
 }
 
 TEST(SportFiles, EveryLapAndSessionAgreesWithTheFile) {
-    const std::string folder = SportFilesDir();
+    const std::string folder = devicefiles::SportFilesDir();
     ASSERT_TRUE(std::filesystem::is_directory(folder))
         << "no folder of sport files at " << folder << " (set SPORT_FILES_DIR)";
     std::vector<std::filesystem::path> paths;
