@@ -140,6 +140,35 @@ void ExpectTheCourseBack(const ActivityDescription& a, const std::string& fit,
     }
 }
 
+// The timer time of [start, end] as the decoder reads the file: the part within it of each step
+// from a record to the next, less what of that the timer stood still, from a stop to the start
+// after it.
+double TimerOfRecords(const testsupport::DecodedFile& d, double start, double end) {
+    std::vector<std::pair<double, double>> stops;
+    std::optional<double> stopped;
+    for (const auto& [time, type] : d.timerEvents) {
+        if (type != 0 && !stopped) stopped = time;
+        if (type == 0 && stopped) {
+            stops.emplace_back(*stopped, time);
+            stopped.reset();
+        }
+    }
+    double timer = 0;
+    std::optional<double> before;
+    for (const testsupport::DecodedRecord& r : d.records) {
+        if (!r.time) continue;
+        const double a = before ? std::max(*before, start) : 0, b = std::min(*r.time, end);
+        if (before && b > a) {
+            double step = b - a;
+            for (const auto& [from, to] : stops)
+                step -= std::max(0.0, std::min(to, b) - std::max(from, a));
+            timer += step;
+        }
+        before = r.time;
+    }
+    return timer;
+}
+
 // The maker's decoder reads the FIT file whole: no error, valid CRCs, one activity message, one
 // record a sample with the values the sample holds (a reading of 0 as 0, none where it has
 // none), and the laps and sessions of the activity as the writer lays them out.
@@ -173,17 +202,31 @@ void ExpectTheDecoderReadsWhatWeWrote(const std::string& path, const ActivityDes
         ExpectValue("normalized power", t.normalizedPower >= 0, t.normalizedPower,
                     got.normalizedPower, 0.5, 0);
     };
+    // A timer time we worked out (the activity gave none) is that of the records the decoder
+    // reads in the stretch, the timer's stops the file writes left out.
+    const auto expectOwnTimer = [&d](const testsupport::DecodedSpan& got, double givenTimer) {
+        if (givenTimer >= 0 || !got.start || !got.end || !got.timerTime) return;
+        EXPECT_NEAR(*got.timerTime, TimerOfRecords(d, *got.start, *got.end), 1e-3)
+            << "the timer time written counts the timer's stops";
+    };
     ASSERT_EQ(d.laps.size(), layout.Laps().size());
-    for (size_t k = 0; k < d.laps.size(); ++k) {
-        SCOPED_TRACE("lap " + std::to_string(k));
-        EXPECT_EQ(d.laps[k].start, double(layout.Laps()[k].start));
-        EXPECT_EQ(d.laps[k].end, double(layout.Laps()[k].end));
-        expectTotals(d.laps[k], layout.Laps()[k].totals);
+    for (const ActivityLayout::Session& s : layout.Sessions()) {
+        for (size_t k = s.firstLap; k < s.firstLap + s.lapCount; ++k) {
+            SCOPED_TRACE("lap " + std::to_string(k));
+            const ActivityLayout::Lap& lap = layout.Laps()[k];
+            EXPECT_EQ(d.laps[k].start, double(lap.start));
+            EXPECT_EQ(d.laps[k].end, double(lap.end));
+            expectTotals(d.laps[k], lap.totals);
+            // A session without laps goes out as a lap of its own figures.
+            expectOwnTimer(d.laps[k],
+                           lap.given ? lap.given->totals.timerTime : s.given.totals.timerTime);
+        }
     }
     ASSERT_EQ(d.sessions.size(), layout.Sessions().size());
     for (size_t k = 0; k < d.sessions.size(); ++k) {
         SCOPED_TRACE("session " + std::to_string(k));
         expectTotals(d.sessions[k], layout.Sessions()[k].totals);
+        expectOwnTimer(d.sessions[k], layout.Sessions()[k].given.totals.timerTime);
         const ActivitySession& s = layout.Sessions()[k].given;
         EXPECT_EQ(d.sessions[k].start, double(s.start));
         EXPECT_EQ(d.sessions[k].end, double(s.end));
