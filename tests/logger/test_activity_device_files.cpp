@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -23,7 +24,9 @@
 #include "logger/activity_description.h"
 #include "logger/activity_export.h"
 #include "logger/activity_from_points.h"
+#include "logger/file_laps.h"
 #include "logger/fit_profile.h"
+#include "store/objects/line.h"
 #include "store/objects/line_laps.h"
 #include "tests/logger/activity_test_util.h"
 #include "tests/logger/project_import.h"
@@ -240,25 +243,34 @@ void ExpectTheDecoderReadsWhatWeWrote(const std::string& path, const ActivityDes
 }
 
 // Our reader gives back the sessions and laps of the activity as the writer laid them out.
-void ExpectStretchesBack(const ActivityDescription& a, const FitReadNotes& back) {
+// (The sessions and laps as the reader of the file gives them to the import, LogFileNotes::laps.)
+void ExpectStretchesBack(const ActivityDescription& a, const std::vector<wivLapValues>& read) {
     const ActivityLayout layout(a);
-    ASSERT_EQ(back.sessions.size(), layout.Sessions().size());
-    for (size_t k = 0; k < back.sessions.size(); ++k) {
+    std::vector<wivLapValues> sessions, laps;
+    for (const wivLapValues& v : read) {
+        if (v.type == kLapSession) sessions.push_back(v);
+        if (v.type == kLapLap) laps.push_back(v);
+    }
+    const auto seconds = [](uint64_t fileTime) {
+        return static_cast<int64_t>((fileTime - wivTime::kUnixEpoch) / kTicksPerSecond);
+    };
+    ASSERT_EQ(sessions.size(), layout.Sessions().size());
+    for (size_t k = 0; k < sessions.size(); ++k) {
         SCOPED_TRACE("session " + std::to_string(k));
         const ActivityLayout::Session& s = layout.Sessions()[k];
-        EXPECT_EQ(back.sessions[k].sport, s.given.sport);
-        EXPECT_EQ(back.sessions[k].subSport, s.given.subSport);
-        EXPECT_EQ(back.sessions[k].start, s.given.start);
-        EXPECT_EQ(back.sessions[k].end, s.given.end);
+        EXPECT_EQ(sessions[k].sport, s.given.sport);
+        EXPECT_EQ(sessions[k].subSport, s.given.subSport);
+        EXPECT_EQ(seconds(sessions[k].start), s.given.start);
+        EXPECT_EQ(seconds(sessions[k].end), s.given.end);
         if (s.totals.distance >= 0) {
-            EXPECT_NEAR(back.sessions[k].totals.distance, s.totals.distance, 0.01);
+            EXPECT_NEAR(sessions[k].distance, s.totals.distance, 0.01);
         }
     }
-    ASSERT_EQ(back.laps.size(), layout.Laps().size());
-    for (size_t k = 0; k < back.laps.size(); ++k) {
+    ASSERT_EQ(laps.size(), layout.Laps().size());
+    for (size_t k = 0; k < laps.size(); ++k) {
         SCOPED_TRACE("lap " + std::to_string(k));
-        EXPECT_EQ(back.laps[k].start, layout.Laps()[k].start);
-        EXPECT_EQ(back.laps[k].end, layout.Laps()[k].end);
+        EXPECT_EQ(seconds(laps[k].start), layout.Laps()[k].start);
+        EXPECT_EQ(seconds(laps[k].end), layout.Laps()[k].end);
     }
 }
 
@@ -491,7 +503,7 @@ void ExpectTheFileBackWhole(bool fit, const ReadBack& original, testsupport::Tem
     EXPECT_FALSE(fitBack.fitNotes.crcMismatch);
     ExpectSamplesBack(a.samples, fitBack, Precision());
     if (!course) {
-        ExpectStretchesBack(a, fitBack.fitNotes);
+        ExpectStretchesBack(a, LogLaps_OfFit(fitBack.fitNotes));
         ExpectTheDecoderReadsWhatWeWrote(fitOut, a);
     }
 
@@ -505,18 +517,34 @@ void ExpectTheFileBackWhole(bool fit, const ReadBack& original, testsupport::Tem
     ExpectOthersRead(fitOut, tcxOut, a);
 }
 
-// Each track the program's import makes of the file, exported as FIT and TCX with the file's
-// sessions and laps over its time, and imported again: one track of the same samples, the
-// sessions and laps back.
+// Each track the program's import makes of the file (of those dealt out to `of` shares by their
+// points, the largest first to the share with the fewest, the share `share`), exported as FIT and
+// TCX with the file's sessions and laps over its time, and imported again: one track of the same
+// samples, the sessions and laps back.
 void ExpectEachActivityBackWhole(const std::filesystem::path& path, const ReadBack& original,
-                                 testsupport::TempFolder& dir) {
+                                 testsupport::TempFolder& dir, int share, int of) {
     const ProjectImport made(path.string(), dir.File("first.ulvom"));
     ASSERT_TRUE(made.opened);
     if (made.result != kLoggerDone || made.notes.course) return;
+    std::vector<std::pair<int, int>> byPoints;  // points, track
+    int index = 0;
+    for (auto* pos = made.lines.GetHeadPosition(); pos; ++index)
+        byPoints.emplace_back(
+            wivLine_CountWayPoints(static_cast<const wivLine_C*>(made.lines.GetNext(pos))), index);
+    std::stable_sort(byPoints.begin(), byPoints.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<int> load(static_cast<size_t>(of), 0), shareOf(byPoints.size(), 0);
+    for (const auto& [points, track] : byPoints) {
+        const size_t lightest =
+            static_cast<size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+        load[lightest] += points;
+        shareOf[static_cast<size_t>(track)] = static_cast<int>(lightest);
+    }
     int track = 0;
     for (auto* pos = made.lines.GetHeadPosition(); pos; ++track) {
         SCOPED_TRACE("track " + std::to_string(track) + " as the program imported it");
         const auto* line = static_cast<const wivLine_C*>(made.lines.GetNext(pos));
+        if (shareOf[static_cast<size_t>(track)] != share) continue;
         ASSERT_LT(static_cast<size_t>(track), made.activities.size());
         // The sessions and laps its device gave come with it, as the exports take them.
         const ActivityDescription a =
@@ -536,9 +564,7 @@ void ExpectEachActivityBackWhole(const std::filesystem::path& path, const ReadBa
         ASSERT_NE(fitLine, nullptr);
         ExpectSameSamples(a.samples, ActivityFromTrackLine(fitLine, 0).samples, Precision());
         ExpectKeptStretchesBack(line, fitLine, true);
-        ReadBack fitBack;
-        ReadFile(fitOut, true, fitBack);
-        ExpectStretchesBack(a, fitBack.fitNotes);
+        ExpectStretchesBack(a, fitAgain.notes.laps);
         ExpectTheDecoderReadsWhatWeWrote(fitOut, a);
 
         const ProjectImport tcxAgain(tcxOut, dir.File("tcx" + n + ".ulvom"));
@@ -547,43 +573,73 @@ void ExpectEachActivityBackWhole(const std::filesystem::path& path, const ReadBa
         ExpectSameSamples(a.samples, ActivityFromTrackLine(tcxLine, 0).samples,
                           activitytest::TcxPrecision(a));
         ExpectKeptStretchesBack(line, tcxLine, false);
-        ReadBack tcxBack;
-        ReadFile(tcxOut, false, tcxBack);
-        ASSERT_EQ(tcxBack.trackStarts.size(), a.sessions.size());
+        ASSERT_EQ(tcxAgain.activities.size(), a.sessions.size());
         for (size_t k = 0; k < a.sessions.size(); ++k)
-            EXPECT_EQ(tcxBack.points[tcxBack.trackStarts[k]]->activity,
-                      TcxActivityOf(a.sessions[k].sport));
+            EXPECT_EQ(tcxAgain.activities[k], TcxActivityOf(a.sessions[k].sport));
         ExpectOthersRead(fitOut, tcxOut, a);
     }
 }
 
-TEST(ActivityExport, EveryActivityComesBackWhole) {
-    int files = 0;
-    for (const std::string& folder :
-         {devicefiles::DeviceFilesDir(), devicefiles::SportFilesDir()}) {
+// The work of the files goes in parts of about one length, each a test of its own: each file as
+// read is one piece, its tracks as the program imports them another, and a large file's tracks
+// are shared out between pieces of up to two megabytes of the file each (every piece imports the
+// file once). The pieces, the largest first, each go to the part with the least so far.
+constexpr int kParts = 6;
+constexpr uintmax_t kBytesOfAPiece = 2 << 20;
+
+struct Piece {
+    std::filesystem::path path;
+    // -1: the file as read; else the share of its tracks (ExpectEachActivityBackWhole).
+    int tracks = -1;
+    int of = 1;
+};
+
+std::vector<Piece> PiecesOfPart(size_t part) {
+    std::vector<std::pair<uintmax_t, Piece>> pieces;
+    for (const std::filesystem::path& path : devicefiles::AllDeviceFiles()) {
+        const uintmax_t size = std::filesystem::file_size(path);
+        pieces.push_back({size, {path, -1, 1}});
+        const int of = static_cast<int>((size + kBytesOfAPiece - 1) / kBytesOfAPiece);
+        // The import of the file itself costs each piece about a third of the file's work.
+        for (int k = 0; k < of; ++k) pieces.push_back({size / 3 + size / of, {path, k, of}});
+    }
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<uintmax_t> load(kParts, 0);
+    std::vector<Piece> mine;
+    for (const auto& [cost, piece] : pieces) {
+        const size_t lightest =
+            static_cast<size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+        load[lightest] += cost;
+        if (lightest == part) mine.push_back(piece);
+    }
+    return mine;
+}
+
+class ActivityExportOfFiles : public testing::TestWithParam<int> {};
+
+TEST_P(ActivityExportOfFiles, EveryActivityComesBackWhole) {
+    for (const std::string& folder : {devicefiles::DeviceFilesDir(), devicefiles::SportFilesDir()})
         ASSERT_TRUE(std::filesystem::is_directory(folder))
             << "no folder of device files at " << folder
             << " (set DEVICE_FILES_DIR and SPORT_FILES_DIR)";
-        std::vector<std::filesystem::path> paths;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            const std::string ext = entry.path().extension().string();
-            if (ext == ".fit" || ext == ".tcx") paths.push_back(entry.path());
-        }
-        std::sort(paths.begin(), paths.end());
-        for (const std::filesystem::path& path : paths) {
-            SCOPED_TRACE(path.string());
-            const bool fit = path.extension() == ".fit";
-            ReadBack original;
-            ReadFile(path.string(), fit, original);
-            ASSERT_EQ(original.result, kLoggerDone);
-            ++files;
-            testsupport::TempFolder dir;
+    const std::vector<Piece> pieces = PiecesOfPart(static_cast<size_t>(GetParam()));
+    ASSERT_FALSE(pieces.empty()) << "no device files in part " << GetParam();
+    for (const Piece& piece : pieces) {
+        SCOPED_TRACE(piece.path.string());
+        const bool fit = piece.path.extension() == ".fit";
+        ReadBack original;
+        ReadFile(piece.path.string(), fit, original);
+        ASSERT_EQ(original.result, kLoggerDone);
+        testsupport::TempFolder dir;
+        if (piece.tracks < 0) {
             ExpectTheFileBackWhole(fit, original, dir);
-            ExpectEachActivityBackWhole(path, original, dir);
+        } else {
+            ExpectEachActivityBackWhole(piece.path, original, dir, piece.tracks, piece.of);
         }
     }
-    EXPECT_GT(files, 0) << "no device files in " << devicefiles::DeviceFilesDir()
-                        << " (set DEVICE_FILES_DIR)";
 }
+
+INSTANTIATE_TEST_SUITE_P(Part, ActivityExportOfFiles, testing::Range(0, kParts));
 
 }  // namespace
