@@ -1069,6 +1069,22 @@ TEST(FitReader, AbsurdValues) {
          true,
          {"is damaged: its 4 records kept span 900 days, from 2010-07-04 to 2012-12-20, longer "
           "than any activity lasts."}},
+        {"a track of days whose session lasted seconds",
+         [] {
+             FitBuilder b = Multi();
+             for (int i = 0; i < 4; ++i) {
+                 std::vector<fittest::Value> v = Ride(i);
+                 v[0] = FitTime(kStart + i * 86400LL);
+                 b.Data(1, v);
+             }
+             return Session(b, 0, 3, 2).File();
+         },
+         {0, 86400, 2 * 86400, 3 * 86400},
+         {},
+         {0, 0, 0, 0, 0},
+         true,
+         {"is damaged: its 4 records kept span 3 days, from 2010-07-04 to 2010-07-07, longer "
+          "than its sessions tell the activity lasted (0 min 3 s)."}},
         {"a speed no vehicle makes",
          [] {
              FitBuilder b = Activity(2);
