@@ -6,7 +6,8 @@
 // its OK button ("1"), as it was filled in. With GTS_HOST_SHORT_WAITS set to a number the
 // logger protocol's time-outs and pauses and the pause before a created project is opened once
 // more last that many times less, as in the tests that run the tracker in their own process:
-// a test seam; the program itself always waits their own lengths.
+// a test seam; the program itself always waits their own lengths. The maps' online tiles
+// come from a closed port of this machine.
 #include <QApplication>
 #include <QPushButton>
 #include <QThread>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/options_store.h"
 #include "app/program_resources.h"
 #include "app/ui/main_frame.h"
 #include "logger/logger_clock.h"
@@ -31,6 +33,11 @@ int main(int argc, char** argv) {
         CProjectMgr::ShortenReopenDelay(std::atoi(divisor));
     }
     TrackerParts parts = ProgramParts();
+    // The maps' online tiles come from a closed port of this machine: a test never asks a public
+    // server, and no fetch waiting on a name that cannot be looked up outlives the program.
+    parts.frameSetups.push_back([](CMorrowvaneApp&) {
+        Opt_SetMapTileUrl(u"http://127.0.0.1:9/{z}/{x}/{y}.png");
+    });
     if (std::getenv("GTS_HOST_CLOSE")) {
         parts.frameSetups.push_back([](CMorrowvaneApp& app) {
             // Start-up serves events too (under the splash): the window closes once the
