@@ -3,9 +3,11 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace devicefiles {
@@ -36,6 +38,25 @@ inline std::vector<std::filesystem::path> AllDeviceFiles() {
     }
     std::sort(files.begin(), files.end());
     return files;
+}
+
+// The long tests of the device files go in parts of about one length, each a test of its own: the
+// items, by their weight, the heaviest first, each go to the part with the least weight so far.
+// The items of part `part` of `parts`, in the order they were dealt.
+template <class Item>
+std::vector<Item> ItemsOfPart(std::vector<std::pair<uintmax_t, Item>> weighed, size_t parts,
+                              size_t part) {
+    std::stable_sort(weighed.begin(), weighed.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<uintmax_t> load(parts, 0);
+    std::vector<Item> mine;
+    for (auto& [weight, item] : weighed) {
+        const size_t lightest =
+            static_cast<size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+        load[lightest] += weight;
+        if (lightest == part) mine.push_back(std::move(item));
+    }
+    return mine;
 }
 
 }  // namespace devicefiles

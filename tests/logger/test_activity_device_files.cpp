@@ -19,6 +19,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "logger/activity_description.h"
@@ -526,25 +527,19 @@ void ExpectEachActivityBackWhole(const std::filesystem::path& path, const ReadBa
     const ProjectImport made(path.string(), dir.File("first.ulvom"));
     ASSERT_TRUE(made.opened);
     if (made.result != kLoggerDone || made.notes.course) return;
-    std::vector<std::pair<int, int>> byPoints;  // points, track
+    std::vector<std::pair<uintmax_t, int>> byPoints;  // points, track
     int index = 0;
     for (auto* pos = made.lines.GetHeadPosition(); pos; ++index)
-        byPoints.emplace_back(
-            wivLine_CountWayPoints(static_cast<const wivLine_C*>(made.lines.GetNext(pos))), index);
-    std::stable_sort(byPoints.begin(), byPoints.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::vector<int> load(static_cast<size_t>(of), 0), shareOf(byPoints.size(), 0);
-    for (const auto& [points, track] : byPoints) {
-        const size_t lightest =
-            static_cast<size_t>(std::min_element(load.begin(), load.end()) - load.begin());
-        load[lightest] += points;
-        shareOf[static_cast<size_t>(track)] = static_cast<int>(lightest);
-    }
+        byPoints.emplace_back(static_cast<uintmax_t>(wivLine_CountWayPoints(
+                                  static_cast<const wivLine_C*>(made.lines.GetNext(pos)))),
+                              index);
+    const std::vector<int> mine = devicefiles::ItemsOfPart(
+        std::move(byPoints), static_cast<size_t>(of), static_cast<size_t>(share));
     int track = 0;
     for (auto* pos = made.lines.GetHeadPosition(); pos; ++track) {
         SCOPED_TRACE("track " + std::to_string(track) + " as the program imported it");
         const auto* line = static_cast<const wivLine_C*>(made.lines.GetNext(pos));
-        if (shareOf[static_cast<size_t>(track)] != share) continue;
+        if (std::find(mine.begin(), mine.end(), track) == mine.end()) continue;
         ASSERT_LT(static_cast<size_t>(track), made.activities.size());
         // The sessions and laps its device gave come with it, as the exports take them.
         const ActivityDescription a =
@@ -583,7 +578,7 @@ void ExpectEachActivityBackWhole(const std::filesystem::path& path, const ReadBa
 // The work of the files goes in parts of about one length, each a test of its own: each file as
 // read is one piece, its tracks as the program imports them another, and a large file's tracks
 // are shared out between pieces of up to two megabytes of the file each (every piece imports the
-// file once). The pieces, the largest first, each go to the part with the least so far.
+// file once).
 constexpr int kParts = 6;
 constexpr uintmax_t kBytesOfAPiece = 2 << 20;
 
@@ -603,17 +598,7 @@ std::vector<Piece> PiecesOfPart(size_t part) {
         // The import of the file itself costs each piece about a third of the file's work.
         for (int k = 0; k < of; ++k) pieces.push_back({size / 3 + size / of, {path, k, of}});
     }
-    std::stable_sort(pieces.begin(), pieces.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::vector<uintmax_t> load(kParts, 0);
-    std::vector<Piece> mine;
-    for (const auto& [cost, piece] : pieces) {
-        const size_t lightest =
-            static_cast<size_t>(std::min_element(load.begin(), load.end()) - load.begin());
-        load[lightest] += cost;
-        if (lightest == part) mine.push_back(piece);
-    }
-    return mine;
+    return devicefiles::ItemsOfPart(std::move(pieces), kParts, part);
 }
 
 class ActivityExportOfFiles : public testing::TestWithParam<int> {};

@@ -4,10 +4,11 @@
 // file's elements, which also reads what gpsbabel does not). Each point the project keeps is
 // judged for its time, position, height, heart rate, cadence, power and temperature, and the
 // placemarks for the course points and waypoints. The points are judged over the whole file in
-// their order, whatever tracks they are split into. Every difference of every file is listed,
-// and one verdict given at the end; where a judge reads a figure of a file otherwise than the
-// format's own reading does, the table below names it with the reason. A missing folder or
-// judge fails the test.
+// their order, whatever tracks they are split into. The files go in parts of about one length,
+// each a test of its own; every difference of every file of a part is listed, and one verdict
+// given at the end; where a judge reads a figure of a file otherwise than the format's own
+// reading does, the table below names it with the reason. A missing folder or judge fails the
+// test.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/utf_convert.h"
@@ -512,30 +514,45 @@ std::vector<std::filesystem::path> DeviceFiles(const std::string& dir) {
     return files;
 }
 
-TEST(DeviceFiles, EveryFileAgreesWithGpsbabel) {
+// The files go in parts by their size, which the work of their import and judges follows.
+constexpr int kParts = 4;
+
+class DeviceFileImports : public testing::TestWithParam<int> {};
+
+TEST_P(DeviceFileImports, EveryFileAgreesWithGpsbabel) {
     const std::string dir = devicefiles::DeviceFilesDir();
     ASSERT_TRUE(std::filesystem::is_directory(dir))
         << "no folder of device files at " << dir << " (set DEVICE_FILES_DIR)";
-    const std::vector<std::filesystem::path> files = DeviceFiles(dir);
-    ASSERT_FALSE(files.empty()) << "no FIT or TCX file in " << dir;
+    std::vector<std::pair<uintmax_t, std::filesystem::path>> bySize;
+    for (const std::filesystem::path& file : DeviceFiles(dir))
+        bySize.emplace_back(std::filesystem::file_size(file), file);
+    ASSERT_FALSE(bySize.empty()) << "no FIT or TCX file in " << dir;
+    std::vector<std::filesystem::path> files =
+        devicefiles::ItemsOfPart(std::move(bySize), kParts, static_cast<size_t>(GetParam()));
+    ASSERT_FALSE(files.empty()) << "no device files in part " << GetParam();
+    std::sort(files.begin(), files.end());
 
     testsupport::TempFolder out;
     Differences differences;
     std::string summary;
+    std::set<std::string> names;
     for (size_t i = 0; i < files.size(); ++i) {
         const std::string folder = out.File(std::to_string(i));
         std::filesystem::create_directory(folder);
-        summary += JudgeFile(files[i], std::filesystem::relative(files[i], dir).string(),
-                             *KindOf(files[i]), folder, differences, testsupport::Keep::kShared);
+        const std::string name = std::filesystem::relative(files[i], dir).string();
+        names.insert(name);
+        summary += JudgeFile(files[i], name, *KindOf(files[i]), folder, differences,
+                             testsupport::Keep::kShared);
     }
     std::printf("%s", summary.c_str());
     EXPECT_TRUE(differences.Empty()) << differences.Text();
     for (const Exemption& e : kExemptions) {
-        EXPECT_TRUE(!std::filesystem::exists(dir + "/" + e.file) ||
-                    differences.Exempted(e.file, e.difference))
+        EXPECT_TRUE(!names.count(e.file) || differences.Exempted(e.file, e.difference))
             << e.file << ": \"" << e.difference << "\" is not found, though the table says so";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Part, DeviceFileImports, testing::Range(0, kParts));
 
 // A device's file cut short, as a device that stopped mid-write leaves it: gpsbabel refuses it,
 // and the format's own reading judges it in gpsbabel's place, by the records before the cut.
