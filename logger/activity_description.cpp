@@ -140,8 +140,6 @@ ActivityTotals ActivityLayout::Complete(const ActivityTotals& given, int64_t sta
     // stretch ends (the next lap's first): the laps' times and distances then add up.
     size_t stop = endSample;
     if (stop < samples.size() && Timed(samples[stop]) && samples[stop].time <= end) ++stop;
-    double timer = 0;
-    const ActivitySample* before = nullptr;
     const ActivitySample* from = nullptr;
     const ActivitySample* to = nullptr;
     for (size_t k = first; k < stop; ++k) {
@@ -150,10 +148,23 @@ ActivityTotals ActivityLayout::Complete(const ActivityTotals& given, int64_t sta
             if (!from) from = &s;
             to = &s;
         }
+    }
+    // The timer runs over the part within the stretch of each step between samples, those into
+    // its first sample and out of its last too, but for the steps that end a pause.
+    double timer = 0;
+    const ActivitySample* before = nullptr;
+    for (size_t k = first; k-- > 0 && !before;) {
+        if (Timed(samples[k])) before = &samples[k];
+    }
+    for (size_t k = first; k < samples.size(); ++k) {
+        const ActivitySample& s = samples[k];
         if (!Timed(s)) continue;
-        if (before && !s.Holds(ActivitySample::kEndsPause) && s.time > before->time)
-            timer += static_cast<double>(s.time - before->time);
+        if (before && !s.Holds(ActivitySample::kEndsPause)) {
+            const int64_t a = std::max(before->time, start), b = std::min(s.time, end);
+            if (b > a) timer += static_cast<double>(b - a);
+        }
         before = &s;
+        if (k >= endSample && s.time >= end) break;
     }
     if (t.timerTime < 0) t.timerTime = timer;
     if (t.distance < 0 && from) t.distance = std::max(0.0, to->distance - from->distance);
@@ -237,6 +248,8 @@ int32_t ActivitySportOfTrackActivity(int32_t activity) {
             return fp::sport::kWalking;
         case 5:
             return fp::sport::kDriving;
+        case 7:
+            return fp::sport::kSwimming;
         default:
             return 0;
     }

@@ -279,7 +279,8 @@ class ActivityProgressStep {
 };
 
 // The protocol's sport number of an activity of the track points (LogPoint_S::activity): biking
-// cycling, running running, walking walking, vehicle driving, any other generic; the reverse of
+// cycling, running running, walking walking, vehicle driving, swimming swimming, any other
+// generic; the reverse of
 // FitReader_ActivityOfSport.
 int32_t ActivitySportOfTrackActivity(int32_t activity);
 

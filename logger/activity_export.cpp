@@ -52,6 +52,8 @@ int32_t ActivitySportOfSportType(int32_t sportType) {
             return fp::sport::kAlpineSkiing;
         case 6:
             return fp::sport::kMultisport;
+        case 9:
+            return fp::sport::kSwimming;
         default:
             return fp::sport::kGeneric;
     }

@@ -20,7 +20,7 @@ bool ActivityFileFormatOf(const std::u16string& extension, ActivityFileFormat* f
 const char16_t* ActivityFileExtension(ActivityFileFormat format);
 
 // The protocol's sport of a sport log's sport type (0 cycling, 1 running, 2 hiking,
-// 3 motorcycling, 4 rowing, 5 skiing, 6 multi-sport); generic for any other.
+// 3 motorcycling, 4 rowing, 5 skiing, 6 multi-sport, 9 swimming); generic for any other.
 int32_t ActivitySportOfSportType(int32_t sportType);
 
 // "<name> <yyyy-mm-dd>.<extension>" of the day of localSeconds (seconds since 1970 in the user's

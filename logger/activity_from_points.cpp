@@ -96,7 +96,7 @@ ActivitySample SampleOf(const LogPoint_S& p) {
         s.has |= ActivitySample::kPower;
         s.power = p.power;
     }
-    if (p.temperature != 0) {
+    if (read(LogPoint_S::kTemperatureRead, p.temperature)) {
         s.has |= ActivitySample::kTemperature;
         s.temperature = p.temperature;
     }

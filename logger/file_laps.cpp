@@ -106,34 +106,31 @@ void AddLengthsOf(wivLapValues& lap, const std::vector<std::pair<uint64_t, int32
     if (lap.stroke < 0 && oneStroke) lap.stroke = stroke;
 }
 
-// The time spans of the lines an import made, by their first times, each with the latest last
-// time of it and those before it: what a stretch may overlap is found without a walk over every
-// line, however many sessions a file holds.
-class LineSpans {
+// Time spans by their first times, each with the latest last time of it and those before it:
+// what a stretch overlaps most is found without a walk over every span, however many lines or
+// sessions a file gives.
+template <class Item>
+class Spans {
   public:
-    explicit LineSpans(const std::vector<wivLine_C*>& lines) {
-        for (wivLine_C* line : lines) {
-            uint32_t high = 0, low = 0;
-            if (!line || !wivLine_GetStartTime(line, &high, &low)) continue;
-            Span span{line, uint64_t{high} << 32 | low, 0};
-            span.last =
-                wivLine_GetLastLogData(line, &high, &low) ? uint64_t{high} << 32 | low : span.first;
-            span.last = std::max(span.first, span.last);
-            m_spans.push_back(span);
-        }
+    void Add(Item item, uint64_t first, uint64_t last) {
+        m_spans.push_back({item, first, std::max(first, last)});
+    }
+    // Once all are added.
+    void Sort() {
         std::stable_sort(m_spans.begin(), m_spans.end(),
                          [](const Span& x, const Span& y) { return x.first < y.first; });
         uint64_t reach = 0;
+        m_reach.clear();
         for (const Span& span : m_spans) m_reach.push_back(reach = std::max(reach, span.last));
     }
 
     bool Empty() const { return m_spans.empty(); }
 
-    // The line whose span the stretch overlaps most (the first of equals); null for none. A
-    // stretch that only touches a line at one end is not its; one of no length is the line's
-    // it lies on.
-    wivLine_C* MostOverlapped(const wivLapValues& stretch) const {
-        if (stretch.start == 0) return nullptr;
+    // The item whose span the stretch overlaps most (the first of equals); none for none. A
+    // stretch that only touches a span at one end is not its; one of no length is the span's it
+    // lies on (the latest begun of those).
+    Item MostOverlapped(const wivLapValues& stretch, Item none) const {
+        if (stretch.start == 0) return none;
         const uint64_t from = stretch.start, to = std::max(stretch.start, stretch.end);
         const double least = to > from ? 0 : -1;
         // The spans that begin by the stretch's end, back to the last that can reach its start.
@@ -141,15 +138,15 @@ class LineSpans {
             std::upper_bound(m_spans.begin(), m_spans.end(), to,
                              [](uint64_t t, const Span& span) { return t < span.first; }) -
             m_spans.begin());
-        wivLine_C* best = nullptr;
+        Item best = none;
         double most = least;
         while (k-- > 0 && m_reach[k] >= from) {
             const Span& span = m_spans[k];
             const uint64_t a = std::max(from, span.first), b = std::min(to, span.last);
             const double shared = b < a ? -1 : static_cast<double>(b - a);
-            if (shared > least && shared >= most) {
+            if (shared > least && (shared > most || (shared == most && to > from))) {
                 most = shared;
-                best = span.line;
+                best = span.item;
             }
         }
         return best;
@@ -157,13 +154,28 @@ class LineSpans {
 
   private:
     struct Span {
-        wivLine_C* line;
+        Item item;
         uint64_t first;
         uint64_t last;
     };
     std::vector<Span> m_spans;
     std::vector<uint64_t> m_reach;
 };
+
+// The time spans of the lines an import made.
+Spans<wivLine_C*> LineSpans(const std::vector<wivLine_C*>& lines) {
+    Spans<wivLine_C*> spans;
+    for (wivLine_C* line : lines) {
+        uint32_t high = 0, low = 0;
+        if (!line || !wivLine_GetStartTime(line, &high, &low)) continue;
+        const uint64_t first = uint64_t{high} << 32 | low;
+        const uint64_t last =
+            wivLine_GetLastLogData(line, &high, &low) ? uint64_t{high} << 32 | low : first;
+        spans.Add(line, first, last);
+    }
+    spans.Sort();
+    return spans;
+}
 
 }  // namespace
 
@@ -222,38 +234,27 @@ std::vector<wivLapValues> LogLaps_OfFit(const FitReadNotes& notes) {
 }
 
 void LogLaps_Keep(const std::vector<wivLapValues>& laps, const std::vector<wivLine_C*>& lines) {
-    const LineSpans spans(lines);
+    const Spans<wivLine_C*> spans = LineSpans(lines);
     if (spans.Empty()) return;
     // The sessions first, in file order: the laps and lengths go where their session goes.
-    struct Session {
-        uint64_t start;
-        uint64_t end;
-        wivLine_C* line;
-    };
-    std::vector<Session> sessions;
+    std::vector<wivLine_C*> sessionLines;
+    Spans<wivLine_C*> sessions;
     uint64_t fileStart = std::numeric_limits<uint64_t>::max();
     for (const wivLapValues& s : laps) {
         if (s.type != kLapSession) continue;
-        sessions.push_back({s.start, std::max(s.start, s.end), spans.MostOverlapped(s)});
-        if (s.start != 0) fileStart = std::min(fileStart, s.start);
+        sessionLines.push_back(spans.MostOverlapped(s, nullptr));
+        if (s.start == 0) continue;
+        sessions.Add(sessionLines.back(), s.start, s.end);
+        fileStart = std::min(fileStart, s.start);
     }
+    sessions.Sort();
     if (fileStart == std::numeric_limits<uint64_t>::max()) fileStart = 0;
-    // By their starts, for the look-up of the session a stretch starts in.
-    std::vector<const Session*> byStart;
-    for (const Session& s : sessions) {
-        if (s.start != 0) byStart.push_back(&s);
-    }
-    std::stable_sort(byStart.begin(), byStart.end(),
-                     [](const Session* x, const Session* y) { return x->start < y->start; });
+    // The track of the session a stretch overlaps most (a lap may begin before its session, as
+    // a device's timer ran before the session's); one of no session's track goes with the track
+    // it overlaps most.
     const auto lineOf = [&](const wivLapValues& stretch) -> wivLine_C* {
-        if (sessions.empty()) return spans.MostOverlapped(stretch);
-        // The latest session begun by its start: at a session's last moment the next begins.
-        const auto after =
-            std::upper_bound(byStart.begin(), byStart.end(), stretch.start,
-                             [](uint64_t t, const Session* s) { return t < s->start; });
-        if (after == byStart.begin()) return nullptr;
-        const Session* within = *(after - 1);
-        return stretch.start <= within->end ? within->line : nullptr;
+        wivLine_C* line = sessions.MostOverlapped(stretch, nullptr);
+        return line ? line : spans.MostOverlapped(stretch, nullptr);
     };
     int32_t numbers[kLapPause + 1] = {};
     for (const wivLapValues& stretch : laps) {
@@ -265,7 +266,7 @@ void LogLaps_Keep(const std::vector<wivLapValues>& laps, const std::vector<wivLi
         wivLine_C* line = nullptr;
         if (kept.type == kLapSession) {
             kept.fileStart = fileStart;
-            line = sessions[static_cast<size_t>(kept.order - 1)].line;
+            line = sessionLines[static_cast<size_t>(kept.order - 1)];
         } else {
             line = lineOf(kept);
         }

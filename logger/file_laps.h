@@ -35,7 +35,8 @@ std::vector<wivLapValues> LogLaps_OfFit(const FitReadNotes& notes);
 
 // Keeps the sessions, laps and lengths of one file with the tracks made of it (in any order):
 // each session with the track its time overlaps most, each lap and length with the track of the
-// session it starts in (where the file has no sessions, with the track its time overlaps most).
+// session its time overlaps most (a lap may begin before its session), else with the track its
+// time overlaps most.
 // Each is numbered among those of its type in the file (the lengths and rests together), and
 // each session is given the start of the file's first session, which tells the tracks of one
 // file (a multisport activity) from those of others. What no track overlaps is not kept.

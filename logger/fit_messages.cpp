@@ -70,6 +70,26 @@ bool NumberOf(const uint8_t* p, const FieldPlan& f, bool bigEndian, double* valu
 
 }  // namespace
 
+std::vector<std::optional<double>> ArrayOf(const Values& v, Slot slot) {
+    std::vector<std::optional<double>> numbers;
+    const uint8_t type = v.baseType[slot] & fp::kBaseTypeNumberMask;
+    if (!v.Has(slot) || slot < kFirstArray || slot >= kName || type >= fp::kBaseTypeCount ||
+        type == fp::kString)
+        return numbers;
+    const size_t size = fp::kBaseTypeSize[type];
+    const auto* bytes = reinterpret_cast<const uint8_t*>(v.text[slot]);
+    const FieldPlan one{0, static_cast<uint8_t>(size), v.baseType[slot], slot};
+    for (size_t at = 0; at + size <= v.textSize[slot]; at += size) {
+        double value = 0;
+        if (NumberOf(bytes + at, one, v.bigEndian, &value)) {
+            numbers.emplace_back(value);
+        } else {
+            numbers.emplace_back();
+        }
+    }
+    return numbers;
+}
+
 Slot SlotOf(uint16_t message, uint8_t field) {
     if (field == fp::kTimestampField) return kTime;
     switch (message) {
@@ -255,6 +275,21 @@ Slot SlotOf(uint16_t message, uint8_t field) {
             }
         case fp::kTimestampCorrelation:
             return field == fp::timestamp_correlation::kSystemTimestamp ? kSystemTime : kNoSlot;
+        case fp::kHeartRates:
+            switch (field) {
+                case fp::hr::kFractionalTimestamp:
+                    return kFractionalTime;
+                case fp::hr::kTime256:
+                    return kTime256;
+                case fp::hr::kFilteredBpm:
+                    return kFilteredBpm;
+                case fp::hr::kEventTimestamp:
+                    return kEventTimestamps;
+                case fp::hr::kEventTimestamp12:
+                    return kEventTimestamp12;
+                default:
+                    return kNoSlot;
+            }
         case fp::kCourse:
             return field == fp::course::kSport  ? kSport
                    : field == fp::course::kName ? kName
@@ -472,9 +507,15 @@ void FitWalker::ReadData(uint8_t header, const Definition& d, int64_t at) {
     const uint8_t* body = m_input.Data() + 1;
     Values& v = m_values;
     std::fill(std::begin(v.has), std::end(v.has), false);
+    v.bigEndian = d.bigEndian;
     for (const FieldPlan& f : d.fields) {
         const uint8_t* p = body + f.offset;
-        if (f.slot >= kName) {
+        if (f.slot >= kFirstArray && f.slot < kName) {
+            v.text[f.slot] = reinterpret_cast<const char*>(p);
+            v.textSize[f.slot] = f.size;
+            v.baseType[f.slot] = f.baseType;
+            v.has[f.slot] = true;
+        } else if (f.slot >= kName) {
             const auto* text = reinterpret_cast<const char*>(p);
             const size_t n = strnlen(text, f.size);
             if (n == 0) continue;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "logger/fit_crc.h"
@@ -141,6 +142,14 @@ enum Slot : uint8_t {
     kThresholdPower,
     kThresholdHeartRate,
     kRestingHeartRate,
+    // The fraction of a second of a message's time (of a strap's heart rates), in 32768ths and
+    // in 256ths.
+    kFractionalTime,
+    kTime256,
+    // Arrays of numbers: where their bytes lie in the message, and their base type.
+    kFilteredBpm,
+    kEventTimestamps,
+    kEventTimestamp12,
     // Texts.
     kName,
     kDescription,
@@ -167,13 +176,19 @@ struct Definition {
     std::vector<FieldPlan> fields;
 };
 
+// The first slot of an array of numbers.
+constexpr Slot kFirstArray = kFilteredBpm;
+
 // The values of one data message.
 struct Values {
     double number[kSlotCount];
     bool has[kSlotCount];
-    // Texts: where they lie in the message, up to their first NUL.
+    // Texts: where they lie in the message, up to their first NUL; arrays: where their bytes lie,
+    // all of them, with their base type and the byte order of the message.
     const char* text[kSlotCount];
     size_t textSize[kSlotCount];
+    uint8_t baseType[kSlotCount];
+    bool bigEndian = false;
 
     bool Has(Slot s) const { return has[s]; }
     double Get(Slot s) const { return number[s]; }
@@ -182,6 +197,10 @@ struct Values {
                                                                   : none;
     }
 };
+
+// The numbers of an array slot the message has, each none where it is marked invalid (a count
+// of its base type's size; none for an array of texts).
+std::vector<std::optional<double>> ArrayOf(const Values& v, Slot slot);
 
 // A FIT time as seconds since 1970; false when it is no calendar time.
 bool CalendarTime(double fitTime, int64_t* seconds);

@@ -79,6 +79,8 @@ enum Message : uint16_t {
     kActivity = 34,
     // A length of a pool, swum or rested.
     kLength = 101,
+    // A chest strap's heart rates, stored apart from the records (swims).
+    kHeartRates = 132,
     // Maps the device's own clock (seconds since it was switched on) to calendar time.
     kTimestampCorrelation = 162,
 };
@@ -109,6 +111,7 @@ constexpr uint8_t kSubSport = 1;
 constexpr int kGeneric = 0;
 constexpr int kRunning = 1;
 constexpr int kCycling = 2;
+constexpr int kSwimming = 5;
 constexpr int kWalking = 11;
 constexpr int kAlpineSkiing = 13;
 constexpr int kRowing = 15;
@@ -210,6 +213,20 @@ namespace timestamp_correlation {
 // The time of the message (field 253) is the calendar time of this count of the device's clock.
 constexpr uint8_t kSystemTimestamp = 1;
 }  // namespace timestamp_correlation
+
+namespace hr {
+// The message that gives a time (field 253, with its fraction) is an anchor: the strap's count of
+// 1024ths of a second at that time is its one event timestamp. Each later message gives its
+// heart rates and their counts, whole or as 12-bit steps of the count.
+constexpr uint8_t kFractionalTimestamp = 0;  // uint16, scale 32768, s
+constexpr uint8_t kTime256 = 1;              // uint8, scale 256, s: the fraction in short
+constexpr uint8_t kFilteredBpm = 6;          // uint8 array
+constexpr uint8_t kEventTimestamp = 9;       // uint32 array, scale 1024, s
+constexpr uint8_t kEventTimestamp12 = 10;    // byte array: 12-bit steps of the event timestamp
+constexpr double kFractionScale = 32768;
+constexpr double kTime256Scale = 256;
+constexpr double kEventTimestampScale = 1024;
+}  // namespace hr
 
 namespace record {
 constexpr uint8_t kPositionLat = 0;  // semicircles

@@ -5,13 +5,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "base/file_wrappers.h"
 #include "base/utf_convert.h"
 #include "logger/counted_text.h"
+#include "logger/fit_heart_rates.h"
 #include "logger/fit_messages.h"
 #include "logger/fit_profile.h"
 #include "logger/log_point_buffer_sink.h"
@@ -30,6 +34,16 @@ constexpr double kMetresPerSecondToKmh = 3.6;
 constexpr double kLowestHeight = -500;
 constexpr double kHighestHeight = 20000;
 constexpr double kFastestKmh = LogTrackPointOrder::kFastestKmh;
+// No heart beats so often: devices write it for none.
+constexpr double kNoHeartRate = 255;
+// The reader's mark on a point whose record it counted as holding a value no device records.
+constexpr uint8_t kCountedAbsurd = 1;
+// No activity lasts longer than a week; one whose sessions tell how long it lasted may run past
+// them by an hour, or by as long again.
+constexpr int64_t kLongestActivity = 7 * 86400;
+constexpr int64_t kSessionSlack = 3600;
+// A way this long, covered faster than any vehicle, is no way an activity went.
+constexpr double kShortestImplausibleKm = 10;
 
 // A value as a point holds it; 0 for one no float holds (a field a file declared as a float of
 // 64 bits).
@@ -93,7 +107,59 @@ struct FitFilePlan {
     // up to a session's message are that session's. Otherwise (all after the records) the
     // records go by their times.
     bool sessionsAmongRecords = false;
+    // Where records without a time lie where the file's records have none (a pool swim writes a
+    // record as each length ends): at the ends of its lengths, one a record in file order.
+    std::vector<std::pair<int64_t, uint16_t>> lengthEnds;
 };
+
+// What the track points kept of a FIT file span: from its first time to its last, and the way
+// from each positioned point to the next.
+struct KeptSpan {
+    int32_t points = 0;
+    int64_t first = 0;
+    int64_t last = 0;
+    double km = 0;
+    bool placed = false;
+    double lat = 0;
+    double lon = 0;
+
+    void Add(const LogPoint_S& p) {
+        if (p.time != 0) {
+            if (points++ == 0) first = p.time;
+            last = std::max(last, p.time);
+        }
+        if (!p.HasPosition()) return;
+        if (placed) km += GeoDistanceKm(lon, lat, p.lon, p.lat);
+        placed = true;
+        lat = p.lat;
+        lon = p.lon;
+    }
+};
+
+// A calendar day of a time in seconds since 1970, as 2021-06-05 (UTC).
+std::u16string DateText(int64_t seconds) {
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm day{};
+    if (!gmtime_r(&t, &day)) return DecimalText(seconds);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", day.tm_year + 1900, day.tm_mon + 1,
+                  day.tm_mday);
+    return std::u16string(text, text + std::strlen(text));
+}
+
+// A span of seconds as days (from two on), hours and minutes, or minutes and seconds.
+std::u16string DurationText(int64_t seconds) {
+    if (seconds >= 2 * 86400) return DecimalText(seconds / 86400) + u" days";
+    if (seconds >= 3600)
+        return DecimalText(seconds / 3600) + u" h " + DecimalText(seconds % 3600 / 60) + u" min";
+    return DecimalText(seconds / 60) + u" min " + DecimalText(seconds % 60) + u" s";
+}
+
+// A time of seconds and thousandths, rounded to the nearest thousandth.
+std::pair<int64_t, uint16_t> SecondsAndThousandths(double seconds) {
+    const int64_t thousandths = std::llround(seconds * 1000);
+    return {thousandths / 1000, static_cast<uint16_t>(thousandths % 1000)};
+}
 
 // The first pass: only the messages a plan needs are decoded, and no CRC is computed.
 class FitPlanner : public FitWalker {
@@ -101,6 +167,9 @@ class FitPlanner : public FitWalker {
     FitPlanner(FILE* file, FitReadNotes& notes) : FitWalker(file, false), m_notes(notes) {}
 
     std::vector<FitFilePlan> TakePlans() { return std::move(m_plans); }
+    // A chest strap's heart rates stored apart from the records, for the records without one:
+    // of every FIT file of the file, as the records of every one take them.
+    FitHeartRates TakeHeartRates() { return std::move(m_heartRates); }
 
   protected:
     bool Decodes(uint16_t message) const override {
@@ -114,6 +183,8 @@ class FitPlanner : public FitWalker {
             case fp::kTimestampCorrelation:
             case fp::kUserProfile:
             case fp::kZonesTarget:
+            case fp::kEvent:
+            case fp::kHeartRates:
                 return true;
             default:
                 return false;
@@ -132,6 +203,11 @@ class FitPlanner : public FitWalker {
         switch (message) {
             case fp::kRecord:
                 m_file.lastRecordAt = at;
+                if (v.Has(kTime)) {
+                    m_file.lastRecordTime = v.Get(kTime);
+                } else {
+                    ++m_file.untimedRecords;
+                }
                 if (v.Has(kTime))
                     ++(v.Get(kTime) >= fp::kFirstCalendarTime ? m_file.calendarTimes
                                                               : m_file.deviceClockTimes);
@@ -177,6 +253,20 @@ class FitPlanner : public FitWalker {
             case fp::kUserProfile:
                 ReadThresholds(message, v);
                 break;
+            case fp::kEvent:
+                if (v.Int(kEvent, -1) == fp::event::kTimer && v.Has(kTime)) {
+                    const int type = v.Int(kEventType, -1);
+                    m_file.timerStoppedAt = type == fp::event::kStop ||
+                                                    type == fp::event::kStopAll ||
+                                                    type == fp::event::kStopDisable ||
+                                                    type == fp::event::kStopDisableAll
+                                                ? v.Get(kTime)
+                                                : -1;
+                }
+                break;
+            case fp::kHeartRates:
+                m_heartRates.Add(v);
+                break;
             default:
                 break;
         }
@@ -184,20 +274,32 @@ class FitPlanner : public FitWalker {
 
     void FitFileEnds(const FitFileEnd&) override {
         FitFilePlan& plan = m_plans.back();
-        for (const RawStretch& r : m_file.sessions) {
+        plan.recordsTimed =
+            m_file.calendarTimes > 0 || (plan.clock.correlated && m_file.deviceClockTimes > 0);
+        for (const RawLength& r : m_file.lengths) {
+            FitLength length = r.values;
+            if (r.start < 0 || !plan.clock.Seconds(r.start, &length.start)) length.start = 0;
+            m_notes.lengths.push_back(length);
+            if (length.start != 0 && !plan.recordsTimed)
+                plan.lengthEnds.push_back(SecondsAndThousandths(static_cast<double>(length.start) +
+                                                                std::max(0.0, length.elapsedTime)));
+        }
+        // The last record of records without times lies at the end of its length.
+        int64_t last = LastTime(plan.clock);
+        const size_t placed = std::min(m_file.untimedRecords, plan.lengthEnds.size());
+        if (!plan.recordsTimed && placed > 0)
+            last = std::max(last, plan.lengthEnds[placed - 1].first);
+        const std::vector<FitStretch> sessions = Place(m_file.sessions, plan.clock, last);
+        for (const FitStretch& stretch : sessions) {
             FitSession s;
-            Fill(r, plan.clock, s);
+            static_cast<FitStretch&>(s) = stretch;
             m_notes.sessions.push_back(s);
-            plan.sessionStart.push_back(s.start != 0 ? s.start : 0);
+            plan.sessionStart.push_back(s.start);
         }
-        // A session without a start begins where the one before it ended.
-        for (size_t i = 1; i < plan.sessionStart.size(); ++i) {
-            if (plan.sessionStart[i] == 0)
-                plan.sessionStart[i] = m_notes.sessions[plan.sessionBase + i - 1].end;
-        }
+        const std::vector<FitStretch> laps = Place(m_file.laps, plan.clock, last);
         for (size_t i = 0; i < m_file.laps.size(); ++i) {
             FitLap lap;
-            Fill(m_file.laps[i], plan.clock, lap);
+            static_cast<FitStretch&>(lap) = laps[i];
             lap.hasEndPosition = m_file.lapEnds[i].has;
             if (lap.hasEndPosition) {
                 lap.endLat = m_file.lapEnds[i].lat;
@@ -206,11 +308,6 @@ class FitPlanner : public FitWalker {
             lap.trigger = m_file.lapEnds[i].trigger;
             m_notes.laps.push_back(lap);
         }
-        for (const RawLength& r : m_file.lengths) {
-            FitLength length = r.values;
-            if (r.start < 0 || !plan.clock.Seconds(r.start, &length.start)) length.start = 0;
-            m_notes.lengths.push_back(length);
-        }
         const size_t n = plan.sessionAt.size();
         plan.sessionsAmongRecords = n >= 2 && plan.sessionAt[n - 2] < m_file.lastRecordAt;
         plan.sport = m_file.sportMessage >= 0  ? m_file.sportMessage
@@ -218,8 +315,6 @@ class FitPlanner : public FitWalker {
                      : !m_file.laps.empty()    ? m_file.laps.front().values.sport
                                                : -1;
         plan.reference = Reference(plan);
-        plan.recordsTimed =
-            m_file.calendarTimes > 0 || (plan.clock.correlated && m_file.deviceClockTimes > 0);
     }
 
     void NoFitAfter(int64_t, int64_t) override {}
@@ -248,6 +343,11 @@ class FitPlanner : public FitWalker {
         int32_t sportMessage = -1;
         int32_t courseSport = -1;
         int64_t lastRecordAt = -1;
+        // The time of its last record that gives one, and of the timer's stop that ended it (-1
+        // for none: the timer's last event started it).
+        double lastRecordTime = -1;
+        double timerStoppedAt = -1;
+        size_t untimedRecords = 0;
         // Records within a year of the creation time and further off it, by their times.
         size_t recordsNear = 0;
         size_t recordsAway = 0;
@@ -307,10 +407,56 @@ class FitPlanner : public FitWalker {
         return r;
     }
 
-    static void Fill(const RawStretch& r, const FitClock& clock, FitStretch& out) {
-        out = r.values;
-        if (r.start >= 0) clock.Seconds(r.start, &out.start);
-        if (r.end >= 0) clock.Seconds(r.end, &out.end);
+    // The FIT file's last time the device counted: that of its last record, or of the timer's
+    // stop that ended it where that came later (a device that went on recording after the stop
+    // counts those records); 0 for none.
+    int64_t LastTime(const FitClock& clock) const {
+        int64_t last = 0;
+        for (const double raw : {m_file.lastRecordTime, m_file.timerStoppedAt}) {
+            int64_t seconds = 0;
+            if (raw >= 0 && clock.Seconds(raw, &seconds)) last = std::max(last, seconds);
+        }
+        return last;
+    }
+
+    // When each lap or session of a list begins and ends as its device counted it: from its start
+    // (else the end of the one before it, else its message's time less its elapsed time) for its
+    // elapsed time; without one, to its message's time where that is later, else to the next
+    // one's start. The message's own time can lie (devices write a lap's at its start, or a
+    // session's long after the timer stopped), and so can the elapsed time (counted from a stop
+    // before the start). None ends past the next one's start, nor past the file's last time
+    // (where it began before it): no stretch runs past the activity's end.
+    static std::vector<FitStretch> Place(const std::vector<RawStretch>& raws, const FitClock& clock,
+                                         int64_t last) {
+        std::vector<FitStretch> placed(raws.size());
+        const auto seconds = [&clock](double raw) {
+            int64_t s = 0;
+            return raw >= 0 && clock.Seconds(raw, &s) ? s : 0;
+        };
+        const auto elapsed = [](const FitStretch& s) {
+            const double e = s.totals.elapsedTime;
+            return e > 0 && e <= LogTrackPointOrder::kYearSeconds ? std::llround(e) : int64_t{0};
+        };
+        for (size_t i = 0; i < raws.size(); ++i) {
+            FitStretch& s = placed[i];
+            s = raws[i].values;
+            const int64_t given = seconds(raws[i].end);
+            s.start = seconds(raws[i].start);
+            if (s.start == 0 && i > 0) s.start = placed[i - 1].end;
+            if (s.start == 0 && given > elapsed(s) && elapsed(s) > 0) s.start = given - elapsed(s);
+            if (s.start == 0) {
+                s.end = given;
+                continue;
+            }
+            const int64_t next = i + 1 < raws.size() ? seconds(raws[i + 1].start) : 0;
+            s.end = elapsed(s) > 0    ? s.start + elapsed(s)
+                    : given > s.start ? given
+                    : next > s.start  ? next
+                                      : s.start;
+            if (next > s.start && s.end > next) s.end = next;
+            if (last > s.start && s.end > last) s.end = last;
+        }
+        return placed;
     }
 
     // The first of each threshold the file gives; a maximum heart rate of the zones before one
@@ -361,6 +507,7 @@ class FitPlanner : public FitWalker {
 
     FitReadNotes& m_notes;
     std::vector<FitFilePlan> m_plans;
+    FitHeartRates m_heartRates;
     Planned m_file;
     bool m_fileIdSeen = false;
     bool m_zonesMaximum = false;
@@ -371,13 +518,20 @@ class FitPlanner : public FitWalker {
 class FitStreamReader : public FitWalker {
   public:
     FitStreamReader(const char16_t* path, FILE* file, GpxPointSink& sink, FitReadNotes& notes,
-                    std::vector<FitFilePlan>&& plans)
+                    std::vector<FitFilePlan>&& plans, FitHeartRates&& heartRates)
         : FitWalker(file, true),
           m_path(path),
           m_sink(sink),
           m_notes(notes),
           m_plans(std::move(plans)),
-          m_order([this](LogPoint_S&& done) { Hand(std::move(done)); }) {}
+          m_heartRates(std::move(heartRates)),
+          m_strapHeartRates(&m_heartRates),
+          m_order([this](LogPoint_S&& done) { Hand(std::move(done)); }) {
+        // A record left out for its time holds a value no device records; once each.
+        m_order.SetNoTimeLeftOut([this](const LogPoint_S& p) {
+            if (!(p.readerMarks & kCountedAbsurd)) ++m_absurdRecords;
+        });
+    }
 
     LoggerResult Read() {
         const Walked walked = Walk();
@@ -416,8 +570,10 @@ class FitStreamReader : public FitWalker {
         m_pauseNext = false;
         m_records = 0;
         m_absurdRecords = 0;
+        m_firstAbsurdAt = m_lastAbsurdAt = -1;
         m_kept = 0;
-        m_noTimeBefore = m_order.GetCounts().noTime;
+        m_span = KeptSpan();
+        m_placedRecords = 0;
         m_trackActivity = FitReader_ActivityOfSport(SessionSport(0));
     }
 
@@ -448,20 +604,28 @@ class FitStreamReader : public FitWalker {
         if (m_timerStopped && m_stopTime != 0 && m_lastRecordTime > m_stopTime)
             m_notes.timerPauses.push_back({m_stopTime, m_lastRecordTime, m_notes.fitFiles - 1});
         if (m_stopped) return;
-        // The records the order left out for their times hold no time a device records.
-        m_absurdRecords += m_order.GetCounts().noTime - m_noTimeBefore;
         SayDamage(end);
+        const std::u16string fitFile =
+            end.index == 0 ? u"" : u" of its FIT file from byte " + DecimalText(end.start);
         if (m_absurdRecords > 0 && m_absurdRecords * 2 > m_records) {
-            m_notes.mostlyAbsurd = m_notes.damaged = true;
-            const std::u16string fitFile = u" of its FIT file at byte " + DecimalText(end.start);
-            Say(m_records == 1 ? u"is damaged: the one record" + fitFile +
+            DamagedRecords(m_firstAbsurdAt);
+            // Where the damaged records lie, as far as the reader saw them itself.
+            std::u16string where;
+            if (m_firstAbsurdAt >= 0) {
+                where = m_firstAbsurdAt == m_lastAbsurdAt
+                            ? u" (at byte " + DecimalText(m_firstAbsurdAt) + u")"
+                            : u" (from byte " + DecimalText(m_firstAbsurdAt) + u" to byte " +
+                                  DecimalText(m_lastAbsurdAt) + u")";
+            }
+            Say(m_records == 1 ? u"is damaged: the one record" + fitFile + where +
                                      u" holds a time, position, height or speed that no device "
                                      u"records."
                                : u"is damaged: " + DecimalText(m_absurdRecords) + u" of the " +
-                                     DecimalText(m_records) + u" records" + fitFile +
+                                     DecimalText(m_records) + u" records" + fitFile + where +
                                      u" hold times, positions, heights or speeds that no device "
                                      u"records.");
         }
+        SayImplausibleSpan(fitFile);
     }
 
     void NoFitAfter(int64_t at, int64_t bytes) override {
@@ -485,6 +649,43 @@ class FitStreamReader : public FitWalker {
     void Damage(int64_t at) {
         m_notes.damaged = true;
         if (m_notes.damagedAtByte == 0) m_notes.damagedAtByte = at;
+    }
+
+    // Records were read that hold what no device records, the first at the byte (-1: unknown).
+    void DamagedRecords(int64_t at) {
+        m_notes.mostlyAbsurd = m_notes.damaged = true;
+        if (m_notes.damagedAtByte == 0 && at > 0) m_notes.damagedAtByte = at;
+    }
+
+    // A track no activity makes, each step of it plausible on its own: its records kept span
+    // longer than its sessions say the activity lasted (or a week, where they say nothing), or
+    // they cover their way faster than any vehicle.
+    void SayImplausibleSpan(const std::u16string& fitFile) {
+        if (m_span.points < 2) return;
+        const int64_t span = m_span.last - m_span.first;
+        int64_t from = 0, to = 0;
+        for (size_t i = 0; i < m_plan->sessionAt.size(); ++i) {
+            const FitSession& s = m_notes.sessions[m_plan->sessionBase + i];
+            if (s.start == 0 || s.end < s.start) continue;
+            from = from == 0 ? s.start : std::min(from, s.start);
+            to = std::max(to, s.end);
+        }
+        const int64_t told = to - from;
+        const std::u16string records =
+            u"is damaged: its " + CountedText(m_span.points, u" record", u" records") + fitFile;
+        if (span > kLongestActivity || (from != 0 && span > told + std::max(kSessionSlack, told))) {
+            DamagedRecords(-1);
+            Say(records + u" kept span " + DurationText(span) + u", from " +
+                DateText(m_span.first) + u" to " + DateText(m_span.last) + u", longer than " +
+                (from != 0 ? u"its sessions tell the activity lasted (" + DurationText(told) + u")"
+                           : std::u16string(u"any activity lasts")) +
+                u".");
+        } else if (m_span.km >= kShortestImplausibleKm &&
+                   m_span.km > kFastestKmh * static_cast<double>(span) / 3600) {
+            DamagedRecords(-1);
+            Say(records + u" kept cover " + DecimalText(std::llround(m_span.km)) + u" km in " +
+                DurationText(span) + u", faster than any vehicle.");
+        }
     }
 
     // What was wrong with a FIT file: where, and what of it was kept. A FIT file chained after
@@ -609,40 +810,57 @@ class FitStreamReader : public FitWalker {
     void ReadRecord(const Values& v, int64_t at) {
         ++m_records;
         if (v.Has(kDistance)) m_lastDistance = v.Get(kDistance) / fp::kDistanceScale;
+        // The strap's heart rates go to the records in file order, whatever becomes of each.
+        const double strapHeartRate =
+            m_strapHeartRates.Next(v.Has(kTime), v.Has(kTime) ? v.Get(kTime) : 0);
         LogPoint_S p;
+        // A record without a time where the file's records have none (a pool swim's) lies at
+        // the end of its length.
+        const bool placed =
+            !v.Has(kTime) && !m_plan->recordsTimed && m_placedRecords < m_plan->lengthEnds.size();
+        if (placed) {
+            std::tie(p.time, p.milliseconds) = m_plan->lengthEnds[m_placedRecords++];
+            ++m_notes.recordsPlacedByLengths;
+        }
+        // Whether the record holds a value no device records: counted once, however many.
+        bool absurd = false;
+        const auto leaveOut = [&](int32_t& count) {
+            ++count;
+            if (absurd) NoteAbsurd(at);
+        };
         const Position where = PositionOf(v, &p.lat, &p.lon);
         if (where != Position::kOn) {
             // A record without a position (an indoor ride, a pool swim, a fix lost; exactly 0,0
             // is where devices put a fix they do not have) is a sample of the time series all
             // the same, which no map shows; without a time it would be nowhere at all.
-            if (!v.Has(kTime)) {
-                ++(m_plan->recordsTimed ? m_notes.recordsWithoutTime : m_notes.skippedPositions);
+            if (!v.Has(kTime) && !placed) {
+                leaveOut(m_plan->recordsTimed ? m_notes.recordsWithoutTime
+                                              : m_notes.recordsUnplaced);
                 return;
             }
             if (p.lat != 0 || p.lon != 0) {
                 ++m_notes.recordsOffGlobe;
-                ++m_absurdRecords;
+                absurd = true;
             }
             p.ClearPosition();
         }
         if (v.Has(kTime)) {
             bool mapped = false;
             if (!m_plan->clock.Seconds(v.Get(kTime), &p.time, &mapped)) {
-                ++m_notes.skippedTimes;
+                leaveOut(m_notes.skippedTimes);
                 return;
             }
             if (mapped) ++m_notes.correlatedTimes;
             if (m_order.IsNoTime(p.time)) {
-                ++m_notes.skippedTimes;
-                ++m_absurdRecords;
+                absurd = true;
+                leaveOut(m_notes.skippedTimes);
                 return;
             }
         } else if (m_plan->recordsTimed) {
-            ++m_notes.recordsWithoutTime;
+            leaveOut(m_notes.recordsWithoutTime);
             return;
         }
         FollowSessions(at, p.time);
-        bool absurd = false;
         if (!SetHeight(v, v.Has(kEnhancedAltitude) ? kEnhancedAltitude : kAltitude, p)) {
             ++m_notes.absurdHeights;
             absurd = true;
@@ -659,10 +877,18 @@ class FitStreamReader : public FitWalker {
                 ownSpeed = false;
             }
         }
-        if (absurd) ++m_absurdRecords;
-        if (v.Has(kHeartRate)) {
+        if (absurd) {
+            NoteAbsurd(at);
+            p.readerMarks |= kCountedAbsurd;
+        }
+        // No heart beats 255 times a minute: devices write it for none, whatever the field's type.
+        if (v.Has(kHeartRate) && v.Get(kHeartRate) != kNoHeartRate) {
             p.heartRate = Float(v.Get(kHeartRate));
             p.readings |= LogPoint_S::kHeartRateRead;
+        } else if (strapHeartRate >= 0) {
+            p.heartRate = Float(strapHeartRate);
+            p.readings |= LogPoint_S::kHeartRateRead;
+            ++m_notes.strapHeartRates;
         }
         if (v.Has(kCadence)) {
             p.cadence = Float(v.Get(kCadence));
@@ -670,7 +896,10 @@ class FitStreamReader : public FitWalker {
                 p.cadence += Float(v.Get(kFractionalCadence) / fp::kFractionalCadenceScale);
             p.readings |= LogPoint_S::kCadenceRead;
         }
-        if (v.Has(kTemperature)) p.temperature = Float(v.Get(kTemperature));
+        if (v.Has(kTemperature)) {
+            p.temperature = Float(v.Get(kTemperature));
+            p.readings |= LogPoint_S::kTemperatureRead;
+        }
         if (v.Has(kPower)) {
             p.power = Float(v.Get(kPower));
             p.readings |= LogPoint_S::kPowerRead;
@@ -689,6 +918,14 @@ class FitStreamReader : public FitWalker {
         }
         if (p.time != 0) m_lastRecordTime = p.time;
         m_order.Next(std::move(p), ownSpeed, false);
+    }
+
+    // A record that holds a value no device records, at the byte: the first and last of the FIT
+    // file say where the damage lies.
+    void NoteAbsurd(int64_t at) {
+        ++m_absurdRecords;
+        if (m_firstAbsurdAt < 0) m_firstAbsurdAt = at;
+        m_lastAbsurdAt = std::max(m_lastAbsurdAt, at);
     }
 
     void ReadWaypoint(const Values& v) {
@@ -758,6 +995,7 @@ class FitStreamReader : public FitWalker {
                 point.SetActivity(TrackName(), m_trackActivity);
             }
             if (m_notes.firstTime == 0) m_notes.firstTime = point.time;
+            m_span.Add(point);
             if (point.pause) ++m_notes.pauses;
             if (!point.HasPosition()) ++m_notes.recordsWithoutPosition;
             ++m_kept;
@@ -795,10 +1033,8 @@ class FitStreamReader : public FitWalker {
              u" record whose position is beyond the globe; it was kept without a position.",
              u" records whose position is beyond the globe; they were kept without a position."},
             {m_notes.skippedPositions,
-             u" record or waypoint whose position is beyond the globe or missing; it was left "
-             u"out.",
-             u" records or waypoints whose position is beyond the globe or missing; they were "
-             u"left out."},
+             u" waypoint whose position is beyond the globe or missing; it was left out.",
+             u" waypoints whose position is beyond the globe or missing; they were left out."},
             {m_notes.skippedTimes,
              u" record whose time is none: no calendar time, or more than a year off the records "
              u"around it or the time the file was made; it was left out.",
@@ -807,6 +1043,16 @@ class FitStreamReader : public FitWalker {
             {m_notes.recordsWithoutTime,
              u" record without a time amid records with times; it was left out.",
              u" records without a time amid records with times; they were left out."},
+            {m_notes.recordsPlacedByLengths,
+             u" record without a time, as pool swims write them; it was placed at the end of its "
+             u"pool length.",
+             u" records without a time, as pool swims write them; each was placed at the end of "
+             u"its pool length."},
+            {m_notes.recordsUnplaced,
+             u" record with neither a time nor a position, which no pool length of the file "
+             u"places; it was left out.",
+             u" records with neither a time nor a position, which no pool length of the file "
+             u"places; they were left out."},
             {m_notes.backInTime,
              u" record whose time goes back behind the record before; it was left out.",
              u" records whose time goes back behind the record before; they were left out."},
@@ -858,16 +1104,24 @@ class FitStreamReader : public FitWalker {
     GpxPointSink& m_sink;
     FitReadNotes& m_notes;
     std::vector<FitFilePlan> m_plans;
+    // The strap's heart rates of the whole file on their way to its records.
+    FitHeartRates m_heartRates;
+    FitHeartRates::Merge m_strapHeartRates;
     FitFilePlan m_noPlan;
     const FitFilePlan* m_plan = &m_noPlan;
     LogTrackPointOrder m_order;
-    // The FIT file being read: its session, its records and those of them with absurd values.
+    // The FIT file being read: its session, its records and those of them with absurd values,
+    // with the bytes of the first and last of these the reader found itself (-1 for none).
     size_t m_session = 0;
     int32_t m_records = 0;
     int32_t m_absurdRecords = 0;
-    // Its records kept as points, and the order's count of times it left out before it.
+    int64_t m_firstAbsurdAt = -1;
+    int64_t m_lastAbsurdAt = -1;
+    // Its records kept as points, and what they span.
     int32_t m_kept = 0;
-    int32_t m_noTimeBefore = 0;
+    KeptSpan m_span;
+    // Its records placed at the ends of its lengths.
+    size_t m_placedRecords = 0;
     double m_lastDistance = -1;
     std::u16string m_courseName;
     int32_t m_trackActivity = 1;
@@ -896,6 +1150,8 @@ int32_t FitReader_ActivityOfSport(int32_t sport) {
         case fp::sport::kMotorcycling:
         case fp::sport::kDriving:
             return 5;
+        case fp::sport::kSwimming:
+            return 7;
         default:
             return 1;
     }
@@ -912,10 +1168,12 @@ LoggerResult FitReader_ReadInto(const char16_t* path, GpxPointSink& sink, FitRea
     FitPlanner planner(file, n);
     const bool planned = planner.Walk() == FitWalker::Walked::kDone;
     std::vector<FitFilePlan> plans = planner.TakePlans();
+    FitHeartRates heartRates = planner.TakeHeartRates();
     LoggerResult result = kLoggerFileFailed;
     if (std::fseek(file, 0, SEEK_SET) == 0) {
         if (!planned) plans.clear();
-        result = FitStreamReader(path, file, sink, n, std::move(plans)).Read();
+        result =
+            FitStreamReader(path, file, sink, n, std::move(plans), std::move(heartRates)).Read();
     }
     quvoFClose(file);
     return result;

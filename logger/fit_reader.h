@@ -36,8 +36,9 @@ struct FitDevice {
     std::u16string productName;
 };
 
-// What a `lap` and a `session` message say of the stretch they close: its start, its end (the
-// message's time), its sport and sub-sport (the protocol's numbers), and its totals: the total
+// What a `lap` and a `session` message say of the stretch they close: its start, its end (its
+// start plus its elapsed time, as the device counted it: the message's own time can lie; see
+// FitReader_ReadInto), its sport and sub-sport (the protocol's numbers), and its totals: the total
 // elapsed time (from start to end), total timer time (the timer running: pauses left out) and
 // total distance, and the device's own figures of it (its speeds in m/s, the enhanced speed
 // where given; no descent). Times in seconds since 1970 UTC, 0 for none (a time of the device's
@@ -128,8 +129,7 @@ struct FitReadNotes {
     // have, or one beyond the globe (also counted in recordsOffGlobe).
     int32_t recordsWithoutPosition = 0;
     int32_t recordsOffGlobe = 0;
-    // Records left out for having neither a position nor a time, and waypoints left out for a
-    // position beyond the globe, at 0,0 or none.
+    // Waypoints left out for a position beyond the globe, at 0,0 or none.
     int32_t skippedPositions = 0;
     // Records left out for a time that is none: no calendar time (seconds since the device was
     // switched on, where the file has no timestamp correlation), more than a year behind the
@@ -141,6 +141,15 @@ struct FitReadNotes {
     // timed ones would sit nowhere in time. (A FIT file whose records have no times gives
     // untimed points.)
     int32_t recordsWithoutTime = 0;
+    // Of a FIT file whose records have no times (a pool swim that writes a record as each
+    // length ends): the records placed at the ends of the file's lengths, one a record in file
+    // order, and those left out for having neither a time nor a position where no length is
+    // left to place them.
+    int32_t recordsPlacedByLengths = 0;
+    int32_t recordsUnplaced = 0;
+    // Records without a heart rate of their own given one of a chest strap's heart rates stored
+    // apart (`hr` messages), as the format maker's decoder merges them.
+    int32_t strapHeartRates = 0;
     // Records whose time is the device's own clock, taken to calendar time by the file's
     // timestamp correlation.
     int32_t correlatedTimes = 0;
@@ -167,14 +176,17 @@ struct FitReadNotes {
     // rate, and the maximum where no zones_target gives one); the first of each the file gives.
     wivDeviceThresholds thresholds;
     // Whether most records of a FIT file held values no device records (times, positions,
-    // heights, speeds as above): a file said to be damaged.
+    // heights, speeds as above), each record counted once however many it held, or its records
+    // kept span more time than any activity (its sessions', where they tell, else a week) or
+    // cover their way faster than any vehicle: a file said to be damaged, where its damaged
+    // records lie (damagedAtByte the first of them).
     bool mostlyAbsurd = false;
     // One line for each thing that was wrong, each naming the file: what the user is told.
     std::vector<std::u16string> messages;
 };
 
 // The LogPoint_S::activity of the protocol's sport number: running 3, cycling and e-biking 2,
-// walking and hiking 4, motorcycling and driving 5, any other 1.
+// walking and hiking 4, motorcycling and driving 5, swimming 7, any other 1.
 int32_t FitReader_ActivityOfSport(int32_t sport);
 
 // Reads the file into the sink, each point handed on as soon as it is complete.
@@ -182,9 +194,11 @@ int32_t FitReader_ActivityOfSport(int32_t sport);
 // else altitude, as elevation and barometric altitude; kGeoNoValue without one), speed (enhanced,
 // else speed, in km/h; a record without one takes that of its steps to its neighbours as in
 // GPX), heart rate, cadence (with its fractional part), temperature, power and the distance the
-// device measured, and which of heart rate, cadence, power and distance it holds
-// (LogPoint_S::readings, 0 included). A value that the
-// file marks invalid (all bits set) is no value: 0, the height kGeoNoValue.
+// device measured, and which of heart rate, cadence, power, distance and temperature it holds
+// (LogPoint_S::readings, 0 included). A value that the file marks invalid (all bits set) is no
+// value: 0, the height kGeoNoValue; so is a heart rate of 255. A record without a heart rate of
+// its own takes a chest strap's stored apart (`hr` messages), the mean of its readings after the
+// record before and up to this one, as the format maker's decoder merges them.
 // Tracks: each session of a FIT file is one track, its first point carrying the activity of the
 // session's sport (FitReader_ActivityOfSport) and the name of a course; EndTrack gives the same,
 // after TrackCalories with the session's total calories where it gives more than 0.
@@ -198,20 +212,28 @@ int32_t FitReader_ActivityOfSport(int32_t sport);
 // the device writes within the stop, and the first after the start (the record a device writes
 // as the timer stops stays before the pause).
 // Times: a record's time of the device's own clock (below 0x10000000) takes the offset of the
-// file's timestamp_correlation message, wherever it lies. No track runs backwards
+// file's timestamp_correlation message, wherever it lies. Where no record of a FIT file has a
+// time (a pool swim writes one a length), each lies at the end of the length of its index, with
+// its fraction of a second (LogPoint_S::milliseconds). No track runs backwards
 // (LogTrackPointOrder): a record whose time goes back is left out, or where the device's clock
 // was set back and the rest follows, the records after the step are a new segment of the same
 // track, its first point with pause 1.
 // Waypoints: course points (name, time, position) and saved locations (name, description,
 // height).
+// Laps and sessions (the notes): each from its start (else where the one before it ended) for its
+// elapsed time (else to its message's time where that is later, else to the next one's start),
+// never past the next one's start nor the activity's end (its last record, or the timer's last
+// stop where that came later).
 // Kept without a position and counted in the notes: records without one, at 0,0 or beyond the
 // globe (FitReadNotes::recordsWithoutPosition). Left out and counted: records with neither a
-// position nor a time, waypoints without a position, records whose time is none (no calendar time,
+// position nor a time (that no length places), waypoints without a position, records whose time
+// is none (no calendar time,
 // more than a year off the records around it or the time the file was made:
 // FitReadNotes::skippedTimes), goes back, or lies far off its neighbours, and records without a
 // time in a FIT file whose records have times. Heights below -500 m or above 20,000 m and speeds
-// above 1,500 km/h are no values (counted). A FIT file where most records hold such values is
-// said to be damaged.
+// above 1,500 km/h are no values (counted). A FIT file where most records hold such values (each
+// counted once), or whose records kept span longer than any activity or cover their way faster
+// than any vehicle, is said to be damaged, with where its damaged records lie.
 // Damage: every record completed before it is kept, each chained FIT file on its own, and the
 // notes say where it is and how many of its records were kept as points: a file cut short, a
 // message of an undefined local type or a definition or message that claims more bytes than its FIT

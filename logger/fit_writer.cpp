@@ -1,5 +1,6 @@
 #include "logger/fit_writer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <string>
@@ -558,9 +559,19 @@ class ActivityMessages {
             records.Write(s, timed, s.time);
             if (timed) before = s.time;
         }
-        Event(e, last, fp::event::kStopAll);
+        Event(e, StopTime(last), fp::event::kStopAll);
         WriteSummaries(e, last);
         return step.Done();
+    }
+
+    // The timer stops at the last sample, or where the last lap or session ends after it (a
+    // device's timer that ran on past its last record): no stretch runs past the stop.
+    int64_t StopTime(int64_t last) const {
+        int64_t stop = last;
+        for (const ActivityLayout::Lap& lap : m_layout.Laps()) stop = std::max(stop, lap.end);
+        for (const ActivityLayout::Session& s : m_layout.Sessions())
+            stop = std::max(stop, s.given.end);
+        return stop;
     }
 
   private:

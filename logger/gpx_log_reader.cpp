@@ -692,7 +692,8 @@ class GpxStreamReader : public XmlLogReader {
         float* const fields[kSensors] = {&m_point.temperature, &m_point.heartRate, &m_point.cadence,
                                          &m_point.power};
         *fields[sensor] = static_cast<float>(value);
-        static const uint8_t kRead[kSensors] = {0, LogPoint_S::kHeartRateRead,
+        static const uint8_t kRead[kSensors] = {LogPoint_S::kTemperatureRead,
+                                                LogPoint_S::kHeartRateRead,
                                                 LogPoint_S::kCadenceRead, LogPoint_S::kPowerRead};
         m_point.readings |= kRead[sensor];
     }
@@ -828,9 +829,10 @@ bool ReadOffset(std::basic_string_view<Char> text, int64_t* seconds) {
     return true;
 }
 
-// GpxReader_ParseTime of a text in either form.
+// GpxReader_ParseTime of a text in either form; the thousandths of its fraction of a second to
+// milliseconds, when given.
 template <class Char>
-int64_t ParseTimeOf(std::basic_string_view<Char> s) {
+int64_t ParseTimeOf(std::basic_string_view<Char> s, uint16_t* milliseconds = nullptr) {
     using View = std::basic_string_view<Char>;
     constexpr Char kDateClock[] = {'T', 'Z', 0};
     constexpr Char kOffsetSigns[] = {'+', '-', 0};
@@ -869,9 +871,12 @@ int64_t ParseTimeOf(std::basic_string_view<Char> s) {
         clock = clock.substr(0, sign);
     }
     const size_t fraction = clock.find(Char('.'));
+    uint16_t thousandths = 0;
     if (fraction != View::npos) {
-        for (size_t i = fraction + 1; i < clock.size(); ++i) {
+        int place = 100;
+        for (size_t i = fraction + 1; i < clock.size(); ++i, place /= 10) {
             if (clock[i] < u'0' || clock[i] > u'9') return 0;
+            thousandths = static_cast<uint16_t>(thousandths + (clock[i] - u'0') * place);
         }
         clock = clock.substr(0, fraction);
     }
@@ -884,7 +889,9 @@ int64_t ParseTimeOf(std::basic_string_view<Char> s) {
         !ReadDigits(hms[2], &second)) {
         return 0;
     }
-    return CalendarSeconds(year, month, day, hour, minute, second, offset);
+    const int64_t seconds = CalendarSeconds(year, month, day, hour, minute, second, offset);
+    if (milliseconds) *milliseconds = seconds != 0 ? thousandths : 0;
+    return seconds;
 }
 
 }  // namespace
@@ -893,8 +900,8 @@ int64_t GpxReader_ParseTime(const char16_t* text) {
     return text ? ParseTimeOf(std::u16string_view(text)) : 0;
 }
 
-int64_t GpxReader_ParseTime(std::string_view text) {
-    return ParseTimeOf(text);
+int64_t GpxReader_ParseTime(std::string_view text, uint16_t* milliseconds) {
+    return ParseTimeOf(text, milliseconds);
 }
 
 bool GpxPointSink::Accepts(const LogPoint_S&) const {

@@ -97,5 +97,6 @@ LoggerResult GpxReader_Read(const char16_t* path, LogPointBuf_C& points,
 // offset applied) as seconds since 1970 UTC; 0 for a text that is no calendar time, and for a
 // time that a project cannot hold (wivTime_HoldsSeconds: before 1601, or after 30828).
 int64_t GpxReader_ParseTime(const char16_t* text);
-// The same of a text in UTF-8, as expat gives it.
-int64_t GpxReader_ParseTime(std::string_view text);
+// The same of a text in UTF-8, as expat gives it; the thousandths of its fraction of a second
+// (the first three digits) to milliseconds, when given (0 for a text that is no time).
+int64_t GpxReader_ParseTime(std::string_view text, uint16_t* milliseconds = nullptr);

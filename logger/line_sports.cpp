@@ -8,6 +8,9 @@ constexpr int32_t kCycling = 0;
 constexpr int32_t kRunning = 1;
 constexpr int32_t kHiking = 2;
 constexpr int32_t kOthers = 7;
+constexpr int32_t kSwimming = 9;
+// A sport file's swim; a logger's track of the sport value 5 has the same activity, and is none.
+constexpr int32_t kSwimmingActivity = 7;
 
 // Activities 1 to 5; others decides the rest.
 int32_t SportType(int32_t activity, int32_t others) {
@@ -33,7 +36,7 @@ int32_t DeviceSportType(int32_t activity) {
 }
 
 int32_t GpxSportType(int32_t activity) {
-    return SportType(activity, kOthers);
+    return activity == kSwimmingActivity ? kSwimming : SportType(activity, kOthers);
 }
 
 std::vector<LineSport> DeviceLineSports(const LogPointBuf_C& points,

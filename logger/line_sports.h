@@ -8,12 +8,13 @@
 class LogPointBuf_C;
 
 struct LineSport {
-    int32_t sportType = 7;  // 0 cycling, 1 running, 2 hiking, 7 others
+    int32_t sportType = 7;  // 0 cycling, 1 running, 2 hiking, 7 others, 9 swimming
     double calories = 0;
 };
 
 // A point's activity as the sport log's type. Tracks downloaded from the logger count unknown
-// activities (its survey mode among them) as running; GPX files count them as others.
+// activities (its survey mode among them) as running; files count them as others, but a sport
+// file's swim (activity 7), which is swimming.
 int32_t DeviceSportType(int32_t activity);
 int32_t GpxSportType(int32_t activity);
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string_view>
 
 #include "logger/gpx_calories.h"
@@ -156,31 +158,72 @@ void LogFileScan::Stop() {
 
 namespace {
 
-// Collects results and hands them on in batches of a size or an age.
+// Collects results and hands them on in batches of a size or an age. The age is watched on a
+// thread of its own: the results of the files done go on while a slow file is still being read
+// (a drive whose device is slow to answer), never only with the next file done.
 template <class Item>
 class Batcher {
   public:
-    explicit Batcher(const std::function<void(std::vector<Item>&&)>& handOn)
-        : m_handOn(handOn), m_since(std::chrono::steady_clock::now()) {}
+    using Clock = std::chrono::steady_clock;
+
+    Batcher(const std::function<void(std::vector<Item>&&)>& handOn, const std::atomic<bool>& stop)
+        : m_handOn(handOn), m_stop(stop), m_since(Clock::now()), m_pacer([this] { Pace(); }) {}
+    ~Batcher() {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_all();
+        m_pacer.join();
+    }
+    Batcher(const Batcher&) = delete;
+    Batcher& operator=(const Batcher&) = delete;
 
     void Add(Item&& item) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
         m_items.push_back(std::move(item));
-        if (m_items.size() >= LogFileScan::kBatchFiles ||
-            std::chrono::steady_clock::now() - m_since >=
-                std::chrono::milliseconds(LogFileScan::kBatchMs))
-            Flush();
+        if (m_items.size() >= LogFileScan::kBatchFiles) {
+            HandOn();
+        } else if (m_items.size() == 1) {
+            m_wake.notify_all();
+        }
     }
     void Flush() {
-        m_since = std::chrono::steady_clock::now();
-        if (m_items.empty()) return;
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        HandOn();
+    }
+
+  private:
+    static constexpr std::chrono::milliseconds kAge{LogFileScan::kBatchMs};
+
+    // Hands on what waits once the batch before is kAge old.
+    void Pace() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_done) {
+            if (!m_items.empty() && Clock::now() >= m_since + kAge) HandOn();
+            if (m_items.empty()) {
+                m_wake.wait(lock);
+            } else {
+                m_wake.wait_until(lock, m_since + kAge);
+            }
+        }
+    }
+    // Under the lock: one batch at a time, in order; nothing once the scan stopped.
+    void HandOn() {
+        m_since = Clock::now();
+        if (m_items.empty() || m_stop) return;
         if (m_handOn) m_handOn(std::move(m_items));
         m_items.clear();
     }
 
-  private:
     const std::function<void(std::vector<Item>&&)>& m_handOn;
+    const std::atomic<bool>& m_stop;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
     std::vector<Item> m_items;
-    std::chrono::steady_clock::time_point m_since;
+    Clock::time_point m_since;
+    bool m_done = false;
+    std::thread m_pacer;
 };
 
 }  // namespace
@@ -189,7 +232,7 @@ void LogFileScan::Run() {
     std::vector<DatedLogFile> all;
     all.reserve(m_paths.size());
     {
-        Batcher<DatedLogFile> batch(m_callbacks.dated);
+        Batcher<DatedLogFile> batch(m_callbacks.dated, m_stop);
         for (const std::u16string& path : m_paths) {
             DatedLogFile dated = m_date(path, &m_stop);
             if (m_stop) return;
@@ -202,7 +245,7 @@ void LogFileScan::Run() {
     if (m_callbacks.allDated) m_callbacks.allDated();
     // The rows the user sees first are the newest.
     std::sort(all.begin(), all.end(), LogFile_ListedBefore);
-    Batcher<std::pair<std::u16string, double>> batch(m_callbacks.measured);
+    Batcher<std::pair<std::u16string, double>> batch(m_callbacks.measured, m_stop);
     for (const DatedLogFile& file : all) {
         const double km = LogFileDistanceKm(file.path, &m_stop);
         if (m_stop) return;

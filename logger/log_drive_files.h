@@ -75,8 +75,9 @@ double LogFileDistanceKm(const std::u16string& path, const std::atomic<bool>* st
 // Dates and then measures log files on a thread of its own, so that a list of thousands of
 // files fills while the window that shows it answers. The files are dated in the order given
 // and handed on in batches; once every file is dated the distances follow, newest file first,
-// in batches too. The callbacks run on the scan's thread, one at a time, and must only hand
-// their batches over (to the window's thread). Stopping ends the reading of the file at hand at
+// in batches too; a file slow to read holds back none done before it. The callbacks run on the
+// scan's threads, one at a time and in order, and must only hand their batches over (to the
+// window's thread). Stopping ends the reading of the file at hand at
 // its next point; the end of the object waits for that.
 class LogFileScan {
   public:
@@ -94,8 +95,8 @@ class LogFileScan {
         DoneFn allMeasured;
     };
 
-    // A batch is handed on once it holds this many files, or with the first file done kBatchMs
-    // or more after the batch before.
+    // A batch is handed on once it holds this many files, or once kBatchMs have passed since the
+    // batch before, whether or not the file at hand is done.
     static constexpr size_t kBatchFiles = 64;
     static constexpr int kBatchMs = 100;
 

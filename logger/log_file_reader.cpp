@@ -29,6 +29,7 @@ void Take(FitReadNotes&& read, LogFileNotes& notes) {
     notes.course = read.device.fileType == fitprofile::file_id::kCourseFile;
     notes.withoutPosition = read.recordsWithoutPosition;
     notes.crcMismatch = read.crcMismatch;
+    notes.damaged = read.damaged;
     notes.endedEarlyAtByte = read.endedEarlyAtByte;
     notes.laps = LogLaps_OfFit(read);
     notes.thresholds = read.thresholds;

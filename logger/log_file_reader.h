@@ -51,6 +51,9 @@ struct LogFileNotes {
     wivDeviceThresholds thresholds;
     // The reader kept what it read though the file's CRC does not match its bytes (FIT).
     bool crcMismatch = false;
+    // The reader found the file damaged, whatever it kept of it (FitReadNotes::damaged: a
+    // damaged message, records of values no device records, a track no activity makes).
+    bool damaged = false;
     // Where a file cut short ends, as its reader counts: at a byte (FIT) or a line (GPX, TCX);
     // 0 for a whole file. And the line from which a GPX or TCX document is no well-formed XML
     // (what it completed before was kept); 0 for none.

@@ -82,6 +82,7 @@ void LogPoint_S::CopyFrom(const LogPoint_S& other) {
     kind = other.kind;
     activity = other.activity;
     time = other.time;
+    milliseconds = other.milliseconds;
     lat = other.lat;
     lon = other.lon;
     elevation = other.elevation;
@@ -97,6 +98,7 @@ void LogPoint_S::CopyFrom(const LogPoint_S& other) {
     symbol = other.symbol;
     pause = other.pause;
     readings = other.readings;
+    readerMarks = other.readerMarks;
     power = other.power;
     distance = other.distance;
     name = CopyText(other.name.get());

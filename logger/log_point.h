@@ -19,9 +19,12 @@ struct LogPoint_S {
 
     int32_t kind = kTrackPoint;
     // 0 but on the first point of a track, route or course: 1 default, 2 biking, 3 running,
-    // 4 walking, 5 vehicle, 6 survey, or a device track's sport value + 2.
+    // 4 walking, 5 vehicle, 6 survey, 7 swimming (of a sport file), or a device track's sport
+    // value + 2.
     int32_t activity = 0;
     int64_t time = 0;  // seconds since 1970 UTC
+    // The thousandths of a second after time that a file gives (a TCX time's fraction).
+    uint16_t milliseconds = 0;
     // kNoPosition in both for a track point of a record that has none (an indoor ride, a pool
     // swim, a record without a fix): its time and readings are a sample all the same.
     double lat = 0;
@@ -49,8 +52,13 @@ struct LogPoint_S {
         kCadenceRead = 2,
         kPowerRead = 4,
         kDistanceRead = 16,
+        // A temperature of 0 degrees is one, where it was read.
+        kTemperatureRead = 32,
     };
     uint8_t readings = 0;
+    // What the reader that made the point notes of it for itself while the point is on its way
+    // to the sink; nothing keeps it.
+    uint8_t readerMarks = 0;
     // Watts of a sport file's point; 0 is none unless readings says it was read.
     float power = 0;
     // The distance from the start that the device measured (a wheel or foot sensor, a trainer,

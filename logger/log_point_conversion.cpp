@@ -13,7 +13,8 @@ namespace {
 static_assert(uint32_t{LogPoint_S::kHeartRateRead} == kPointHeartRateRead &&
                   uint32_t{LogPoint_S::kCadenceRead} == kPointCadenceRead &&
                   uint32_t{LogPoint_S::kPowerRead} == kPointPowerRead &&
-                  uint32_t{LogPoint_S::kDistanceRead} == kPointDistanceRead,
+                  uint32_t{LogPoint_S::kDistanceRead} == kPointDistanceRead &&
+                  uint32_t{LogPoint_S::kTemperatureRead} == kPointTemperatureRead,
               "a log point's readings are the store's read flags");
 
 std::u16string TrackName(const LogPoint_S& p) {
@@ -114,6 +115,7 @@ bool LogPointConversion::Take(const LogPoint_S& p, int32_t index, int32_t at, bo
     }
     if (stationary) return true;
     TrackPointValues values = LoggedValues(p);
+    values.milliseconds = p.milliseconds;
     values.baroAltitude = LogPoint_Height(p.baroAltitude);
     values.sensorSpeed = p.sensorSpeed;
     values.power = p.power;

@@ -20,9 +20,9 @@ constexpr int32_t kTrackWidth = 5;
 
 }  // namespace
 
-void LogTimeToFileTime(int64_t seconds, uint32_t words[2]) {
+void LogTimeToFileTime(int64_t seconds, uint32_t words[2], uint32_t milliseconds) {
     wivTime t;
-    t.TimeToFileTime(seconds, 0);
+    t.TimeToFileTime(seconds, milliseconds);
     words[0] = t.high;
     words[1] = t.low;
 }
@@ -59,14 +59,14 @@ wivWayPoint_C* CreateTrackPoint(wivWayPointBatch_C& batch, wivLine_C* line, cons
     wp.values.rpmSpeed = v.sensorSpeed;
     wp.values.power = v.power;
     wp.values.distance = v.distance;
-    constexpr uint32_t kReadBits =
-        kPointHeartRateRead | kPointCadenceRead | kPointPowerRead | kPointDistanceRead;
+    constexpr uint32_t kReadBits = kPointHeartRateRead | kPointCadenceRead | kPointPowerRead |
+                                   kPointDistanceRead | kPointTemperatureRead;
     wp.values.flags = (v.readings & kReadBits) | (v.pause ? uint32_t{kPointEndsPause} : 0);
     wp.order = order;
     if (v.seconds == 0) return batch.Append(wp, nullptr);
     wivLogValues log;
     uint32_t time[2];
-    LogTimeToFileTime(v.seconds, time);
+    LogTimeToFileTime(v.seconds, time, v.milliseconds);
     log.timeHigh = time[0];
     log.timeLow = time[1];
     log.speed = v.speed;

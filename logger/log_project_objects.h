@@ -40,8 +40,9 @@ wivLine_C* CreateTrackLine(wivProjectDB* db, const wivType_C* lineType, const ch
 
 // The logged values of a track point beside its position.
 struct TrackPointValues {
-    int64_t seconds = 0;  // since 1970 UTC; 0: the point has no time
-    double speed = 0;     // km/h
+    int64_t seconds = 0;        // since 1970 UTC; 0: the point has no time
+    uint32_t milliseconds = 0;  // after seconds
+    double speed = 0;           // km/h
     double temperature = 0;
     double airPressure = 0;
     double heartRate = 0;
@@ -98,5 +99,5 @@ void DeleteLines(wivObjList& lines);
 // The number of lines the project holds: where the colour counter of a conversion starts.
 int32_t CountProjectLines(wivProjectDB* db);
 
-// The high and low words of the file time of a time in seconds since 1970.
-void LogTimeToFileTime(int64_t seconds, uint32_t words[2]);
+// The high and low words of the file time of a time in seconds since 1970 and thousandths.
+void LogTimeToFileTime(int64_t seconds, uint32_t words[2], uint32_t milliseconds = 0);

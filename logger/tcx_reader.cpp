@@ -352,6 +352,7 @@ class TcxStreamReader : public XmlLogReader {
         notes.unreadableTimes = m_unreadableTimes;
         const LogTrackPointOrder::Counts& order = m_order.GetCounts();
         notes.noTime = m_noTime + order.noTime;
+        notes.unplacedReplaced = m_replacedUnplaced;
         notes.backInTime = order.backInTime;
         notes.clockSetBack = order.clockSetBack;
         notes.jumpsLeftOut = order.jumpsLeftOut;
@@ -447,6 +448,7 @@ class TcxStreamReader : public XmlLogReader {
                 EndTrackpoint();
                 break;
             case Place::kCoursePoint:
+                ForwardHeld();
                 if (!KeepsPosition(false) || !m_sink.Accepts(m_point)) break;
                 // After points held, in their order: a course point belongs to the course
                 // whose points came before it.
@@ -457,12 +459,14 @@ class TcxStreamReader : public XmlLogReader {
                 }
                 break;
             case Place::kTrack:
+                ForwardHeld();
                 m_order.EndSegment();
                 m_segmentEnded = true;
                 break;
             case Place::kActivity:
             case Place::kCourse:
                 ReleaseUntimed();
+                ForwardHeld();
                 m_order.EndTrack();
                 if (e.place == Place::kActivity && m_calories > 0) m_sink.TrackCalories(m_calories);
                 m_sink.EndTrack(m_trackName.empty() ? nullptr : m_trackName.c_str(), m_activity,
@@ -516,6 +520,9 @@ class TcxStreamReader : public XmlLogReader {
         m_calories = 0;
         m_lapTracks = 0;
         m_pauseNext = false;
+        m_holding = false;
+        m_held = Held();
+        m_forwarded = 0;
         BeginTrackPoints();
         m_order.Reset(0);
         m_sink.BeginTrack();
@@ -561,7 +568,7 @@ class TcxStreamReader : public XmlLogReader {
         LogPoint_S& p = m_point;
         switch (tag) {
             case Tag::kTime:
-                p.time = GpxReader_ParseTime(m_text);
+                p.time = GpxReader_ParseTime(m_text, &p.milliseconds);
                 m_timeGiven = true;
                 break;
             case Tag::kLatitude:
@@ -671,12 +678,48 @@ class TcxStreamReader : public XmlLogReader {
         if (!m_sink.Accepts(m_point)) return;
         TakePause();
         // The lap and the activity span the points kept, never a time left out.
-        if (m_activityFirstTime == 0) m_activityFirstTime = m_point.time;
+        const double time = Seconds(m_point);
+        if (m_activityFirstTime == 0) m_activityFirstTime = time;
         if (m_lapOpen) {
-            if (m_lapFirstTime == 0) m_lapFirstTime = m_point.time;
-            m_lapLastTime = std::max(m_lapLastTime, m_point.time);
+            if (m_lapFirstTime == 0) m_lapFirstTime = time;
+            m_lapLastTime = std::max(m_lapLastTime, time);
         }
-        m_order.Next(std::move(m_point), m_ownSpeed, false);
+        Forward(std::move(m_point), m_ownSpeed);
+    }
+
+    static double Seconds(const LogPoint_S& p) {
+        return static_cast<double>(p.time) + p.milliseconds / 1000.0;
+    }
+
+    // A point without a position waits for the next: where a point with a position follows,
+    // written before it but not before the point before it (a device that writes a fix a
+    // second back after a record without one), the one without is left out, not the one with.
+    void Forward(LogPoint_S&& point, bool ownSpeed) {
+        if (m_holding) {
+            const double time = Seconds(point);
+            if (point.HasPosition() && time < Seconds(m_held.point) && time >= m_forwarded) {
+                ++m_replacedUnplaced;
+                if (m_held.point.pause) point.pause = 1;
+                m_holding = false;
+                m_held = Held();
+            } else {
+                ForwardHeld();
+            }
+        }
+        if (!point.HasPosition()) {
+            m_held = {std::move(point), ownSpeed, false};
+            m_holding = true;
+            return;
+        }
+        m_forwarded = Seconds(point);
+        m_order.Next(std::move(point), ownSpeed, false);
+    }
+    void ForwardHeld() {
+        if (!m_holding) return;
+        m_holding = false;
+        m_forwarded = Seconds(m_held.point);
+        m_order.Next(std::move(m_held.point), m_held.ownSpeed, false);
+        m_held = Held();
     }
 
     // The first point kept after the timer started again ends the pause.
@@ -719,7 +762,9 @@ class TcxStreamReader : public XmlLogReader {
 
     void BeginLap(const char* startTime) {
         m_lap = wivLapValues();
-        m_lap.start = LogLaps_FileTime(startTime ? GpxReader_ParseTime(startTime) : 0);
+        uint16_t milliseconds = 0;
+        const int64_t start = startTime ? GpxReader_ParseTime(startTime, &milliseconds) : 0;
+        m_lap.start = LogLaps_FileTime(static_cast<double>(start) + milliseconds / 1000.0);
         m_lapOpen = true;
         m_lapFirstTime = m_lapLastTime = 0;
     }
@@ -773,7 +818,7 @@ class TcxStreamReader : public XmlLogReader {
         if (!m_lapOpen) return;
         m_lapOpen = false;
         // A lap that says nothing of its start begins at its first point.
-        if (m_lap.start == 0) m_lap.start = LogLaps_FileTime(static_cast<double>(m_lapFirstTime));
+        if (m_lap.start == 0) m_lap.start = LogLaps_FileTime(m_lapFirstTime);
         m_lap.end = m_lap.start == 0 ? 0
                                      : std::max(LogLaps_After(m_lap.start, m_lap.timer),
                                                 LogLaps_FileTime(m_lapLastTime));
@@ -858,11 +903,18 @@ class TcxStreamReader : public XmlLogReader {
     wivLapValues m_session;
     std::vector<wivLapValues> m_sessionLaps;
     size_t m_sessionStart = 0;
-    int64_t m_activityFirstTime = 0;
+    // Seconds since 1970, with their fraction.
+    double m_activityFirstTime = 0;
     wivLapValues m_lap;
     bool m_lapOpen = false;
-    int64_t m_lapFirstTime = 0;
-    int64_t m_lapLastTime = 0;
+    double m_lapFirstTime = 0;
+    double m_lapLastTime = 0;
+    // A point without a position waiting for the next (Forward), and the time of the last point
+    // handed on to the order.
+    bool m_holding = false;
+    Held m_held;
+    double m_forwarded = 0;
+    int32_t m_replacedUnplaced = 0;
 };
 
 }  // namespace
@@ -932,6 +984,11 @@ LoggerResult TcxReader_ReadInto(const char16_t* path, GpxPointSink& sink, TcxRea
              u"out."},
             {said.backInTime, u" point whose time goes back behind the point before was left out.",
              u" points whose time goes back behind the point before were left out."},
+            {said.unplacedReplaced,
+             u" point without a position was left out for the point with one written after it "
+             u"at an earlier time.",
+             u" points without a position were left out for the points with one written after "
+             u"them at earlier times."},
             {said.clockSetBack,
              u" time the device's clock was set back: the points after it were kept as a new "
              u"segment of the same track.",

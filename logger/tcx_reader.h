@@ -18,7 +18,8 @@
 // - each "Course" one track of the default activity, named by its "Name", its "Track"s segments
 //   as above; each of its "CoursePoint"s a waypoint (kind kWayPoint) with its name, time,
 //   height, "Notes" as description and "PointType" as placemark type (extType);
-// - each "Trackpoint" with a position one track point: "Time" (0 without one, in an activity or
+// - each "Trackpoint" with a position one track point: "Time" (with its fraction of a second; 0
+//   without one, in an activity or
 //   course whose track points have none), "Position", "AltitudeMeters" as height and barometric
 //   altitude (kGeoNoValue and 0 without one), "HeartRateBpm/Value", "Cadence", and of the
 //   activity extension namespace
@@ -74,6 +75,10 @@ struct TcxReadNotes {
     int32_t unreadableTimes = 0;
     int32_t noTime = 0;
     int32_t backInTime = 0;
+    // Trackpoints without a position left out for the one with a position that follows them,
+    // written at an earlier time (but not before the point before them): a device that writes a
+    // fix a second back after a record without one. The one with the position is kept.
+    int32_t unplacedReplaced = 0;
     // Steps back of the device's clock after which the points were kept as a new segment of
     // their track (LogTrackPointOrder).
     int32_t clockSetBack = 0;

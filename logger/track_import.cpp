@@ -38,7 +38,7 @@ wivWayPoint_C* LogTrackImport::AddPoint(const wivGeoPos& pos, const TrackPointVa
     // A track whose first points have no time starts at its first timed point.
     if (!m_lineTimed && values.seconds != 0) {
         uint32_t time[2];
-        LogTimeToFileTime(values.seconds, time);
+        LogTimeToFileTime(values.seconds, time, values.milliseconds);
         wivLine_SetStartTime(m_line, time[0], time[1]);
         m_lineTimed = true;
     }

@@ -152,8 +152,9 @@ void LogTrackPointOrder::AfterFirst(LogPoint_S& p, bool ownSpeed, bool segmentSt
         return;
     }
     if (!m_stepBack.empty() && (t < m_stepBackLast || t > m_stepBackLast + kYearSeconds)) {
-        ++(t < m_stepBackLast && t >= m_stepBackLast - kYearSeconds ? m_counts.backInTime
-                                                                    : m_counts.noTime);
+        CountLeftOut(t < m_stepBackLast && t >= m_stepBackLast - kYearSeconds ? m_counts.backInTime
+                                                                              : m_counts.noTime,
+                     p);
         LeaveOut(p, segmentStart);
         return;
     }
@@ -178,7 +179,7 @@ void LogTrackPointOrder::KeepFirst() {
 // The run goes on as if it had come first; the first point's marks go to the run's first.
 void LogTrackPointOrder::LeaveFirst() {
     m_holdingFirst = false;
-    ++m_counts.noTime;
+    CountLeftOut(m_counts.noTime, m_first.point);
     LeaveOut(m_first.point, m_first.segmentStart);
     m_first = Entry();
     std::vector<Entry> run = std::move(m_stepBack);
@@ -197,9 +198,14 @@ void LogTrackPointOrder::KeepStepBack() {
     m_stepBackTimed = 0;
 }
 
+void LogTrackPointOrder::CountLeftOut(int32_t& count, const LogPoint_S& p) {
+    ++count;
+    if (&count == &m_counts.noTime && m_noTimeLeftOut) m_noTimeLeftOut(p);
+}
+
 void LogTrackPointOrder::DropHeld(int32_t& count) {
     for (const Entry& e : m_stepBack) {
-        if (e.point.time != 0) ++count;
+        if (e.point.time != 0) CountLeftOut(count, e.point);
         LeaveOut(e.point, e.segmentStart);
     }
     m_stepBack.clear();

@@ -65,6 +65,10 @@ class LogTrackPointOrder {
     using Done = std::function<void(LogPoint_S&&)>;
     // Each point kept goes to done, complete, in order.
     explicit LogTrackPointOrder(Done done);
+    // Each point left out for a time that is none (counted in Counts::noTime) goes to this, as a
+    // reader that tells what its records held would know it.
+    using LeftOut = std::function<void(const LogPoint_S&)>;
+    void SetNoTimeLeftOut(LeftOut leftOut) { m_noTimeLeftOut = std::move(leftOut); }
 
     // A new run of times begins (a FIT file, a TCX activity): the times before are forgotten.
     // reference: a time the points lie near (the time the file was made), 0 for none.
@@ -108,6 +112,8 @@ class LogTrackPointOrder {
     // The points held after a step back, or after the first point, left out; each with a time
     // counted in count.
     void DropHeld(int32_t& count);
+    // Counts a point left out in the count.
+    void CountLeftOut(int32_t& count, const LogPoint_S& p);
     // A point left out hands its marks (a segment or a pause begins) to the next one kept.
     void LeaveOut(const LogPoint_S& p, bool segmentStart);
     void Carry(LogPoint_S& p, bool& segmentStart);
@@ -120,6 +126,7 @@ class LogTrackPointOrder {
     void Out(LogPoint_S& p, bool ownSpeed, bool segmentStart);
 
     Done m_done;
+    LeftOut m_noTimeLeftOut;
     LogSpeedDeriver m_speeds;
     Counts m_counts;
     int64_t m_reference = 0;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # scripts/setup_fitsdk.sh: installs the FIT file format maker's own decoder (the npm package
 # @garmin/fitsdk, at the version below) into build/tools/fitsdk, where the tests run it with node
-# as a judge of what the FIT reader makes of real files (tests/support/fit_decoder.h). Nothing of
+# as a judge of what the FIT reader makes of real files (tests/support/format_decoders.h). Nothing of
 # it is linked into the programs or copied into the sources. Quiet when it is there; node and npm
 # come from Debian where the system has none.
 set -euo pipefail

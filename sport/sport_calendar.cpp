@@ -1,5 +1,9 @@
 #include "sport/sport_calendar.h"
 
+#include <iterator>
+
+#include "sport/sport_obj.h"
+
 namespace {
 
 // Days from 1 January 1601 (day 0) to the date; months outside 1 to 12 carry into the year and
@@ -66,7 +70,9 @@ bool CSportDate::operator<(const CSportDate& other) const {
 
 void CSportFilter::SetSportType(int32_t type) {
     sportTypeTest = true;
-    for (int i = 0; i < 8; ++i) sportTypes[i] = type == 8 || i == type;
+    constexpr int32_t kAll = CSportObj::AllTypes;
+    for (int32_t i = 0; i < static_cast<int32_t>(std::size(sportTypes)); ++i)
+        sportTypes[i] = i != kAll && (type == kAll || i == type);
 }
 
 void CSportFilter::SetDateRange(const CSportDate& first, const CSportDate& last) {

@@ -44,7 +44,8 @@ struct CSportFilter {
     CSportDate from;
     CSportDate to;
     bool sportTypeTest = false;
-    bool sportTypes[8] = {};
+    // By sport type: 0 to 7 and 9 (swimming); 8 stands for all of them and is none itself.
+    bool sportTypes[10] = {};
 
     void Clear() { *this = CSportFilter(); }
     // Only that sport type; all of them for 8.

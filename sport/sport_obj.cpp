@@ -15,9 +15,22 @@ constexpr SportTypeEntry kSportTypes[] = {
     {CSportObj::Hiking, u"Hiking"},         {CSportObj::MotorCycling, u"MotorCycling"},
     {CSportObj::Rowing, u"Rowing"},         {CSportObj::Skiing, u"Skiing"},
     {CSportObj::MultiSport, u"MultiSport"}, {CSportObj::Others, u"Others"},
+    {CSportObj::Swimming, u"Swimming"},
 };
 
 }  // namespace
+
+bool IsSportType(int32_t type) {
+    return (type >= CSportObj::Cycling && type <= CSportObj::Others) || type == CSportObj::Swimming;
+}
+
+const std::vector<int32_t>& SportTypesInListOrder() {
+    static const std::vector<int32_t> kOrder = {
+        CSportObj::Cycling,      CSportObj::Running,    CSportObj::Hiking,
+        CSportObj::MotorCycling, CSportObj::Rowing,     CSportObj::Skiing,
+        CSportObj::Swimming,     CSportObj::MultiSport, CSportObj::Others};
+    return kOrder;
+}
 
 int32_t SportTypeFromName(const std::u16string& name) {
     for (const SportTypeEntry& entry : kSportTypes)
@@ -32,8 +45,12 @@ const char16_t* SportTypeName(int32_t type) {
 }
 
 std::u16string SportTypeDisplayName(int32_t type) {
-    const int32_t shown = type >= 0 && type < CSportObj::Others ? type : CSportObj::Others;
     std::u16string text;
+    if (type == CSportObj::Swimming) {
+        LoadLocalizedString(kStrSportSwimming, text);
+        return text;
+    }
+    const int32_t shown = type >= 0 && type < CSportObj::Others ? type : CSportObj::Others;
     // The names run from "Biking" to "Other" in the order of the sport types.
     LoadLocalizedString(kStrSportBiking + static_cast<uint32_t>(shown), text);
     return text;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CSportObj {
   public:
@@ -17,6 +18,8 @@ class CSportObj {
         Others = 7,
         // Filters and type pickers only; never stored.
         AllTypes = 8,
+        // Stored as "Swimming": the swims of sport devices' files, pool and open water.
+        Swimming = 9,
     };
 
     virtual ~CSportObj() = default;
@@ -24,9 +27,13 @@ class CSportObj {
     virtual int32_t GetObjType() const = 0;
 };
 
+// Whether the value is a sport type an activity has (0 to 7, Swimming): not AllTypes.
+bool IsSportType(int32_t type);
+// The sport types an activity may have, in the order the type pickers list them.
+const std::vector<int32_t>& SportTypesInListOrder();
 // The type whose stored name is exactly the text; Others for any other text.
 int32_t SportTypeFromName(const std::u16string& name);
-// "Others" for a value outside 0 to 6.
+// "Others" for a value that is no other sport type.
 const char16_t* SportTypeName(int32_t type);
-// The name in the user's language (Other for a value outside 0 to 6).
+// The name in the user's language (Other for a value that is no other sport type).
 std::u16string SportTypeDisplayName(int32_t type);

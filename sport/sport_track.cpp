@@ -137,7 +137,7 @@ void CSportTrack::SetUserID(int32_t id) {
 }
 
 void CSportTrack::SetSportType(int32_t type) {
-    m_sportType = type >= 0 && type < CSportObj::Others ? type : CSportObj::Others;
+    m_sportType = IsSportType(type) ? type : CSportObj::Others;
     m_fields.SetText(u"SportType", SportTypeName(type));
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "sport/sport_db.h"
 #include "sport/sport_equipment.h"
@@ -231,7 +232,9 @@ int CSportUser::QueryActivities(const CSportFilter& filter, std::vector<CSportTr
         }
         if (filter.sportTypeTest) {
             const int32_t type = activity->GetSportType();
-            if (type < 0 || type > 7 || !filter.sportTypes[type]) continue;
+            if (type < 0 || type >= static_cast<int32_t>(std::size(filter.sportTypes)) ||
+                !filter.sportTypes[type])
+                continue;
         }
         out.push_back(activity);
     }

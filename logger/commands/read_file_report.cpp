@@ -128,8 +128,8 @@ bool ReadFileOutcome::IsNews() const {
 }
 
 bool ReadFileOutcome::IsTrouble() const {
-    return !Read() || notes.crcMismatch || notes.endedEarlyAtLine > 0 || notes.damagedAtLine > 0 ||
-           notes.endedEarlyAtByte > 0;
+    return !Read() || notes.crcMismatch || notes.damaged || notes.endedEarlyAtLine > 0 ||
+           notes.damagedAtLine > 0 || notes.endedEarlyAtByte > 0;
 }
 
 std::u16string FormatText(uint32_t id, const std::vector<std::u16string>& arguments) {

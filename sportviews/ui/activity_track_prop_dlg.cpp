@@ -28,8 +28,6 @@
 
 namespace {
 
-constexpr int kSportTypes = 8;
-
 QString Q(const std::u16string& text) {
     return QString::fromStdU16String(text);
 }
@@ -104,8 +102,8 @@ void CActivityTrackPropDlg::ReloadTexts() {
     m_noteLabel->setText(LocalizedText(kStrNoteLabel));
     const int selected = m_typeList->currentIndex();
     m_typeList->clear();
-    for (int type = 0; type < kSportTypes; ++type)
-        m_typeList->addItem(Q(SportTypeDisplayName(type)));
+    for (const int32_t type : SportTypesInListOrder())
+        m_typeList->addItem(Q(SportTypeDisplayName(type)), type);
     m_typeList->setCurrentIndex(selected);
 }
 
@@ -121,7 +119,7 @@ void CActivityTrackPropDlg::FillFields() {
     if (!m_activity) return;
 
     m_nameEdit->setText(Q(m_activity->GetName()));
-    m_typeList->setCurrentIndex(m_activity->GetSportType());
+    m_typeList->setCurrentIndex(m_typeList->findData(m_activity->GetSportType()));
     int32_t bias = 0;
     bool daylight = false;
     std::u16string standardName;
@@ -179,7 +177,7 @@ void CActivityTrackPropDlg::OnOK() {
         return;
     }
     m_activity->SetName(m_name.toStdU16String());
-    m_activity->SetSportType(m_typeList->currentIndex());
+    m_activity->SetSportType(m_typeList->currentData().toInt());
     const std::u16string zone = m_zoneList->currentData().toString().toStdU16String();
     const platform::TimeZoneInfo* info = m_zones.Find(zone);
     m_activity->SetTimeZone(info ? info->bias : 0, m_daylight->isChecked(), zone);

@@ -60,9 +60,9 @@ const ListEntry kShowEntries[] = {
 
 // The sport types, all of them last.
 const ListEntry kSportTypeEntries[] = {
-    {kStrSportBiking, 0},       {kStrSportRunning, 1}, {kStrSportWalking, 2},
-    {kStrSportMotorCycling, 3}, {kStrSportRowing, 4},  {kStrSportSkiing, 5},
-    {kStrSportMultiSport, 6},   {kStrSportOther, 7},   {kStrAllTypes, 8},
+    {kStrSportBiking, 0}, {kStrSportRunning, 1}, {kStrSportWalking, 2},  {kStrSportMotorCycling, 3},
+    {kStrSportRowing, 4}, {kStrSportSkiing, 5},  {kStrSportSwimming, 9}, {kStrSportMultiSport, 6},
+    {kStrSportOther, 7},  {kStrAllTypes, 8},
 };
 
 // The table's captions in SetTexts order; the ninth is its label column's.
@@ -181,7 +181,7 @@ CStatisticsWorkAreaDlg::CStatisticsWorkAreaDlg(QWidget* parent, CSportDB* db)
 
     ReloadTexts();
     m_showList->setCurrentIndex(0);
-    m_sportTypeList->setCurrentIndex(8);
+    m_sportTypeList->setCurrentIndex(m_sportTypeList->findData(CSportObj::AllTypes));
     EnableForPage(0);
 
     const auto refresh = [this] { Refresh(); };

@@ -58,7 +58,10 @@ wivTrackPoint wivTrackPointMaker::Make(const wivWayPoint_C* wp,
     p.hasCadence = wivSensor_IsReading(kSensorRPM, p.cadence, flags);
     p.hasPower = wivSensor_IsReading(kSensorPower, p.power, flags);
     p.endsPause = (flags & kPointEndsPause) != 0;
-    p.hasTemperature = p.temperature != 0 || (p.logged && m_temperature);
+    // A 0 read is a temperature; so is a 0 of a track with a thermometer, read before points
+    // told a 0 read apart.
+    p.hasTemperature = wivSensor_IsReading(kSensorTemperature, p.temperature, flags) ||
+                       (p.logged && m_temperature);
     if (!m_firstVP.empty()) {
         const auto it = m_firstVP.find(wp->m_id);
         if (it != m_firstVP.end()) p.shown = wivVP_GetPOI(it->second);

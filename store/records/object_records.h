@@ -353,13 +353,15 @@ enum wivPointFlag : uint32_t {
     kPointEndsPause = 8,
     // The device's distance of 0 was read (wivWayPoint_GetDistance).
     kPointDistanceRead = 16,
+    // A temperature of 0 degrees was read.
+    kPointTemperatureRead = 32,
 };
 // Those of the bits above the point has; none for a column value that is no such set (a
 // damaged file's).
 inline uint32_t wivWayPoint_GetFlags(const wivWayPoint_C* wp) {
     const double value = wivObj_GetSideValue(wp, kWayPointFlagsSlot);
     constexpr uint32_t kKnown = kPointHeartRateRead | kPointCadenceRead | kPointPowerRead |
-                                kPointEndsPause | kPointDistanceRead;
+                                kPointEndsPause | kPointDistanceRead | kPointTemperatureRead;
     return value > 0 && value <= kKnown ? static_cast<uint32_t>(value) & kKnown : 0;
 }
 inline bool wivWayPoint_EndsPause(const wivWayPoint_C* wp) {
@@ -374,6 +376,8 @@ inline uint32_t wivSensor_ReadFlag(wivSensor sensor) {
             return kPointCadenceRead;
         case kSensorPower:
             return kPointPowerRead;
+        case kSensorTemperature:
+            return kPointTemperatureRead;
         default:
             return 0;
     }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +19,7 @@
 #include "tests/logger/device_files_dir.h"
 #include "tests/support/format_decoders.h"
 #include "tests/support/run_tool.h"
+#include "tests/support/shared_schemas.h"
 
 namespace activitytest {
 
@@ -29,13 +29,6 @@ inline std::u16string U16(const std::string& s) {
 
 inline std::string U8(const std::u16string& s) {
     return quvoUtf16ToUtf8String(s.c_str(), s.size());
-}
-
-// The folder of the sport files with laps and sessions: SPORT_FILES_DIR, else the sessions
-// folder of the device files.
-inline std::string SportFilesDir() {
-    if (const char* dir = std::getenv("SPORT_FILES_DIR")) return dir;
-    return devicefiles::DeviceFilesDir() + "/sessions";
 }
 
 // A file read back: its track points in order, its waypoints, the tracks begun.
@@ -193,17 +186,9 @@ inline BabelCount Babel(const std::string& format, const std::string& path) {
 }
 
 // The TCX schema the files are judged by: GTS_TCX_SCHEMA when set, else the team's shared copy
-// beside the source tree or at its usual place; empty when none is there.
+// beside the source tree; empty when none is there.
 inline std::string TcxSchemaPath() {
-    std::vector<std::string> candidates;
-    if (const char* set = std::getenv("GTS_TCX_SCHEMA")) candidates.push_back(set);
-    if (const char* root = std::getenv("GTS_SOURCE_DIR"))
-        candidates.push_back(std::string(root) + "/../shared/schemas/TrainingCenterDatabasev2.xsd");
-    candidates.push_back("/work/shared/schemas/TrainingCenterDatabasev2.xsd");
-    for (const std::string& path : candidates) {
-        if (access(path.c_str(), R_OK) == 0) return path;
-    }
-    return "";
+    return testsupport::SharedSchemaPath("GTS_TCX_SCHEMA", "TrainingCenterDatabasev2.xsd");
 }
 
 // xmllint's verdict on the file against the TCX schema: empty when it validates.

@@ -31,7 +31,7 @@ struct Value {
 
 // Base type bytes.
 constexpr uint8_t kEnum = 0x00, kSint8 = 0x01, kUint8 = 0x02, kUint16 = 0x84, kSint32 = 0x85,
-                  kUint32 = 0x86, kString = 0x07, kUint32z = 0x8C;
+                  kUint32 = 0x86, kString = 0x07, kUint32z = 0x8C, kByte = 0x0D;
 
 // The protocol's CRC-16 of the bytes, from crc on.
 inline uint16_t Crc16(const std::string& bytes, uint16_t crc = 0) {

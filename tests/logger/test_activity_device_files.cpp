@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -23,6 +24,9 @@
 #include "logger/activity_description.h"
 #include "logger/activity_export.h"
 #include "logger/activity_from_points.h"
+#include "logger/file_laps.h"
+#include "logger/fit_profile.h"
+#include "store/objects/line.h"
 #include "store/objects/line_laps.h"
 #include "tests/logger/activity_test_util.h"
 #include "tests/logger/project_import.h"
@@ -68,11 +72,18 @@ void TakeStretches(const FitReadNotes& n, int64_t from, int64_t to, ActivityDesc
     }
 }
 
+// Whether the file is a course, a plan to follow: a FIT file of the course type, a TCX file whose
+// first item is a Course.
+bool IsCourse(const ReadBack& read, bool fit) {
+    return fit ? read.fitNotes.device.fileType == fitprofile::file_id::kCourseFile
+               : read.tcxNotes.course;
+}
+
 // The activity of a file as its reader gives it: its samples, and of a FIT file its device,
-// sessions and laps.
+// sessions and laps; of a course, its course points.
 ActivityDescription ActivityOf(const ReadBack& read, bool fit) {
     ActivityDescription a = ActivityFromLogPoints(read.buffer);
-    a.coursePoints.clear();
+    if (!IsCourse(read, fit)) a.coursePoints.clear();
     if (!fit) return a;
     const FitReadNotes& n = read.fitNotes;
     a.created = n.device.timeCreated;
@@ -90,10 +101,10 @@ size_t Positioned(const std::vector<ActivitySample>& samples) {
     return n;
 }
 
-// The activity written as the exports write it, one file of a batch.
+// The activity written as the exports write it, one file of a batch: as a course where it is one.
 ActivityWriteOutcome Export(const ActivityDescription& a, const std::string& path,
-                            ActivityFileFormat format) {
-    return WriteActivityFiles({{U16(path), [&a] { return a; }}}, format, false).last;
+                            ActivityFileFormat format, bool course = false) {
+    return WriteActivityFiles({{U16(path), [&a] { return a; }}}, format, course).last;
 }
 
 // What a file's value must be: the sample's where it holds one, none where it does not.
@@ -106,6 +117,59 @@ void ExpectValue(const char* what, bool has, double expected, const std::optiona
     } else {
         EXPECT_NEAR(*got, expected, within) << what << " of record " << index;
     }
+}
+
+// A course's points come back with their names and places: the maker's decoder reads them from
+// the FIT course we wrote (a course file of one record a sample with a position: a course runs
+// through places), our readers from both files.
+void ExpectTheCourseBack(const ActivityDescription& a, const std::string& fit,
+                         const ReadBack& fitBack, const ReadBack& tcxBack) {
+    const testsupport::DecodedFile d = activitytest::DecodeWhole(fit, 6, Positioned(a.samples));
+    ASSERT_EQ(d.coursePoints.size(), a.coursePoints.size());
+    for (const ReadBack* back : {&fitBack, &tcxBack})
+        ASSERT_EQ(back->waypoints.size(), a.coursePoints.size());
+    for (size_t i = 0; i < a.coursePoints.size(); ++i) {
+        SCOPED_TRACE("course point " + std::to_string(i));
+        const ActivityCoursePoint& c = a.coursePoints[i];
+        EXPECT_EQ(d.coursePoints[i].name, c.name);
+        ExpectValue("latitude", true, c.lat, d.coursePoints[i].lat, 1e-7, i);
+        ExpectValue("longitude", true, c.lon, d.coursePoints[i].lon, 1e-7, i);
+        for (const ReadBack* back : {&fitBack, &tcxBack}) {
+            const LogPoint_S& p = *back->waypoints[i];
+            EXPECT_EQ(std::u16string(p.name ? p.name.get() : u""), c.name);
+            EXPECT_NEAR(p.lat, c.lat, 1e-7);
+            EXPECT_NEAR(p.lon, c.lon, 1e-7);
+        }
+    }
+}
+
+// The timer time of [start, end] as the decoder reads the file: the part within it of each step
+// from a record to the next, less what of that the timer stood still, from a stop to the start
+// after it.
+double TimerOfRecords(const testsupport::DecodedFile& d, double start, double end) {
+    std::vector<std::pair<double, double>> stops;
+    std::optional<double> stopped;
+    for (const auto& [time, type] : d.timerEvents) {
+        if (type != 0 && !stopped) stopped = time;
+        if (type == 0 && stopped) {
+            stops.emplace_back(*stopped, time);
+            stopped.reset();
+        }
+    }
+    double timer = 0;
+    std::optional<double> before;
+    for (const testsupport::DecodedRecord& r : d.records) {
+        if (!r.time) continue;
+        const double a = before ? std::max(*before, start) : 0, b = std::min(*r.time, end);
+        if (before && b > a) {
+            double step = b - a;
+            for (const auto& [from, to] : stops)
+                step -= std::max(0.0, std::min(to, b) - std::max(from, a));
+            timer += step;
+        }
+        before = r.time;
+    }
+    return timer;
 }
 
 // The maker's decoder reads the FIT file whole: no error, valid CRCs, one activity message, one
@@ -141,17 +205,31 @@ void ExpectTheDecoderReadsWhatWeWrote(const std::string& path, const ActivityDes
         ExpectValue("normalized power", t.normalizedPower >= 0, t.normalizedPower,
                     got.normalizedPower, 0.5, 0);
     };
+    // A timer time we worked out (the activity gave none) is that of the records the decoder
+    // reads in the stretch, the timer's stops the file writes left out.
+    const auto expectOwnTimer = [&d](const testsupport::DecodedSpan& got, double givenTimer) {
+        if (givenTimer >= 0 || !got.start || !got.end || !got.timerTime) return;
+        EXPECT_NEAR(*got.timerTime, TimerOfRecords(d, *got.start, *got.end), 1e-3)
+            << "the timer time written counts the timer's stops";
+    };
     ASSERT_EQ(d.laps.size(), layout.Laps().size());
-    for (size_t k = 0; k < d.laps.size(); ++k) {
-        SCOPED_TRACE("lap " + std::to_string(k));
-        EXPECT_EQ(d.laps[k].start, double(layout.Laps()[k].start));
-        EXPECT_EQ(d.laps[k].end, double(layout.Laps()[k].end));
-        expectTotals(d.laps[k], layout.Laps()[k].totals);
+    for (const ActivityLayout::Session& s : layout.Sessions()) {
+        for (size_t k = s.firstLap; k < s.firstLap + s.lapCount; ++k) {
+            SCOPED_TRACE("lap " + std::to_string(k));
+            const ActivityLayout::Lap& lap = layout.Laps()[k];
+            EXPECT_EQ(d.laps[k].start, double(lap.start));
+            EXPECT_EQ(d.laps[k].end, double(lap.end));
+            expectTotals(d.laps[k], lap.totals);
+            // A session without laps goes out as a lap of its own figures.
+            expectOwnTimer(d.laps[k],
+                           lap.given ? lap.given->totals.timerTime : s.given.totals.timerTime);
+        }
     }
     ASSERT_EQ(d.sessions.size(), layout.Sessions().size());
     for (size_t k = 0; k < d.sessions.size(); ++k) {
         SCOPED_TRACE("session " + std::to_string(k));
         expectTotals(d.sessions[k], layout.Sessions()[k].totals);
+        expectOwnTimer(d.sessions[k], layout.Sessions()[k].given.totals.timerTime);
         const ActivitySession& s = layout.Sessions()[k].given;
         EXPECT_EQ(d.sessions[k].start, double(s.start));
         EXPECT_EQ(d.sessions[k].end, double(s.end));
@@ -165,25 +243,34 @@ void ExpectTheDecoderReadsWhatWeWrote(const std::string& path, const ActivityDes
 }
 
 // Our reader gives back the sessions and laps of the activity as the writer laid them out.
-void ExpectStretchesBack(const ActivityDescription& a, const FitReadNotes& back) {
+// (The sessions and laps as the reader of the file gives them to the import, LogFileNotes::laps.)
+void ExpectStretchesBack(const ActivityDescription& a, const std::vector<wivLapValues>& read) {
     const ActivityLayout layout(a);
-    ASSERT_EQ(back.sessions.size(), layout.Sessions().size());
-    for (size_t k = 0; k < back.sessions.size(); ++k) {
+    std::vector<wivLapValues> sessions, laps;
+    for (const wivLapValues& v : read) {
+        if (v.type == kLapSession) sessions.push_back(v);
+        if (v.type == kLapLap) laps.push_back(v);
+    }
+    const auto seconds = [](uint64_t fileTime) {
+        return static_cast<int64_t>((fileTime - wivTime::kUnixEpoch) / kTicksPerSecond);
+    };
+    ASSERT_EQ(sessions.size(), layout.Sessions().size());
+    for (size_t k = 0; k < sessions.size(); ++k) {
         SCOPED_TRACE("session " + std::to_string(k));
         const ActivityLayout::Session& s = layout.Sessions()[k];
-        EXPECT_EQ(back.sessions[k].sport, s.given.sport);
-        EXPECT_EQ(back.sessions[k].subSport, s.given.subSport);
-        EXPECT_EQ(back.sessions[k].start, s.given.start);
-        EXPECT_EQ(back.sessions[k].end, s.given.end);
+        EXPECT_EQ(sessions[k].sport, s.given.sport);
+        EXPECT_EQ(sessions[k].subSport, s.given.subSport);
+        EXPECT_EQ(seconds(sessions[k].start), s.given.start);
+        EXPECT_EQ(seconds(sessions[k].end), s.given.end);
         if (s.totals.distance >= 0) {
-            EXPECT_NEAR(back.sessions[k].totals.distance, s.totals.distance, 0.01);
+            EXPECT_NEAR(sessions[k].distance, s.totals.distance, 0.01);
         }
     }
-    ASSERT_EQ(back.laps.size(), layout.Laps().size());
-    for (size_t k = 0; k < back.laps.size(); ++k) {
+    ASSERT_EQ(laps.size(), layout.Laps().size());
+    for (size_t k = 0; k < laps.size(); ++k) {
         SCOPED_TRACE("lap " + std::to_string(k));
-        EXPECT_EQ(back.laps[k].start, layout.Laps()[k].start);
-        EXPECT_EQ(back.laps[k].end, layout.Laps()[k].end);
+        EXPECT_EQ(seconds(laps[k].start), layout.Laps()[k].start);
+        EXPECT_EQ(seconds(laps[k].end), layout.Laps()[k].end);
     }
 }
 
@@ -277,11 +364,19 @@ void ExpectKeptStretchesBack(const wivLine_C* sent, const wivLine_C* back, bool 
             continue;
         }
         ASSERT_EQ(got.size(), want.size()) << kinds[type];
+        const std::vector<wivLapValues> laps = wivLine_GetLaps(sent, kLapLap);
         for (size_t k = 0; k < want.size(); ++k) {
             SCOPED_TRACE(kinds[type] + std::to_string(k));
             const wivLapValues& w = want[k];
             const wivLapValues& g = got[k];
-            EXPECT_NEAR(double(g.start), double(w.start), double(kTicksPerSecond));
+            // A TCX activity spans its laps: it begins with a lap that began before it.
+            uint64_t start = w.start;
+            if (!fit && type == kLapSession) {
+                for (const wivLapValues& lap : laps) {
+                    if (lap.start < start && lap.end > w.start) start = lap.start;
+                }
+            }
+            EXPECT_NEAR(double(g.start), double(start), double(kTicksPerSecond));
             if (fit) {
                 EXPECT_NEAR(double(g.end), double(w.end), double(kTicksPerSecond));
                 EXPECT_EQ(g.lengths, w.lengths);
@@ -391,10 +486,11 @@ int32_t TcxActivityOf(int32_t sport) {
 // The file as its reader gives it, written as FIT and TCX and read back by the same readers.
 void ExpectTheFileBackWhole(bool fit, const ReadBack& original, testsupport::TempFolder& dir) {
     SCOPED_TRACE("the file as read");
+    const bool course = IsCourse(original, fit);
     const ActivityDescription a = ActivityOf(original, fit);
     const std::string fitOut = dir.File("again.fit");
     const std::string tcxOut = dir.File("again.tcx");
-    const ActivityWriteOutcome wroteFit = Export(a, fitOut, ActivityFileFormat::kFit);
+    const ActivityWriteOutcome wroteFit = Export(a, fitOut, ActivityFileFormat::kFit, course);
     if (a.samples.empty()) {
         // Nothing the reader gives as samples (saved locations): nothing to write.
         EXPECT_EQ(wroteFit.result, kLoggerNoData);
@@ -406,30 +502,49 @@ void ExpectTheFileBackWhole(bool fit, const ReadBack& original, testsupport::Tem
     ASSERT_EQ(fitBack.result, kLoggerDone);
     EXPECT_FALSE(fitBack.fitNotes.crcMismatch);
     ExpectSamplesBack(a.samples, fitBack, Precision());
-    ExpectStretchesBack(a, fitBack.fitNotes);
-    ExpectTheDecoderReadsWhatWeWrote(fitOut, a);
+    if (!course) {
+        ExpectStretchesBack(a, LogLaps_OfFit(fitBack.fitNotes));
+        ExpectTheDecoderReadsWhatWeWrote(fitOut, a);
+    }
 
-    const ActivityWriteOutcome wroteTcx = Export(a, tcxOut, ActivityFileFormat::kTcx);
+    const ActivityWriteOutcome wroteTcx = Export(a, tcxOut, ActivityFileFormat::kTcx, course);
     ASSERT_EQ(wroteTcx.result, kLoggerDone) << U8(wroteTcx.message);
     ReadBack tcxBack;
     ReadFile(tcxOut, false, tcxBack);
     ASSERT_EQ(tcxBack.result, kLoggerDone);
     ExpectSamplesBack(a.samples, tcxBack, activitytest::TcxPrecision(a));
+    if (course) ExpectTheCourseBack(a, fitOut, fitBack, tcxBack);
     ExpectOthersRead(fitOut, tcxOut, a);
 }
 
-// Each track the program's import makes of the file, exported as FIT and TCX with the file's
-// sessions and laps over its time, and imported again: one track of the same samples, the
-// sessions and laps back.
+// Each track the program's import makes of the file (of those dealt out to `of` shares by their
+// points, the largest first to the share with the fewest, the share `share`), exported as FIT and
+// TCX with the file's sessions and laps over its time, and imported again: one track of the same
+// samples, the sessions and laps back.
 void ExpectEachActivityBackWhole(const std::filesystem::path& path, const ReadBack& original,
-                                 testsupport::TempFolder& dir) {
+                                 testsupport::TempFolder& dir, int share, int of) {
     const ProjectImport made(path.string(), dir.File("first.ulvom"));
     ASSERT_TRUE(made.opened);
     if (made.result != kLoggerDone || made.notes.course) return;
+    std::vector<std::pair<int, int>> byPoints;  // points, track
+    int index = 0;
+    for (auto* pos = made.lines.GetHeadPosition(); pos; ++index)
+        byPoints.emplace_back(
+            wivLine_CountWayPoints(static_cast<const wivLine_C*>(made.lines.GetNext(pos))), index);
+    std::stable_sort(byPoints.begin(), byPoints.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<int> load(static_cast<size_t>(of), 0), shareOf(byPoints.size(), 0);
+    for (const auto& [points, track] : byPoints) {
+        const size_t lightest =
+            static_cast<size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+        load[lightest] += points;
+        shareOf[static_cast<size_t>(track)] = static_cast<int>(lightest);
+    }
     int track = 0;
     for (auto* pos = made.lines.GetHeadPosition(); pos; ++track) {
         SCOPED_TRACE("track " + std::to_string(track) + " as the program imported it");
         const auto* line = static_cast<const wivLine_C*>(made.lines.GetNext(pos));
+        if (shareOf[static_cast<size_t>(track)] != share) continue;
         ASSERT_LT(static_cast<size_t>(track), made.activities.size());
         // The sessions and laps its device gave come with it, as the exports take them.
         const ActivityDescription a =
@@ -449,9 +564,7 @@ void ExpectEachActivityBackWhole(const std::filesystem::path& path, const ReadBa
         ASSERT_NE(fitLine, nullptr);
         ExpectSameSamples(a.samples, ActivityFromTrackLine(fitLine, 0).samples, Precision());
         ExpectKeptStretchesBack(line, fitLine, true);
-        ReadBack fitBack;
-        ReadFile(fitOut, true, fitBack);
-        ExpectStretchesBack(a, fitBack.fitNotes);
+        ExpectStretchesBack(a, fitAgain.notes.laps);
         ExpectTheDecoderReadsWhatWeWrote(fitOut, a);
 
         const ProjectImport tcxAgain(tcxOut, dir.File("tcx" + n + ".ulvom"));
@@ -460,41 +573,73 @@ void ExpectEachActivityBackWhole(const std::filesystem::path& path, const ReadBa
         ExpectSameSamples(a.samples, ActivityFromTrackLine(tcxLine, 0).samples,
                           activitytest::TcxPrecision(a));
         ExpectKeptStretchesBack(line, tcxLine, false);
-        ReadBack tcxBack;
-        ReadFile(tcxOut, false, tcxBack);
-        ASSERT_EQ(tcxBack.trackStarts.size(), a.sessions.size());
+        ASSERT_EQ(tcxAgain.activities.size(), a.sessions.size());
         for (size_t k = 0; k < a.sessions.size(); ++k)
-            EXPECT_EQ(tcxBack.points[tcxBack.trackStarts[k]]->activity,
-                      TcxActivityOf(a.sessions[k].sport));
+            EXPECT_EQ(tcxAgain.activities[k], TcxActivityOf(a.sessions[k].sport));
         ExpectOthersRead(fitOut, tcxOut, a);
     }
 }
 
-TEST(ActivityExport, EveryActivityComesBackWhole) {
-    int files = 0;
-    for (const std::string& folder :
-         {devicefiles::DeviceFilesDir(), activitytest::SportFilesDir()}) {
-        if (!std::filesystem::is_directory(folder)) continue;
-        std::vector<std::filesystem::path> paths;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            const std::string ext = entry.path().extension().string();
-            if (ext == ".fit" || ext == ".tcx") paths.push_back(entry.path());
-        }
-        std::sort(paths.begin(), paths.end());
-        for (const std::filesystem::path& path : paths) {
-            SCOPED_TRACE(path.string());
-            const bool fit = path.extension() == ".fit";
-            ReadBack original;
-            ReadFile(path.string(), fit, original);
-            ASSERT_EQ(original.result, kLoggerDone);
-            ++files;
-            testsupport::TempFolder dir;
+// The work of the files goes in parts of about one length, each a test of its own: each file as
+// read is one piece, its tracks as the program imports them another, and a large file's tracks
+// are shared out between pieces of up to two megabytes of the file each (every piece imports the
+// file once). The pieces, the largest first, each go to the part with the least so far.
+constexpr int kParts = 6;
+constexpr uintmax_t kBytesOfAPiece = 2 << 20;
+
+struct Piece {
+    std::filesystem::path path;
+    // -1: the file as read; else the share of its tracks (ExpectEachActivityBackWhole).
+    int tracks = -1;
+    int of = 1;
+};
+
+std::vector<Piece> PiecesOfPart(size_t part) {
+    std::vector<std::pair<uintmax_t, Piece>> pieces;
+    for (const std::filesystem::path& path : devicefiles::AllDeviceFiles()) {
+        const uintmax_t size = std::filesystem::file_size(path);
+        pieces.push_back({size, {path, -1, 1}});
+        const int of = static_cast<int>((size + kBytesOfAPiece - 1) / kBytesOfAPiece);
+        // The import of the file itself costs each piece about a third of the file's work.
+        for (int k = 0; k < of; ++k) pieces.push_back({size / 3 + size / of, {path, k, of}});
+    }
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<uintmax_t> load(kParts, 0);
+    std::vector<Piece> mine;
+    for (const auto& [cost, piece] : pieces) {
+        const size_t lightest =
+            static_cast<size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+        load[lightest] += cost;
+        if (lightest == part) mine.push_back(piece);
+    }
+    return mine;
+}
+
+class ActivityExportOfFiles : public testing::TestWithParam<int> {};
+
+TEST_P(ActivityExportOfFiles, EveryActivityComesBackWhole) {
+    for (const std::string& folder : {devicefiles::DeviceFilesDir(), devicefiles::SportFilesDir()})
+        ASSERT_TRUE(std::filesystem::is_directory(folder))
+            << "no folder of device files at " << folder
+            << " (set DEVICE_FILES_DIR and SPORT_FILES_DIR)";
+    const std::vector<Piece> pieces = PiecesOfPart(static_cast<size_t>(GetParam()));
+    ASSERT_FALSE(pieces.empty()) << "no device files in part " << GetParam();
+    for (const Piece& piece : pieces) {
+        SCOPED_TRACE(piece.path.string());
+        const bool fit = piece.path.extension() == ".fit";
+        ReadBack original;
+        ReadFile(piece.path.string(), fit, original);
+        ASSERT_EQ(original.result, kLoggerDone);
+        testsupport::TempFolder dir;
+        if (piece.tracks < 0) {
             ExpectTheFileBackWhole(fit, original, dir);
-            ExpectEachActivityBackWhole(path, original, dir);
+        } else {
+            ExpectEachActivityBackWhole(piece.path, original, dir, piece.tracks, piece.of);
         }
     }
-    EXPECT_GT(files, 0) << "no device files in " << devicefiles::DeviceFilesDir()
-                        << " (set DEVICE_FILES_DIR)";
 }
+
+INSTANTIATE_TEST_SUITE_P(Part, ActivityExportOfFiles, testing::Range(0, kParts));
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -375,6 +376,25 @@ TEST(ActivityWriters, OthersReadAsManyPointsAndTheTcxIsValid) {
     const ActivityDescription indoor = Ride(50, false);
     ASSERT_EQ(TcxWriter_WriteActivity(U16(f.tcx).c_str(), indoor).result, kLoggerDone);
     EXPECT_EQ(TcxSchemaProblems(f.tcx), "");
+}
+
+// The schema that judges the TCX files is the shared copy beside the source tree the tests run
+// from, wherever that tree lies, and none where that tree has none beside it.
+TEST(ActivityWriters, TheTcxSchemaIsFoundBesideTheSourceTree) {
+    testsupport::TempFolder dir;
+    const std::string tree = dir.File("tree/project");
+    std::filesystem::create_directories(tree);
+    const char* source = std::getenv("GTS_SOURCE_DIR");
+    const std::string kept = source ? source : "";
+    setenv("GTS_SOURCE_DIR", tree.c_str(), 1);
+    const std::string without = activitytest::TcxSchemaPath();
+    std::filesystem::create_directories(dir.File("tree/shared/schemas"));
+    const std::string schema = dir.File("tree/shared/schemas/TrainingCenterDatabasev2.xsd");
+    testsupport::WriteBytes(schema, "<xs:schema/>");
+    const std::string with = activitytest::TcxSchemaPath();
+    source ? setenv("GTS_SOURCE_DIR", kept.c_str(), 1) : unsetenv("GTS_SOURCE_DIR");
+    EXPECT_EQ(without, "");
+    EXPECT_EQ(with, tree + "/../shared/schemas/TrainingCenterDatabasev2.xsd");
 }
 
 // Each layout of a record is defined once, whatever values a sample lacks: a point costs its

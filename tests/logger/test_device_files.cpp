@@ -5,7 +5,9 @@
 // judged for its time, position, height, heart rate, cadence, power and temperature, and the
 // placemarks for the course points and waypoints. The points are judged over the whole file in
 // their order, whatever tracks they are split into. Every difference of every file is listed,
-// and one verdict given at the end.
+// and one verdict given at the end; where a judge reads a figure of a file otherwise than the
+// format's own reading does, the table below names it with the reason. A missing folder or
+// judge fails the test.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,7 @@ namespace {
 
 using gpxtest::U16;
 using testsupport::DecodedFile;
+using testsupport::DecodedFileId;
 
 // The kinds of file the import reads, by extension without case, with gpsbabel's name of their
 // format.
@@ -130,6 +134,9 @@ Imported Import(const std::string& file, const std::string& project) {
 // position on the globe is a point without one.
 struct JudgedPoint {
     double time = 0;
+    // Its time lies more than a year off the time the file was made, where most lie near it: a
+    // device's clock that jumped, no time of the activity (the import leaves it out and says so).
+    bool offTheirYear = false;
     bool placed = true;
     double lat = 0, lon = 0;
     std::optional<double> alt, heartRate, cadence, power, temperature;
@@ -149,10 +156,45 @@ struct Judgement {
     bool stoppedEarly = false;
 };
 
-// The differences found, by file and kind, each kind with its first examples.
+// Marks the points whose times lie more than a year off the time the file was made, where most
+// of them lie within a year of it.
+void MarkOffTheirYear(Judgement& j, const std::optional<DecodedFileId>& id) {
+    if (!id || !id->timeCreated) return;
+    constexpr double kYear = 366 * 86400.0;
+    size_t near = 0;
+    for (JudgedPoint& p : j.points) {
+        p.offTheirYear = std::fabs(p.time - *id->timeCreated) > kYear;
+        near += !p.offTheirYear;
+    }
+    if (near * 2 <= j.points.size()) {
+        for (JudgedPoint& p : j.points) p.offTheirYear = false;
+    }
+}
+
+// Where a judge reads a figure of a file otherwise than the format's own reading does, by file,
+// the difference found and why.
+struct Exemption {
+    const char* file;
+    const char* difference;
+    const char* why;
+};
+const Exemption kExemptions[] = {
+    {"sessions/walk-lap-before-session.fit", "a height is stored where gpsbabel reads none",
+     "gpsbabel reads no height of its records, whose altitude field (163 m and on) the FIT "
+     "decoder reads as we do"},
+};
+
+// The differences found, by file and kind, each kind with its first examples; those the table
+// above names are told apart.
 class Differences {
   public:
     void Add(const std::string& file, const std::string& kind, const std::string& example) {
+        for (const Exemption& e : kExemptions) {
+            if (file == e.file && kind == e.difference) {
+                m_exempted.insert({file, kind});
+                return;
+            }
+        }
         Entry& e = m_entries[{file, kind}];
         if (e.count++ < kExamples) e.examples.push_back(example);
     }
@@ -162,6 +204,9 @@ class Differences {
         for (const auto& [key, e] : m_entries)
             if (key.first == file) n += e.count;
         return n;
+    }
+    bool Exempted(const std::string& file, const std::string& kind) const {
+        return m_exempted.count({file, kind}) != 0;
     }
     std::string Text() const {
         std::string text;
@@ -179,6 +224,7 @@ class Differences {
         std::vector<std::string> examples;
     };
     std::map<std::pair<std::string, std::string>, Entry> m_entries;
+    std::set<std::pair<std::string, std::string>> m_exempted;
 };
 
 std::string Format(const char* format, double a, double b = 0, double c = 0) {
@@ -192,12 +238,14 @@ bool OnTheGlobe(double lat, double lon) {
            std::fabs(lon) <= 180;
 }
 
-// gpsbabel's reading of the file as GPX; nullopt when it refuses the file.
+// gpsbabel's reading of the file as GPX; nullopt when it refuses the file, or could not be
+// started (started false).
 std::optional<Judgement> GpsbabelReading(const std::string& file, const char* format,
-                                         const std::string& gpx) {
-    if (testsupport::RunTool(
-            {"gpsbabel", "-i", format, "-f", file, "-o", "gpx,garminextensions", "-F", gpx}) != 0)
-        return std::nullopt;
+                                         const std::string& gpx, bool* started) {
+    const int status = testsupport::RunTool(
+        {"gpsbabel", "-i", format, "-f", file, "-o", "gpx,garminextensions", "-F", gpx});
+    *started = status >= 0;
+    if (status != 0) return std::nullopt;
     LogPointBuf_C theirs(false);
     if (GpxReader_Read(U16(gpx).c_str(), theirs) != kLoggerDone) return std::nullopt;
     Judgement j;
@@ -282,6 +330,13 @@ int JudgePoints(const Imported& ours, const Judgement& j, const std::string& fil
     int count = 0;
     double last = -1e18;
     while (i < a.size() || k < b.size()) {
+        if (k < b.size() && b[k].offTheirYear) {
+            if (ours.notes.messages.empty())
+                out.Add(file, "a time off the file's year is left out without a word",
+                        Format("its point %.0f at %.0f", double(k), b[k].time));
+            ++k;
+            continue;
+        }
         if (k == b.size()) {
             if (j.stoppedEarly) break;  // beyond the judge's reach
             out.Add(file, "a point is stored that " + j.judge + " does not read",
@@ -379,17 +434,23 @@ const Kind* KindOf(const std::filesystem::path& path) {
 // Imports the file into a project of the folder and judges what the project keeps; adds what
 // differs and returns the file's line of the summary.
 std::string JudgeFile(const std::filesystem::path& path, const std::string& name, const Kind& kind,
-                      const std::string& folder, Differences& differences) {
+                      const std::string& folder, Differences& differences,
+                      testsupport::Keep keep = testsupport::Keep::kNo) {
     const Imported ours = Import(path.string(), folder + "/project.ulvom");
-    const DecodedFile decoded = kind.fit ? testsupport::DecodeFitFile(path.string())
-                                         : testsupport::DecodeTcxFile(path.string());
+    const DecodedFile decoded = kind.fit ? testsupport::DecodeFitFile(path.string(), keep)
+                                         : testsupport::DecodeTcxFile(path.string(), keep);
     if (!decoded.problem.empty()) {
         differences.Add(name, "no judge of the format", decoded.problem);
         return name + ": not judged\n";
     }
-    const Judgement format = FormatReading(decoded, kind.fit);
+    Judgement format = FormatReading(decoded, kind.fit);
+    MarkOffTheirYear(format, decoded.fileId);
+    bool started = false;
     std::optional<Judgement> gpsbabel =
-        GpsbabelReading(path.string(), kind.format, folder + "/gpsbabel.gpx");
+        GpsbabelReading(path.string(), kind.format, folder + "/gpsbabel.gpx", &started);
+    if (!started)
+        differences.Add(name, "gpsbabel could not be started", "scripts/setup.sh installs it");
+    if (gpsbabel) MarkOffTheirYear(*gpsbabel, decoded.fileId);
     // gpsbabel judges the files it reads. A file it refuses, or of which it reads nothing where
     // the format's reading finds points or placemarks, is a loss of gpsbabel's: the format's
     // reading judges it alone.
@@ -429,7 +490,12 @@ std::string JudgeFile(const std::filesystem::path& path, const std::string& name
         differences.Add(name, "points were made, but the import did not end as done",
                         "result " + std::to_string(ours.result));
 
-    const std::string note = DeliberateDifference(path.filename().string());
+    std::string note = DeliberateDifference(path.filename().string());
+    for (const Exemption& e : kExemptions) {
+        if (differences.Exempted(name, e.difference))
+            note += (note.empty() ? "" : "; ") + std::string(e.difference) +
+                    ", as the table says: " + e.why;
+    }
     return name + ": " + std::to_string(ours.points.size()) + " points in " +
            std::to_string(ours.tracks) + " tracks, " + std::to_string(ours.placemarks.size()) +
            " placemarks; " + std::to_string(judged) + " points judged by " + own.judge + judges +
@@ -460,10 +526,15 @@ TEST(DeviceFiles, EveryFileAgreesWithGpsbabel) {
         const std::string folder = out.File(std::to_string(i));
         std::filesystem::create_directory(folder);
         summary += JudgeFile(files[i], std::filesystem::relative(files[i], dir).string(),
-                             *KindOf(files[i]), folder, differences);
+                             *KindOf(files[i]), folder, differences, testsupport::Keep::kShared);
     }
     std::printf("%s", summary.c_str());
     EXPECT_TRUE(differences.Empty()) << differences.Text();
+    for (const Exemption& e : kExemptions) {
+        EXPECT_TRUE(!std::filesystem::exists(dir + "/" + e.file) ||
+                    differences.Exempted(e.file, e.difference))
+            << e.file << ": \"" << e.difference << "\" is not found, though the table says so";
+    }
 }
 
 // A device's file cut short, as a device that stopped mid-write leaves it: gpsbabel refuses it,
@@ -507,9 +578,9 @@ TEST(DeviceFiles, TheFitDecoderGivesTheFiguresOfTheFiles) {
     };
     for (const auto& f : kFiles) {
         const std::string path = devicefiles::DeviceFilesDir() + "/" + f.file;
-        if (!std::filesystem::exists(path)) GTEST_SKIP() << "no " << path;
+        ASSERT_TRUE(std::filesystem::exists(path)) << "no " << path << " (set DEVICE_FILES_DIR)";
         SCOPED_TRACE(f.file);
-        const DecodedFile d = testsupport::DecodeFitFile(path);
+        const DecodedFile d = testsupport::DecodeFitFile(path, testsupport::Keep::kShared);
         ASSERT_EQ(d.problem, "");
         EXPECT_TRUE(d.isFit);
         EXPECT_TRUE(d.integrity);

@@ -366,7 +366,9 @@ TEST(FileLaps, ATcxLapSpansThePointsKeptOfIt) {
 
 // The stretches of a file go with the tracks their times overlap, whatever order the tracks
 // come in; a session that only touches a track at its end is not that track's, and one that
-// overlaps none is kept nowhere.
+// overlaps none is kept nowhere. A lap goes with the session it overlaps most, also one that
+// begins before its session (a device's timer that ran before the session's) or in the one
+// before.
 TEST(FileLaps, EachStretchGoesWithTheTrackOfItsSession) {
     testsupport::TempFolder dir;
     wivProjectDB db;
@@ -400,7 +402,8 @@ TEST(FileLaps, EachStretchGoesWithTheTrackOfItsSession) {
     LogLaps_Keep(
         {stretch(kLapSession, 100, 200), stretch(kLapSession, 200, 300),
          stretch(kLapSession, 300, 400), stretch(kLapSession, 450, 500), stretch(kLapLap, 100, 150),
-         stretch(kLapLap, 150, 200), stretch(kLapLap, 200, 300), stretch(kLapLap, 300, 400)},
+         stretch(kLapLap, 150, 200), stretch(kLapLap, 200, 300), stretch(kLapLap, 300, 400),
+         stretch(kLapLap, 50, 140), stretch(kLapLap, 290, 350)},
         {second, first});
     const auto orders = [](const wivLine_C* line, uint8_t kind) {
         std::vector<int> out;
@@ -409,8 +412,8 @@ TEST(FileLaps, EachStretchGoesWithTheTrackOfItsSession) {
     };
     EXPECT_EQ(orders(first, kLapSession), std::vector<int>{1});
     EXPECT_EQ(orders(second, kLapSession), std::vector<int>{3});
-    EXPECT_EQ(orders(first, kLapLap), (std::vector<int>{1, 2}));
-    EXPECT_EQ(orders(second, kLapLap), std::vector<int>{4});
+    EXPECT_EQ(orders(first, kLapLap), (std::vector<int>{5, 1, 2}));
+    EXPECT_EQ(orders(second, kLapLap), (std::vector<int>{6, 4}));
     EXPECT_EQ(wivLine_GetLaps(second, kLapSession)[0].fileStart, FileTime(kStart + 100));
 }
 

@@ -616,7 +616,7 @@ TEST(FitReader, TracksAreSessionsAndPausesAreMarks) {
              Session(b, 3, 5, 5);
              return Session(b, 6, 8, 2).File();
          },
-         "a3 3 [] | a1 3 [] | a2 3 []",
+         "a3 3 [] | a7 3 [] | a2 3 []",
          {3, 3, 3}},
         {"chained files, each with its own sessions",
          [] {
@@ -802,6 +802,123 @@ std::vector<std::string> Said(const FitReadNotes& notes) {
         out.push_back(at == std::string::npos ? line : line.substr(at + 7));
     }
     return out;
+}
+
+// Each lap and session ends at its start plus the elapsed time its device counted, whatever its
+// message's own time says (devices write a lap's end at its start, or a session's long after the
+// timer stopped); a lap without a start begins where the one before it ended, one without an
+// elapsed time ends at its message's time, else where the next begins; none runs past the next
+// one's start, or the activity's end: its last record, or the timer's stop where that came later.
+TEST(FitReader, EachLapEndsAtItsStartPlusItsElapsedTime) {
+    constexpr uint32_t kNone = 0xFFFFFFFF;
+    struct Lap {
+        int64_t written, start;  // seconds after the first record
+        uint32_t elapsed;        // thousandths
+    };
+    const struct {
+        const char* name;
+        std::vector<Lap> laps;
+        int stopAt;  // the timer's last stop, at the record; -1 for none
+        std::vector<std::pair<int64_t, int64_t>> placed;
+    } cases[] = {
+        {"ends written at their starts", {{0, 0, 4000}, {5, 5, 4600}}, -1, {{0, 4}, {5, 10}}},
+        {"a lap without a start", {{4, 0, 4000}, {9, kNone, 5000}}, -1, {{0, 4}, {4, 9}}},
+        {"an elapsed time counted from before the start",
+         {{0, 0, 4000}, {9, 3, 6000}},
+         -1,
+         {{0, 3}, {3, 9}}},
+        {"laps without an elapsed time", {{0, 0, kNone}, {9, 6, kNone}}, -1, {{0, 6}, {6, 9}}},
+        {"a lap written long after the timer stopped", {{1200, 0, 1200000}}, 14, {{0, 14}}},
+        {"a lap beyond the last record", {{30, 0, 30000}}, -1, {{0, 12}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FitBuilder b = Multi();
+        Rides(b, 0, 12);
+        if (c.stopAt >= 0) b.Data(3, {FitTime(kStart + c.stopAt), 0, 4});
+        b.Define(5, kLap,
+                 {{253, 4, fittest::kUint32}, {2, 4, fittest::kUint32}, {7, 4, fittest::kUint32}});
+        for (const Lap& lap : c.laps)
+            b.Data(5, {FitTime(kStart + lap.written),
+                       lap.start == kNone ? kNone : FitTime(kStart + lap.start), lap.elapsed});
+        // The session as long as its laps, its message written twenty minutes after it.
+        const int64_t end = c.placed.back().second;
+        b.Data(4, {FitTime(kStart + end + 1200), FitTime(kStart), 2, 0, end * 1000, 0, 0});
+        const Read r = ReadBytes(b.File());
+        std::vector<std::pair<int64_t, int64_t>> placed;
+        for (const FitLap& lap : r.notes.laps)
+            placed.emplace_back(lap.start - kStart, lap.end - kStart);
+        EXPECT_EQ(placed, c.placed);
+        ASSERT_EQ(r.notes.sessions.size(), 1u);
+        EXPECT_EQ(r.notes.sessions[0].end - kStart, c.placed.back().second);
+    }
+}
+
+// A pool swim whose records hold no time (one a length, its distance and speed only): each
+// record lies at the end of its length, rests included, and is kept; one that no length places
+// has neither a time nor a position and is left out, and the notes say so and why.
+TEST(FitReader, APoolSwimsRecordsWithoutTimesLieAtTheEndsOfTheirLengths) {
+    FitBuilder b = Activity(0);
+    b.Define(2, kRecord, {{5, 4, fittest::kUint32}, {6, 2, fittest::kUint16}});
+    b.Data(2, {2500, 907}).Data(2, {2500, 0xFFFF}).Data(2, {5000, 955});
+    b.Define(3, 101, {{2, 4, fittest::kUint32}, {3, 4, fittest::kUint32}, {12, 1, fittest::kEnum}});
+    b.Data(3, {FitTime(kStart), 27562, 1}).Data(3, {FitTime(kStart + 30), 0, 0});
+    const Read r = ReadBytes(b.File());
+    ASSERT_EQ(r.result, kLoggerDone);
+    ASSERT_EQ(r.points.size(), 2u);
+    EXPECT_EQ(r.points[0].time, kStart + 27);
+    EXPECT_EQ(r.points[0].milliseconds, 562);
+    EXPECT_DOUBLE_EQ(r.points[0].distance, 25);
+    EXPECT_EQ(r.points[1].time, kStart + 30);
+    EXPECT_FALSE(r.points[1].HasPosition());
+    EXPECT_EQ(r.notes.recordsPlacedByLengths, 2);
+    EXPECT_EQ(r.notes.recordsUnplaced, 1);
+    EXPECT_EQ(Said(r.notes),
+              (std::vector<std::string>{
+                  "has 2 records without a time, as pool swims write them; each was placed at "
+                  "the end of its pool length.",
+                  "has 1 record with neither a time nor a position, which no pool length of the "
+                  "file places; it was left out."}));
+}
+
+// A chest strap's heart rates stored apart (`hr` messages, as swims keep them) fill the records
+// without one, each the rounded mean of the strap's readings after the record before and up to
+// it, as the format maker's decoder merges them (which gives none to the records after the last
+// reading that follows a record); a record's own heart rate wins.
+TEST(FitReader, AStrapsHeartRatesFillTheRecordsWithoutOne) {
+    FitBuilder b = Activity(0);
+    b.Define(2, kRecord,
+             {{253, 4, fittest::kUint32},
+              {0, 4, fittest::kSint32},
+              {1, 4, fittest::kSint32},
+              {3, 1, fittest::kUint8}});
+    for (int i = 0; i < 5; ++i)
+        b.Data(2, {FitTime(kStart + i), Semicircles(47 + i * 0.001), Semicircles(8),
+                   i == 2 ? 150 : 0xFF});
+    // The anchor: the strap counted 5000 s a second before the first record; 100 bpm then.
+    b.Define(3, 132,
+             {{253, 4, fittest::kUint32}, {9, 4, fittest::kUint32}, {6, 1, fittest::kUint8}});
+    b.Data(3, {FitTime(kStart - 1), 5000 * 1024, 100});
+    // Eight readings half a second apart, 110 to 117 bpm, their counts in 12-bit steps.
+    b.Define(4, 132, {{10, 12, fittest::kByte}, {6, 8, fittest::kUint8}});
+    std::string steps(12, '\0');
+    for (int k = 0; k < 8; ++k) {
+        const int step = (512 * (k + 1)) & 0xFFF;
+        for (int bit = 0; bit < 12; ++bit)
+            if (step >> bit & 1)
+                steps[static_cast<size_t>((12 * k + bit) / 8)] |=
+                    static_cast<char>(1 << ((12 * k + bit) % 8));
+    }
+    std::string bpm;
+    for (int k = 0; k < 8; ++k) bpm += static_cast<char>(110 + k);
+    b.Raw("\x04" + steps + bpm);
+    const Read r = ReadBytes(b.File());
+    ASSERT_EQ(r.points.size(), 5u);
+    std::vector<float> rates;
+    for (const LogPoint_S& p : r.points)
+        rates.push_back(p.readings & LogPoint_S::kHeartRateRead ? p.heartRate : -1);
+    EXPECT_EQ(rates, (std::vector<float>{108, 112, 150, -1, -1}));
+    EXPECT_EQ(r.notes.strapHeartRates, 2);
 }
 
 // Every kind of damage keeps each record completed before it, each chained file on its own,
@@ -1019,10 +1136,65 @@ TEST(FitReader, AbsurdValues) {
          {-5000, -5000, -5000, -5000},
          {0, 4, 0, 0, 0},
          true,
-         {"is damaged: 4 of the 4 records of its FIT file at byte 0 hold times, positions, "
+         {"is damaged: 4 of the 4 records (from byte 67 to byte 118) hold times, positions, "
           "heights or speeds that no device records.",
           "has 4 heights below -500 m or above 20,000 m, which are no heights; they were left "
           "out."}},
+        {"records each holding several values no device records, counted once each",
+         [] {
+             FitBuilder b = Activity(0);
+             b.Define(2, kRecord,
+                      {{253, 4, fittest::kUint32},
+                       {0, 4, fittest::kSint32},
+                       {1, 4, fittest::kSint32},
+                       {78, 4, fittest::kUint32},
+                       {73, 4, fittest::kUint32}});
+             for (int i = 0; i < 3; ++i)
+                 b.Data(2, {FitTime(kStart + i), Semicircles(47 + i * 0.001), Semicircles(8),
+                            102505, 500000});
+             return b.File();
+         },
+         {0, 1, 2},
+         {-5000, -5000, -5000},
+         {0, 3, 3, 0, 0},
+         true,
+         {"is damaged: 3 of the 3 records (from byte 109 to byte 151) hold times, positions, "
+          "heights or speeds that no device records.",
+          "has 3 heights below -500 m or above 20,000 m, which are no heights; they were left "
+          "out.",
+          "has 3 speeds above 1,500 km/h, which no vehicle makes; they were left out."}},
+        {"a track of years, each step of it under one",
+         [] {
+             FitBuilder b = Activity(0);
+             for (int i = 0; i < 4; ++i) {
+                 std::vector<fittest::Value> v = Ride(i);
+                 v[0] = FitTime(kStart + i * 300LL * 86400);
+                 b.Data(1, v);
+             }
+             return b.File();
+         },
+         {0, 300LL * 86400, 600LL * 86400, 900LL * 86400},
+         {},
+         {0, 0, 0, 0, 0},
+         true,
+         {"is damaged: its 4 records kept span 900 days, from 2010-07-04 to 2012-12-20, longer "
+          "than any activity lasts."}},
+        {"a track of days whose session lasted seconds",
+         [] {
+             FitBuilder b = Multi();
+             for (int i = 0; i < 4; ++i) {
+                 std::vector<fittest::Value> v = Ride(i);
+                 v[0] = FitTime(kStart + i * 86400LL);
+                 b.Data(1, v);
+             }
+             return Session(b, 0, 3, 2).File();
+         },
+         {0, 86400, 2 * 86400, 3 * 86400},
+         {},
+         {0, 0, 0, 0, 0},
+         true,
+         {"is damaged: its 4 records kept span 3 days, from 2010-07-04 to 2010-07-07, longer "
+          "than its sessions tell the activity lasted (0 min 3 s)."}},
         {"a speed no vehicle makes",
          [] {
              FitBuilder b = Activity(2);
@@ -1066,8 +1238,9 @@ TEST(FitReader, AbsurdValues) {
          {0, 1, 2, 3, 4, 5},
          {},
          {0, 0, 0, 0, 1},
-         false,
-         {"has 1 jump of position no vehicle makes that the records after it follow; it was "
+         true,
+         {"is damaged: its 6 records kept cover 112 km in 0 min 5 s, faster than any vehicle.",
+          "has 1 jump of position no vehicle makes that the records after it follow; it was "
           "kept as recorded."}},
     };
     for (const auto& c : cases) {
@@ -1264,31 +1437,47 @@ TEST(FitReader, AWrongFixAfterAPauseIsJudgedByTheRecordsAfterIt) {
     }
 }
 
-// A heart rate, cadence, power or distance of 0 is a reading; the mark of no value is none.
+// A heart rate, cadence, power, distance or temperature of 0 is a reading; the mark of no value
+// is none, and so is a heart rate of 255, whatever its field's type.
 TEST(FitReader, ReadingsOfZeroAreReadings) {
     FitBuilder b = Activity(0);
     std::vector<fittest::Value> zeros = Ride(0), none = Ride(1), heart = Ride(2);
     zeros[4] = 0;
     zeros[5] = 0;
     zeros[8] = 0;
+    zeros[9] = 0;
     none[4] = 0xFF;
     none[5] = 0xFF;
     none[6] = 0xFFFFFFFFu;
     none[8] = 0xFFFF;
+    none[9] = 0x7F;
     heart[5] = 0xFF;
     heart[8] = 0xFFFF;
     const Read r = ReadBytes(b.Data(1, zeros).Data(1, none).Data(1, heart).File());
     ASSERT_EQ(r.points.size(), 3u);
     constexpr uint8_t kAll = LogPoint_S::kHeartRateRead | LogPoint_S::kCadenceRead |
-                             LogPoint_S::kPowerRead | LogPoint_S::kDistanceRead;
+                             LogPoint_S::kPowerRead | LogPoint_S::kDistanceRead |
+                             LogPoint_S::kTemperatureRead;
     EXPECT_EQ(r.points[0].readings, kAll);
     EXPECT_EQ(r.points[0].heartRate, 0);
     EXPECT_EQ(r.points[0].power, 0);
     EXPECT_EQ(r.points[0].distance, 0);
+    EXPECT_EQ(r.points[0].temperature, 0);
     EXPECT_EQ(r.points[1].readings, 0);
-    EXPECT_EQ(r.points[2].readings, LogPoint_S::kHeartRateRead | LogPoint_S::kDistanceRead);
+    EXPECT_EQ(r.points[2].readings, LogPoint_S::kHeartRateRead | LogPoint_S::kDistanceRead |
+                                        LogPoint_S::kTemperatureRead);
     EXPECT_EQ(r.points[2].heartRate, 142);
     EXPECT_EQ(r.points[2].distance, 20);  // metres, of 2000 in hundredths
+    EXPECT_EQ(r.points[2].temperature, -3);
+
+    // 255 beats a minute in a field of 16 bits.
+    FitBuilder wide = Activity(0);
+    wide.Define(2, kRecord, {{253, 4, fittest::kUint32}, {3, 2, fittest::kUint16}});
+    wide.Data(2, {FitTime(kStart), 255}).Data(2, {FitTime(kStart + 1), 254});
+    const Read w = ReadBytes(wide.File());
+    ASSERT_EQ(w.points.size(), 2u);
+    EXPECT_EQ(w.points[0].readings & LogPoint_S::kHeartRateRead, 0);
+    EXPECT_EQ(w.points[1].heartRate, 254);
 }
 
 // --- Real files of devices against gpsbabel ----------------------------------------------------
@@ -1421,14 +1610,14 @@ TEST(FitDeviceFiles, SessionsAreTracks) {
         // ride and pool swim).
         {"road-ride-laps-power.fit", "a2 7259 []", {2}, {7252.3}, {7259}, {1156}, {1156}},
         {"multisport-triathlon.fit",
-         "a1 943 [] | a1 814 [] | a2 24062 [] | a1 330 [] | a3 19656 [17749]",
+         "a7 943 [] | a1 814 [] | a2 24062 [] | a1 330 [] | a3 19656 [17749]",
          {5, 3, 2, 3, 1},
          {5434.832, 814.842, 24139.747, 330.171, 19839.616},
          {943, 814, 24062, 330, 19656},
          {913, 49, 3309, 7, 2508},
          {913, 49, 3309, 7, 2508}},
         {"indoor-ride-power.fit", "a2 1798 []", {2}, {1799}, {1798}, {-1}, {0}},
-        {"pool-swim-lengths.fit", "a1 133 [127]", {5}, {3889.846}, {133}, {495}, {495}},
+        {"pool-swim-lengths.fit", "a7 133 [127]", {5}, {3889.846}, {133}, {495}, {495}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

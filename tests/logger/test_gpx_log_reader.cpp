@@ -1015,8 +1015,8 @@ TEST(GpxReader, SensorValuesNoBodyOrSensorGivesAreNone) {
         }
         // Taken in one of the forms: read, a 0 too.
         const bool taken = cases[i].read != 0 || cases[i].zeroRead;
-        const uint8_t bits[] = {LogPoint_S::kHeartRateRead, LogPoint_S::kCadenceRead, 0,
-                                LogPoint_S::kPowerRead};
+        const uint8_t bits[] = {LogPoint_S::kHeartRateRead, LogPoint_S::kCadenceRead,
+                                LogPoint_S::kTemperatureRead, LogPoint_S::kPowerRead};
         EXPECT_EQ(p.readings, taken ? bits[cases[i].field] : 0) << cases[i].extensions;
     }
     EXPECT_EQ(notes.impossibleSensorValues, impossible);

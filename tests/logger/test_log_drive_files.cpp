@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 
 #include "logger/log_drive_files.h"
 #include "platform/utf16.h"
@@ -87,6 +88,7 @@ struct ScanResults {
         c.dated = [this](std::vector<DatedLogFile>&& batch) {
             const std::lock_guard<std::mutex> lock(mutex);
             dated.insert(dated.end(), batch.begin(), batch.end());
+            changed.notify_all();
         };
         c.allDated = [this] {
             const std::lock_guard<std::mutex> lock(mutex);
@@ -107,6 +109,11 @@ struct ScanResults {
     bool WaitMeasured() {
         std::unique_lock<std::mutex> lock(mutex);
         return changed.wait_for(lock, std::chrono::minutes(2), [this] { return allMeasured; });
+    }
+    bool WaitDated(size_t files) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(20),
+                                [this, files] { return dated.size() >= files; });
     }
 };
 
@@ -235,6 +242,34 @@ TEST(LogDriveFiles, OnlyRegularFilesAreListedAndNoFifoKeepsTheScanWaiting) {
     ASSERT_EQ(results.measured.size(), 2u);
     for (const auto& [path, km] : results.measured)
         EXPECT_NEAR(km, path == FromUtf8(walk) ? 0.2 : 0, 0.001) << platform::ToUtf8(path);
+}
+
+// A file that keeps its drive waiting (a device slow to answer) holds back none of the files
+// dated before it: they are handed on while it is read, in time, not only with the next file.
+TEST(LogDriveFiles, ASlowFileHoldsBackNoneDatedBeforeIt) {
+    using namespace drivetest;
+    testsupport::TempFolder dir;
+    std::vector<std::u16string> paths;
+    for (const char* name : {"a.gpx", "b.gpx", "slow.gpx"}) {
+        testsupport::WriteBytes(dir.File(name), GpxTrack(k2010, 3));
+        paths.push_back(FromUtf8(dir.File(name)));
+    }
+    std::atomic<bool> answered{false};
+    LogFileScan::SetDateFn([&](const std::u16string& file, const std::atomic<bool>* stop) {
+        while (file == paths.back() && !answered && !*stop)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return DateLogFile(file, stop);
+    });
+    ScanResults results;
+    {
+        LogFileScan scan(paths, results.Callbacks());
+        LogFileScan::SetDateFn(nullptr);
+        EXPECT_TRUE(results.WaitDated(2));
+        answered = true;
+        ASSERT_TRUE(results.WaitMeasured());
+    }
+    EXPECT_EQ(results.dated.size(), 3u);
+    EXPECT_EQ(results.measured.size(), 3u);
 }
 
 // A scan that is stopped ends the file it reads at the file's next point: a long track is not

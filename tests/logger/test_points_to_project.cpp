@@ -296,9 +296,10 @@ TEST_F(PointsToProjectTest, LinesPairWithThePointsThatBeganThem) {
 }
 
 TEST_F(PointsToProjectTest, ActivitiesBecomeSportTypes) {
-    // Activity: 1 none, 2 biking, 3 running, 4 walking, 5 vehicle, 6 survey, 9 unknown.
+    // Activity: 1 none, 2 biking, 3 running, 4 walking, 5 vehicle, 6 survey, 7 a sport file's
+    // swim (a logger's sport value 5), 9 unknown.
     const std::vector<std::vector<int32_t>> table = {{1, 7, 7}, {2, 0, 0}, {3, 1, 1}, {4, 2, 2},
-                                                     {5, 7, 7}, {6, 1, 7}, {9, 1, 7}};
+                                                     {5, 7, 7}, {6, 1, 7}, {7, 1, 9}, {9, 1, 7}};
     for (const std::vector<int32_t>& row : table) {
         EXPECT_EQ(DeviceSportType(row[0]), row[1]) << row[0];
         EXPECT_EQ(GpxSportType(row[0]), row[2]) << row[0];

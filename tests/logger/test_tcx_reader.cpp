@@ -18,8 +18,11 @@
 #include "logger/log_point.h"
 #include "logger/tcx_reader.h"
 #include "store/projects/project_trace.h"
+#include "store/projects/track_line.h"
 #include "store/values/geo_pos.h"
+#include "tests/logger/device_files_dir.h"
 #include "tests/logger/gpx_test_util.h"
+#include "tests/logger/project_import.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/test_files.h"
 
@@ -549,12 +552,50 @@ TEST(TcxReader, MessagesNameTheFileAndWhatIsWrong) {
     EXPECT_EQ(notes.damagedAtLine, 7);
 }
 
-// The folder of real files of devices: that DEVICE_FILES_DIR names, else ../shared/devices
-// beside the project.
-std::string DeviceFolder() {
-    if (const char* dir = std::getenv("DEVICE_FILES_DIR"); dir && *dir) return dir;
-    const char* source = std::getenv("GTS_SOURCE_DIR");
-    return std::string(source ? source : ".") + "/../shared/devices";
+// A point with a position written a second back after one without (as devices write a fix that
+// came late) is kept and the one without is left out, and said; one that goes back behind the
+// point before both is left out itself. A time's fraction of a second is kept.
+TEST(TcxReader, APositionWrittenASecondBackWinsOverTheRecordWithoutOne) {
+    testsupport::TempFolder dir;
+    const auto unplaced = [](const char* time) {
+        return "<Trackpoint><Time>" + std::string(time) +
+               "</Time><HeartRateBpm><Value>150</Value></HeartRateBpm></Trackpoint>\n";
+    };
+    const Read r =
+        ReadText(dir, Tcx(Activity(Tp(0) + unplaced("2013-10-12T18:17:28Z") + Tp(1) + Tp(3) +
+                                   unplaced("2013-10-12T18:17:30Z") + Tp(2) + Tp(5))));
+    EXPECT_EQ(r.points, (std::vector<std::string>{"T a2 t+0 10,20", "T t+1 10,20", "T t+3 10,20",
+                                                  "T t+4 nan,nan hr150 read hr", "T t+5 10,20"}));
+    ASSERT_EQ(r.notes.messages.size(), 2u);
+    EXPECT_NE(Narrow(r.notes.messages[0].c_str())
+                  .find(": 1 point whose time goes back behind the point before was left out."),
+              std::string::npos);
+    EXPECT_NE(Narrow(r.notes.messages[1].c_str())
+                  .find(": 1 point without a position was left out for the point with one "
+                        "written after it at an earlier time."),
+              std::string::npos);
+
+    const std::string path = dir.File("fraction.tcx");
+    testsupport::WriteBytes(
+        path,
+        Tcx(Activity("<Trackpoint><Time>2013-10-12T18:17:26.9Z</Time>" + Position("10", "20") +
+                     "</Trackpoint>\n<Trackpoint><Time>2013-10-12T18:17:27.0456Z</Time>" +
+                     Position("10", "20") + "</Trackpoint>\n")));
+    LogPointBuf_C buffer(false);
+    ASSERT_EQ(TcxReader_Read(U16(path).c_str(), buffer), kLoggerDone);
+    ASSERT_EQ(buffer.GetCount(), 2);
+    EXPECT_EQ(buffer.GetAt(0).time, k2013);
+    EXPECT_EQ(buffer.GetAt(0).milliseconds, 900);
+    EXPECT_EQ(buffer.GetAt(1).time, k2013 + 1);
+    EXPECT_EQ(buffer.GetAt(1).milliseconds, 45);
+    // The project keeps it.
+    const ProjectImport made(path, dir.File("fraction.ulvom"));
+    ASSERT_EQ(made.lines.GetCount(), 1);
+    auto* head = made.lines.GetHeadPosition();
+    const std::vector<TrackSample> samples =
+        ListTrackSamples(static_cast<const wivLine_C*>(made.lines.GetNext(head)));
+    ASSERT_EQ(samples.size(), 2u);
+    EXPECT_EQ(samples[1].time - samples[0].time, 145 * kTicksPerSecond / 1000);
 }
 
 struct Points {
@@ -599,7 +640,7 @@ Points Split(const LogPointBuf_C& buffer, const std::regex& skip) {
 // extension's values under any prefix, and RunCadence as the cadence, which gpsbabel does not
 // write.
 TEST(TcxDeviceFiles, EveryFileAgreesWithGpsbabel) {
-    const std::string folder = DeviceFolder();
+    const std::string folder = devicefiles::DeviceFilesDir();
     std::vector<std::string> files;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
@@ -680,9 +721,9 @@ TEST(TcxDeviceFiles, ActivitiesAreTracks) {
         SCOPED_TRACE(c.file);
         LogPointBuf_C points(false);
         TcxReadNotes notes;
-        ASSERT_EQ(
-            TcxReader_Read(U16(DeviceFolder() + "/sessions/" + c.file).c_str(), points, &notes),
-            kLoggerDone);
+        ASSERT_EQ(TcxReader_Read(U16(devicefiles::DeviceFilesDir() + "/sessions/" + c.file).c_str(),
+                                 points, &notes),
+                  kLoggerDone);
         std::vector<int32_t> activities;
         std::vector<float> calories;
         int32_t heartRates = 0;
@@ -706,7 +747,8 @@ TEST(TcxDeviceFiles, ActivitiesAreTracks) {
 // One damaged tag amid a device's file costs only what follows it: every point before it is
 // read as from the whole file, and the notes and the message say the line.
 TEST(TcxDeviceFiles, AFileDamagedMidwayKeepsWhatCameBefore) {
-    const std::string whole = testsupport::ReadBytes(DeviceFolder() + "/history.tcx");
+    const std::string whole =
+        testsupport::ReadBytes(devicefiles::DeviceFilesDir() + "/history.tcx");
     ASSERT_FALSE(whole.empty());
     size_t at = 0;
     for (int i = 0; i < 600; ++i) at = whole.find("</Trackpoint>", at + 1);
@@ -719,7 +761,8 @@ TEST(TcxDeviceFiles, AFileDamagedMidwayKeepsWhatCameBefore) {
     testsupport::WriteBytes(path, damaged);
     LogPointBuf_C all(false), kept(false);
     TcxReadNotes notes, wholeNotes;
-    ASSERT_EQ(TcxReader_Read(U16(DeviceFolder() + "/history.tcx").c_str(), all, &wholeNotes),
+    ASSERT_EQ(TcxReader_Read(U16(devicefiles::DeviceFilesDir() + "/history.tcx").c_str(), all,
+                             &wholeNotes),
               kLoggerDone);
     ASSERT_EQ(TcxReader_Read(U16(path).c_str(), kept, &notes), kLoggerDone);
     EXPECT_EQ(notes.damagedAtLine, line);

@@ -15,6 +15,7 @@
 #include "app/localized_strings.h"
 #include "app/options_store.h"
 #include "app/program_resources.h"
+#include "base/x_message_box_params.h"
 #include "logger/commands/gps_cmd_object.h"
 #include "logger/commands/gps_cmd_ui.h"
 #include "logger/log_record.h"
@@ -58,6 +59,7 @@ struct ScriptedUi : GpsCmdUi_A {
     bool confirm = true;
     std::vector<std::u16string> files;
     std::vector<std::u16string> messages;
+    std::vector<uint32_t> styles;
     std::vector<bool> fileDialogs;      // clear mode of each file dialog shown
     std::vector<std::u16string> notes;  // the note of each file dialog shown
     std::set<int64_t> readBefore;       // what the last file dialog was told was read before
@@ -81,8 +83,9 @@ struct ScriptedUi : GpsCmdUi_A {
         ticked = files;
         return confirm;
     }
-    int32_t ShowMessage(const std::u16string& text, uint32_t) override {
+    int32_t ShowMessage(const std::u16string& text, uint32_t style) override {
         messages.push_back(text);
+        styles.push_back(style);
         return 1;
     }
     bool AskClearFullMemory(int32_t) override {
@@ -376,8 +379,8 @@ TEST_F(GpsCommandsTest, EachTrackOfAFileIsAnActivityOfItsOwnSport) {
         return sportLog.GetSportType(sportLog.GetSportTrackOfLine(line));
     });
     SetSportLogLink(nullptr);
-    // 0 cycling, 1 running, 7 others.
-    EXPECT_EQ(types, (std::vector<std::pair<std::string, int32_t>>{{"multisport-triathlon", 7},
+    // 0 cycling, 1 running, 7 others (a transition), 9 swimming.
+    EXPECT_EQ(types, (std::vector<std::pair<std::string, int32_t>>{{"multisport-triathlon", 9},
                                                                    {"multisport-triathlon", 7},
                                                                    {"multisport-triathlon", 0},
                                                                    {"multisport-triathlon", 7},
@@ -578,6 +581,31 @@ TEST_F(GpsCommandsTest, EachFileSaysWhatItIsAndWhatWasKept) {
     EXPECT_EQ(notRead, report.find(u"broken.gpx: could not be read") + 12);
     EXPECT_EQ(report.find(u"could not be read", notRead + 1), std::u16string::npos);
     EXPECT_EQ(TrackNames(), "indoor-ride-power\npool-swim-lengths\nTrainer\nDamaged\nMorning\n");
+}
+
+// A FIT file whose records mostly hold what no device records is damaged, whatever of it was
+// kept: the report says so, where the damage lies, and is a warning.
+TEST_F(GpsCommandsTest, AFileOfDamagedRecordsMakesTheReportAWarning) {
+    using fittest::FitTime;
+    using fittest::Semicircles;
+    fittest::FitBuilder b;
+    b.Define(0, 0, {{0, 1, fittest::kEnum}, {4, 4, fittest::kUint32}})
+        .Data(0, {4, FitTime(drivetest::k2010)});
+    b.Define(1, 20,
+             {{253, 4, fittest::kUint32},
+              {0, 4, fittest::kSint32},
+              {1, 4, fittest::kSint32},
+              {78, 4, fittest::kUint32}});
+    for (int i = 0; i < 4; ++i)
+        b.Data(1, {FitTime(drivetest::k2010 + i), Semicircles(47 + i * 0.001), Semicircles(8),
+                   102505});
+    ui.files = {storetest::U16(WriteFile("Heights.fit", b.File()))};
+    EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_NE(ui.messages[0].find(u"is damaged: 4 of the 4 records (from byte "),
+              std::u16string::npos)
+        << platform::ToUtf8(ui.messages[0]);
+    EXPECT_EQ(ui.styles[0] & 0xF0u, uint32_t{kXmbIconExclamation});
 }
 
 // The file list hears which lines were read before: the starts of the project's tracks and of

@@ -147,7 +147,7 @@ TEST_F(SportStoreTest, QueriesByDayRangeAndSportType) {
         int32_t type;
     } rides[] = {
         {u"c", {2009, 3, 14}, 9, 0},  {u"a", {2009, 2, 28}, 9, 1},  {u"b", {2009, 3, 1}, 9, 0},
-        {u"d", {2009, 3, 14}, 18, 2}, {u"e", {1999, 12, 31}, 9, 0},
+        {u"d", {2009, 3, 14}, 18, 2}, {u"e", {1999, 12, 31}, 9, 0}, {u"f", {2009, 3, 2}, 7, 9},
     };
     for (const auto& r : rides)
         user->AddActivity(Track(r.name, At(r.day, r.hour)), u"Trips", r.type, false)
@@ -160,12 +160,14 @@ TEST_F(SportStoreTest, QueriesByDayRangeAndSportType) {
         int32_t type;  // -1: no test
         std::vector<std::string> names;
     } cases[] = {
-        {false, {}, false, {}, {}, -1, {"e", "a", "b", "c", "d"}},
+        {false, {}, false, {}, {}, -1, {"e", "a", "b", "f", "c", "d"}},
         {true, {2009, 3, 14}, false, {}, {}, -1, {"c", "d"}},
         {false, {}, true, {2009, 2, 28}, {2009, 3, 1}, -1, {"a", "b"}},
         {false, {}, true, {2009, 3, 1}, {2009, 3, 14}, 0, {"b", "c"}},
-        {false, {}, false, {}, {}, 8, {"e", "a", "b", "c", "d"}},
+        {false, {}, false, {}, {}, 8, {"e", "a", "b", "f", "c", "d"}},
         {false, {}, false, {}, {}, 5, {}},
+        {false, {}, false, {}, {}, 9, {"f"}},
+        {false, {}, false, {}, {}, 7, {}},
     };
     for (const auto& c : cases) {
         CSportFilter filter;
@@ -178,9 +180,9 @@ TEST_F(SportStoreTest, QueriesByDayRangeAndSportType) {
         EXPECT_EQ(Names(found), c.names) << c.on.day << " " << c.from.day << " " << c.type;
     }
     std::vector<CSportDate> dates;
-    EXPECT_EQ(user->CollectActivityDates({2009, 1, 1}, {2009, 12, 31}, false, dates, 8, false), 3);
+    EXPECT_EQ(user->CollectActivityDates({2009, 1, 1}, {2009, 12, 31}, false, dates, 8, false), 4);
     std::vector<int32_t> types;
-    EXPECT_EQ(user->CollectSportTypes(types), 3);
+    EXPECT_EQ(user->CollectSportTypes(types), 4);
 }
 
 TEST_F(SportStoreTest, ActivitiesLinkTheEquipmentTheyName) {

@@ -122,9 +122,7 @@ TEST_F(SportDeviceFiles, HeartRateCadenceAndTemperatureReachEveryFigure) {
     // The exported GPX carries them, valid GPX 1.1, and reads back with them.
     const std::string exported = File("exported.gpx");
     ASSERT_TRUE(ExportSensorGpx(line, exported));
-    if (!writertest::Gpx11SchemaPath().empty()) {
-        EXPECT_EQ(writertest::GpxSchemaProblems(exported), "");
-    }
+    EXPECT_EQ(writertest::GpxSchemaProblems(exported), "");
     LogPointBuf_C back(false);
     ASSERT_EQ(GpxReader_Read(U(exported).c_str(), back), kLoggerDone);
     ASSERT_EQ(back.GetCount(), static_cast<int32_t>(ride.size()));

@@ -1,8 +1,11 @@
 // The real sport files of ../shared/devices/sessions (or of the folder SPORT_FILES_DIR names),
 // FIT and TCX, imported as Read Device Log imports them and judged by the files' own messages as
 // the format maker's decoder reads a FIT file (a plain read of a TCX file): the same sessions
-// with their sports, each lap kept as the file gives it and agreeing with our own figures over
-// its points, the lengths of a pool kept with their laps, every timed record a sample.
+// with their sports, each lap kept as the file gives it, ending at its start plus its elapsed
+// time, and agreeing with our own figures over its points, the lengths of a pool kept with their
+// laps, every timed record a sample. A lap whose figure a device counts otherwise than we do is
+// named in a table, by file, figure and lap, with the reason; nothing else is let pass, and the
+// test fails where the files or the judge are missing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,39 +31,88 @@ namespace {
 using testsupport::DecodedFile;
 using testsupport::DecodedSpan;
 
-// Where a device counts otherwise than we do, by file and figure, and why.
-struct Deliberate {
+// Where a device counts a lap's figure otherwise than we do, by file, figure and lap (numbered
+// from 1 in the file), and why.
+struct Exemption {
     const char* file;
     const char* figure;
+    std::vector<int> laps;
     const char* why;
 };
-const Deliberate kDeliberate[] = {
-    {"road-ride-laps-power.fit", "lap timer",
+const Exemption kExemptions[] = {
+    {"road-ride-laps-power.fit",
+     "lap timer",
+     {1, 2, 3, 4, 5},
      "its computer writes a timer time of 0 for every lap, whatever the lap's time"},
-    {"road-ride-laps-power.fit", "lap distance",
+    {"road-ride-laps-power.fit",
+     "lap distance",
+     {4},
      "its computer measures a lap's distance to the record after the lap's end: the fourth lap, "
      "3 s long, measures 30.3 m where its 3 s cover 22.8 m"},
-    {"multisport-triathlon.fit", "lap power",
+    {"ride-smart-recording.fit",
+     "lap distance",
+     {2},
+     "its computer counts the step into a lap's first record, which lies at the lap's start, as "
+     "the lap's: the last lap, 2.8 s long, measures 10.54 m where its records cover 5.82 m"},
+    {"multisport-triathlon.fit",
+     "lap distance",
+     {4, 16},
+     "its open-water laps are 100 m of the watch's own count, ended as the count reached them, "
+     "between its records of whole seconds: ours between the records around a lap's ends gives "
+     "98.9 m (lap 4) and 101.3 m (lap 16)"},
+    {"multisport-triathlon.fit",
+     "lap power",
+     {48, 52, 63, 64, 69, 71, 73, 74, 75},
      "its laps' average power is their work over their timer time, summed by the device at a "
      "rate its records do not keep (lap 73: 103,093 J over 705.5 s, 146 W, where its 704 "
      "records average 141.6 W, zeros counted as its session counts them)"},
-    {"pool-swim-lengths.fit", "lap distance",
+    {"walk-lap-before-session.fit",
+     "lap distance",
+     {1},
+     "its only lap begins 122 s before its session and its first record: the watch counts "
+     "1,096 m in it where its records, all of the session, cover 733 m"},
+    {"walk-lap-before-session.fit",
+     "lap heart rate",
+     {1},
+     "its only lap begins 122 s before its session and its first record: the watch averages "
+     "heart rates no record holds (82 bpm, its records 83.6)"},
+    {"pool-swim-lengths.fit",
+     "lap distance",
+     {1, 7, 11, 15, 17, 18, 19, 23, 24, 36, 37, 38, 41, 42, 55, 56},
      "its records are written at each length's end only, with the distance swum so far: ours "
      "over a lap's records misses the length that ends at its first record (lap 1: 225 m of 250 "
      "m), and a rest between lengths, measured between the records around it, takes a share of "
      "the next length's 25 m where the device counts none"},
-    {"pool-swim-lengths.fit", "lap timer",
+    {"pool-swim-lengths.fit",
+     "lap timer",
+     {58},
      "its records are written at each length's end only: ours over a lap's records misses the "
      "time of the length that ends at its first record (lap 58: 96 s of 134.8 s)"},
-    {"run-10k-laps.tcx", "lap distance",
+    {"pool-swim-untimed-records.fit",
+     "lap distance",
+     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25},
+     "its records hold no time, one at each length's end with the distance swum so far: ours "
+     "over a lap's records misses the length that ends at its first record (lap 1: 175 m of 200 "
+     "m), and a rest, measured between the records around it, takes a share of the next "
+     "length's 25 m where the watch counts none"},
+    {"pool-swim-hr-strap.fit",
+     "lap distance",
+     {1, 2, 5, 6, 7, 8, 9, 10, 11},
+     "its records carry the distance of the lengths the watch has counted, which it counts "
+     "some seconds after each length: a lap's last length falls into the rest after it (lap 1: "
+     "600 m of 700 m, the rest after it 50 m of none)"},
+    {"pool-swim-hr-strap.fit",
+     "lap heart rate",
+     {1, 2, 6, 7, 8, 9, 10},
+     "its laps' heart rates are the watch's own of the strap's readings, its records the "
+     "readings as the maker's decoder merges them onto the records (our per-record values equal "
+     "the decoder's): a rest of 39 s averages 96 bpm on the watch, 112.7 on its records"},
+    {"run-10k-laps.tcx",
+     "lap distance",
+     {11},
      "its laps are 1,000 m of its distance each, begun a little after the 1,000 m was reached: "
      "the last lap, 1.6 s long, gives the 10.82 m beyond 10,000 m, where its 1.6 s cover 4.3 m"},
 };
-
-std::string SportFilesDir() {
-    if (const char* dir = std::getenv("SPORT_FILES_DIR")) return dir;
-    return devicefiles::DeviceFilesDir() + "/sessions";
-}
 
 // File times of the store as seconds since 1970, with their fraction.
 double Seconds(uint64_t fileTime) {
@@ -80,31 +132,35 @@ struct Track {
     SportAverageRules rules;
 };
 
-// What one file gave and what differed: each difference a line, those the table above expects
+// What one file gave and what differed: each difference a line, those the table above exempts
 // apart.
 class Judgement {
   public:
     explicit Judgement(std::string file) : m_file(std::move(file)) {}
 
-    void Differs(const std::string& figure, const std::string& what) {
-        for (const Deliberate& d : kDeliberate) {
-            if (m_file == d.file && figure == d.figure) {
-                m_expected.insert(figure);
+    // lap: the lap's number in the file; 0 for a figure of no lap.
+    void Differs(const std::string& figure, int lap, const std::string& what) {
+        for (const Exemption& e : kExemptions) {
+            if (m_file == e.file && figure == e.figure &&
+                std::count(e.laps.begin(), e.laps.end(), lap) != 0) {
+                m_exempted.insert({figure, lap});
                 return;
             }
         }
         m_text << "  " << figure << ": " << what << "\n";
     }
-    void Check(bool agrees, const std::string& figure, const std::string& what) {
-        if (!agrees) Differs(figure, what);
+    void Check(bool agrees, const std::string& figure, int lap, const std::string& what) {
+        if (!agrees) Differs(figure, lap, what);
     }
     std::string Unexpected() const { return m_text.str(); }
-    bool Expected(const std::string& figure) const { return m_expected.count(figure) != 0; }
+    bool Exempted(const std::string& figure, int lap) const {
+        return m_exempted.count({figure, lap}) != 0;
+    }
 
   private:
     std::string m_file;
     std::ostringstream m_text;
-    std::set<std::string> m_expected;
+    std::set<std::pair<std::string, int>> m_exempted;
 };
 
 std::string Text(const std::optional<double>& v) {
@@ -147,77 +203,58 @@ const wivLapValues* Find(const std::vector<wivLapValues>& ours, const DecodedSpa
     return nullptr;
 }
 
-// The longest time in [start, end) that none of the track's logged points covers (s): between
-// two points (across a pause none), before the first and after the last.
-double LongestGap(const Track& track, uint64_t start, uint64_t end) {
-    double longest = 0;
-    uint64_t covered = start;
-    for (const TrackSample& p : track.points) {
-        if (!p.hasLog) continue;
-        const uint64_t time = static_cast<uint64_t>(p.time);
-        if (time < start) continue;
-        if (time >= end) break;
-        if (!p.endsPause)
-            longest = std::max(longest, static_cast<double>(time - covered) / kTicksPerSecond);
-        covered = time;
-    }
-    return std::max(longest, static_cast<double>(end - std::min(end, covered)) / kTicksPerSecond);
-}
-
-// How a lap's own figures were judged against ours over its points.
-enum class Judged { kWhole, kPart, kSparse };
-
-// The lap as the file gives it; where all of its records are samples and they cover it, ours
-// over them. A file's times of whole seconds and its elapsed time may disagree (the device
-// counts the fractions its times leave out): ours may differ by that much more, and by the
-// distance covered in it.
-Judged JudgeLap(const DecodedSpan& lap, const wivLapValues& kept, const Track& track,
-                const std::string& name, bool whole, Judgement& j) {
+// The lap as the file gives it (its end where the file says it ends), and where all of its
+// records are samples, ours over them. Ours may differ by the fraction of a second our span of
+// it rounds, and by the distance covered in it. Returns whether ours was judged.
+bool JudgeLap(const DecodedSpan& lap, int number, const wivLapValues& kept, const Track& track,
+              bool whole, Judgement& j) {
+    const std::string name = "lap " + std::to_string(number);
     // Kept as the file gives it.
-    j.Check(lap.end && std::fabs(Seconds(kept.end) - *lap.end) <= 1, "lap end",
+    j.Check(lap.end && std::fabs(Seconds(kept.end) - *lap.end) <= 1, "lap end", number,
             name + " ends at " + std::to_string(Seconds(kept.end)) + ", the file's at " +
                 Text(lap.end));
-    j.Check(Given(kept.timer) == lap.timerTime, "lap timer kept",
+    j.Check(Given(kept.timer) == lap.timerTime, "lap timer kept", number,
             name + ": " + std::to_string(kept.timer) + " for " + Text(lap.timerTime));
-    j.Check(Given(kept.distance) == lap.distance, "lap distance kept",
+    j.Check(Given(kept.distance) == lap.distance, "lap distance kept", number,
             name + ": " + std::to_string(kept.distance) + " for " + Text(lap.distance));
-    j.Check(Given(kept.avgHeartRate) == lap.avgHeartRate, "lap heart rate kept",
+    j.Check(Given(kept.avgHeartRate) == lap.avgHeartRate, "lap heart rate kept", number,
             name + ": " + std::to_string(kept.avgHeartRate) + " for " + Text(lap.avgHeartRate));
-    j.Check(Given(kept.avgPower) == lap.avgPower, "lap power kept",
+    j.Check(Given(kept.avgPower) == lap.avgPower, "lap power kept", number,
             name + ": " + std::to_string(kept.avgPower) + " for " + Text(lap.avgPower));
-    if (!whole) return Judged::kPart;
-    // Points that leave a minute and a half of the lap uncovered (the device stopped recording,
-    // or a file cut down to a few points) say too little of it.
-    if (LongestGap(track, kept.start, kept.end) >= 90) return Judged::kSparse;
+    if (!whole) return false;
     // Ours over its points [start, end).
     const SportLapFigures ours =
         ComputeLapFigures(track.points, track.profile.get(), kept.start, kept.end, track.rules);
     // What the file's whole-second times and its elapsed time disagree by; of a lap without an
     // elapsed time (TCX), what its Trackpoints outlast its timer time by.
-    const double slack = lap.start && lap.end && lap.elapsedTime
-                             ? std::fabs(*lap.end - *lap.start - *lap.elapsedTime)
-                         : lap.start && lap.end && lap.timerTime
-                             ? std::max(0.0, *lap.end - *lap.start - *lap.timerTime)
-                             : 0;
+    // How far our span of the lap lies from the file's (a whole second rounded), how far the
+    // file's lies from its elapsed time (a lap cut at the activity's end by its events of whole
+    // seconds), and of a lap without an elapsed time (TCX), what it outlasts its timer time by.
+    const double fileSpan = lap.start && lap.end ? *lap.end - *lap.start : 0;
+    const double slack = std::fabs(Seconds(kept.end) - Seconds(kept.start) - fileSpan) +
+                         (lap.elapsedTime ? std::fabs(fileSpan - *lap.elapsedTime)
+                          : lap.timerTime ? std::max(0.0, fileSpan - *lap.timerTime)
+                                          : 0);
     const double timer = static_cast<double>(ours.timer) / kTicksPerSecond;
     if (lap.timerTime)
-        j.Check(std::fabs(timer - *lap.timerTime) <= 1 + slack, "lap timer",
+        j.Check(std::fabs(timer - *lap.timerTime) <= 1 + slack, "lap timer", number,
                 name + ": ours " + std::to_string(timer) + " s, the file's " + Text(lap.timerTime));
     if (lap.distance)
         j.Check(std::fabs(ours.distance * 1000 - *lap.distance) <=
                     0.01 * *lap.distance + ours.averageSpeed / 3.6 * slack,
-                "lap distance",
+                "lap distance", number,
                 name + ": ours " + std::to_string(ours.distance * 1000) + " m, the file's " +
                     Text(lap.distance));
     if (lap.avgHeartRate)
         j.Check(std::fabs(ours.sensors.averageHeartRate - *lap.avgHeartRate) <= 1, "lap heart rate",
+                number,
                 name + ": ours " + std::to_string(ours.sensors.averageHeartRate) + ", the file's " +
                     Text(lap.avgHeartRate));
     if (lap.avgPower)
-        j.Check(std::fabs(ours.sensors.averagePower - *lap.avgPower) <= 2, "lap power",
+        j.Check(std::fabs(ours.sensors.averagePower - *lap.avgPower) <= 2, "lap power", number,
                 name + ": ours " + std::to_string(ours.sensors.averagePower) + " W, the file's " +
                     Text(lap.avgPower));
-    return Judged::kWhole;
+    return true;
 }
 
 // Each length of a pool that lies in a session with samples: kept, swum or rested, with its
@@ -234,13 +271,13 @@ void JudgeLengths(const DecodedFile& file, const std::vector<wivLapValues>& ours
         if (!inKept) continue;
         const wivLapValues* kept = Find(ours, length);
         if (!kept) {
-            j.Differs("lengths", name + " is not kept");
+            j.Differs("lengths", 0, name + " is not kept");
             continue;
         }
         const bool swum = length.type.value_or(1) == 1;
-        j.Check((kept->type == kLapLength) == swum, "length type", name);
-        j.Check(Given(kept->strokes) == length.strokes, "length strokes", name);
-        j.Check(Given(kept->stroke) == length.stroke, "length stroke", name);
+        j.Check((kept->type == kLapLength) == swum, "length type", 0, name);
+        j.Check(Given(kept->strokes) == length.strokes, "length strokes", 0, name);
+        j.Check(Given(kept->stroke) == length.stroke, "length stroke", 0, name);
     }
 }
 
@@ -261,9 +298,18 @@ std::string JudgeFile(const std::filesystem::path& path, const std::string& proj
                       std::string* said) {
     const std::string name = path.filename().string();
     const bool fit = path.extension() == ".fit";
-    const DecodedFile file =
-        fit ? testsupport::DecodeFitFile(path.string()) : testsupport::DecodeTcxFile(path.string());
+    const testsupport::Keep keep = testsupport::Keep::kShared;
+    DecodedFile file = fit ? testsupport::DecodeFitFile(path.string(), keep)
+                           : testsupport::DecodeTcxFile(path.string(), keep);
     if (!file.problem.empty()) return "  no judge: " + file.problem + "\n";
+    // Where the file says its sessions and laps end.
+    file.sessions = testsupport::StretchesAsTheFileSays(file, file.sessions);
+    file.laps = testsupport::StretchesAsTheFileSays(file, file.laps);
+    // A record more than a year off the time the file was made is no sample.
+    const std::vector<bool> offTheirYear = testsupport::RecordsOffTheirYear(file);
+    for (size_t i = 0; i < file.records.size(); ++i) {
+        if (offTheirYear[i]) file.records[i].time.reset();
+    }
     ProjectImport imported(path.string(), project);
     // A file none of whose records comes in as a sample gives no track.
     const bool anySample = std::any_of(file.records.begin(), file.records.end(), IsSample);
@@ -281,18 +327,13 @@ std::string JudgeFile(const std::filesystem::path& path, const std::string& proj
         tracks.push_back(std::move(t));
     }
     // Every timed record a sample.
-    size_t records = 0, positionless = 0, samples = 0;
-    for (const testsupport::DecodedRecord& r : file.records) {
-        if (!r.time) continue;
-        ++records;
-        if (!IsSample(r)) ++positionless;
-    }
+    size_t records = 0, samples = 0;
+    for (const testsupport::DecodedRecord& r : file.records) records += r.time.has_value();
     for (const Track& t : tracks) {
         for (const TrackSample& s : t.points) samples += s.hasLog;
     }
-    j.Check(samples + positionless == records, "samples",
-            std::to_string(samples) + " samples of " + std::to_string(records) +
-                " timed records, " + std::to_string(positionless) + " of them without a position");
+    j.Check(samples == records, "samples", 0,
+            std::to_string(samples) + " samples of " + std::to_string(records) + " timed records");
     // The same sessions with their sports, those that hold samples.
     const std::vector<wivLapValues> sessions = LapsOf(tracks, kLapSession);
     size_t expectedSessions = 0, missingSessions = 0;
@@ -306,47 +347,43 @@ std::string JudgeFile(const std::filesystem::path& path, const std::string& proj
         ++expectedSessions;
         const wivLapValues* kept = Find(sessions, s);
         if (!kept) {
-            j.Differs("sessions", what + " is not kept");
+            j.Differs("sessions", 0, what + " is not kept");
             continue;
         }
-        j.Check(Given(kept->sport) == s.sport.value_or(fit ? -1 : 0), "session sport",
+        j.Check(Given(kept->sport) == s.sport.value_or(fit ? -1 : 0), "session sport", 0,
                 what + ": " + std::to_string(kept->sport) + " for " + Text(s.sport));
-        if (fit) j.Check(Given(kept->subSport) == s.subSport, "session sub-sport", what);
-        j.Check(s.end && std::fabs(Seconds(kept->end) - *s.end) <= 1, "session end", what);
+        if (fit) j.Check(Given(kept->subSport) == s.subSport, "session sub-sport", 0, what);
+        j.Check(s.end && std::fabs(Seconds(kept->end) - *s.end) <= 1, "session end", 0,
+                what + " ends at " + std::to_string(Seconds(kept->end)) + ", the file's at " +
+                    Text(s.end));
         j.Check(kept->fileStart != 0 && kept->fileStart == sessions.front().fileStart,
-                "session file", what + " is not told to be of the file");
+                "session file", 0, what + " is not told to be of the file");
     }
-    j.Check(sessions.size() == expectedSessions, "sessions",
+    j.Check(sessions.size() == expectedSessions, "sessions", 0,
             std::to_string(sessions.size()) + " kept of " + std::to_string(expectedSessions));
     // Each lap as the file gives it, and ours over its points.
     std::vector<const Track*> lapTracks;
     const std::vector<wivLapValues> laps = LapsOf(tracks, kLapLap, &lapTracks);
-    size_t judgedLaps = 0, missingLaps = 0, partLaps = 0, sparseLaps = 0;
+    size_t judgedLaps = 0, missingLaps = 0, partLaps = 0;
     for (size_t i = 0; i < file.laps.size(); ++i) {
         const DecodedSpan& lap = file.laps[i];
-        const std::string what = "lap " + std::to_string(i + 1);
+        const int number = static_cast<int>(i + 1);
         const Held held = HeldIn(file, lap);
         const wivLapValues* kept = Find(laps, lap);
         if (!kept) {
             if (held.samples > 0) {
-                j.Differs("laps", what + " is not kept");
+                j.Differs("laps", number, "lap " + std::to_string(number) + " is not kept");
             } else {
                 ++missingLaps;
             }
             continue;
         }
         const bool whole = held.samples > 0 && held.samples == held.records;
-        switch (JudgeLap(lap, *kept, *lapTracks[static_cast<size_t>(kept - laps.data())], what,
-                         whole, j)) {
-            case Judged::kWhole:
-                ++judgedLaps;
-                break;
-            case Judged::kPart:
-                ++partLaps;
-                break;
-            case Judged::kSparse:
-                ++sparseLaps;
-                break;
+        if (JudgeLap(lap, number, *kept, *lapTracks[static_cast<size_t>(kept - laps.data())], whole,
+                     j)) {
+            ++judgedLaps;
+        } else {
+            ++partLaps;
         }
     }
     std::vector<wivLapValues> lengths = LapsOf(tracks, kLapLength);
@@ -354,27 +391,27 @@ std::string JudgeFile(const std::filesystem::path& path, const std::string& proj
     lengths.insert(lengths.end(), rests.begin(), rests.end());
     JudgeLengths(file, lengths, j);
     std::ostringstream summary;
-    summary << name << ": " << samples << " samples (" << positionless
-            << " records without a position missing), " << sessions.size() << " sessions ("
+    summary << name << ": " << samples << " samples, " << sessions.size() << " sessions ("
             << missingSessions << " without samples missing), " << judgedLaps << " laps judged, "
-            << partLaps << " kept but holding records that are no samples or none, " << sparseLaps
-            << " kept but too sparsely covered by their points, " << missingLaps
+            << partLaps << " kept but holding records that are no samples or none, " << missingLaps
             << " without samples missing, " << lengths.size() << " lengths";
-    for (const Deliberate& d : kDeliberate) {
-        if (name != d.file) continue;
-        if (j.Expected(d.figure)) {
-            summary << "; " << d.figure << " differs as expected: " << d.why;
-        } else {
-            j.Differs(d.figure, "agrees, though the table says it differs");
+    for (const Exemption& e : kExemptions) {
+        if (name != e.file) continue;
+        for (const int lap : e.laps) {
+            if (j.Exempted(e.figure, lap)) continue;
+            j.Differs(std::string(e.figure) + " (the table)", lap,
+                      "lap " + std::to_string(lap) + " agrees, though the table says it differs");
         }
+        summary << "; " << e.figure << " differs as the table says: " << e.why;
     }
     *said = summary.str();
     return j.Unexpected();
 }
 
 TEST(SportFiles, EveryLapAndSessionAgreesWithTheFile) {
-    const std::string folder = SportFilesDir();
-    if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "no folder " << folder;
+    const std::string folder = devicefiles::SportFilesDir();
+    ASSERT_TRUE(std::filesystem::is_directory(folder))
+        << "no folder of sport files at " << folder << " (set SPORT_FILES_DIR)";
     std::vector<std::filesystem::path> paths;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string ext = entry.path().extension().string();

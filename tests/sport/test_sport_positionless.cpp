@@ -46,8 +46,9 @@ TEST_F(SportPositionless, IndoorRideAndPoolSwimAreActivitiesOfEveryRecord) {
     for (const auto& f : kFiles) {
         SCOPED_TRACE(f.file);
         const std::string path = devicefiles::DeviceFilesDir() + "/sessions/" + f.file;
-        if (!std::filesystem::exists(path)) GTEST_SKIP() << "no " << path;
-        const testsupport::DecodedFile decoded = testsupport::DecodeFitFile(path);
+        ASSERT_TRUE(std::filesystem::exists(path)) << "no " << path << " (set DEVICE_FILES_DIR)";
+        const testsupport::DecodedFile decoded =
+            testsupport::DecodeFitFile(path, testsupport::Keep::kShared);
         ASSERT_EQ(decoded.problem, "");
         ASSERT_EQ(decoded.records.size(), f.records);
 

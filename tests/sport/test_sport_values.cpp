@@ -74,11 +74,12 @@ TEST(SportValues, SportTypesMatchTheirStoredNamesExactly) {
     const struct {
         const char* name;
         int32_t type;
-    } cases[] = {{"Cycling", 0}, {"Running", 1}, {"Hiking", 2},     {"MotorCycling", 3},
-                 {"Rowing", 4},  {"Skiing", 5},  {"MultiSport", 6}, {"Others", 7},
-                 {"cycling", 7}, {"", 7},        {"Cycling ", 7}};
+    } cases[] = {{"Cycling", 0},  {"Running", 1}, {"Hiking", 2},     {"MotorCycling", 3},
+                 {"Rowing", 4},   {"Skiing", 5},  {"MultiSport", 6}, {"Others", 7},
+                 {"Swimming", 9}, {"cycling", 7}, {"", 7},           {"Cycling ", 7}};
     for (const auto& c : cases) EXPECT_EQ(SportTypeFromName(U(c.name)), c.type) << c.name;
     EXPECT_EQ(N(SportTypeName(0)), "Cycling");
-    EXPECT_EQ(N(SportTypeName(9)), "Others");
+    EXPECT_EQ(N(SportTypeName(9)), "Swimming");
+    EXPECT_EQ(N(SportTypeName(8)), "Others");
     EXPECT_EQ(N(SportTypeName(-1)), "Others");
 }

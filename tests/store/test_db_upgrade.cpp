@@ -542,7 +542,7 @@ TEST_F(Upgrade, AProjectFromBeforeTheFlagsReadsItsZerosAsNone) {
     const struct {
         const char* stored;
         uint32_t flags;
-    } damaged[] = {{"32", 0}, {"-4", 0}, {"1e300", 0}, {"'text'", 0}, {"NULL", 0}, {"13", 13}};
+    } damaged[] = {{"64", 0}, {"-4", 0}, {"1e300", 0}, {"'text'", 0}, {"NULL", 0}, {"13", 13}};
     for (const auto& d : damaged) {
         ASSERT_TRUE(RawExec(
             path, std::string("UPDATE WP SET fPointFlags = ") + d.stored + " WHERE fID = 1;"));

@@ -2,14 +2,13 @@
 // argument list, never through a shell, and file texts in and out of UTF-16.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "base/utf_convert.h"
 #include "tests/support/run_tool.h"
+#include "tests/support/shared_schemas.h"
 #include "tests/support/test_files.h"
 
 namespace writertest {
@@ -41,18 +40,9 @@ inline std::string XmlLintProblems(const std::string& path) {
 }
 
 // The GPX 1.1 schema that GPX 1.1 files are judged by: GTS_GPX11_SCHEMA when set, else the
-// team's shared copy beside the source tree or at its usual place; empty when none is there.
+// team's shared copy beside the source tree; empty when none is there.
 inline std::string Gpx11SchemaPath() {
-    std::vector<std::string> candidates;
-    if (const char* set = getenv("GTS_GPX11_SCHEMA")) candidates.push_back(set);
-    if (const char* root = getenv("GTS_SOURCE_DIR")) {
-        candidates.push_back(std::string(root) + "/../shared/schemas/gpx11.xsd");
-    }
-    candidates.push_back("/work/shared/schemas/gpx11.xsd");
-    for (const std::string& path : candidates) {
-        if (access(path.c_str(), R_OK) == 0) return path;
-    }
-    return "";
+    return testsupport::SharedSchemaPath("GTS_GPX11_SCHEMA", "gpx11.xsd");
 }
 
 // xmllint's verdict on the file against the GPX 1.1 schema: empty when it validates. Callers

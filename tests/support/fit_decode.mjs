@@ -1,6 +1,6 @@
 // Decodes a FIT file with the format maker's own decoder (the npm package @garmin/fitsdk, which
 // scripts/setup_fitsdk.sh installs) and prints what the tests judge our reading by, as one JSON
-// object in ASCII (tests/support/fit_decoder.h reads it):
+// object in ASCII (tests/support/format_decoders.h reads it):
 //   isFit, integrity       the decoder's header check and its whole-file check (sizes and CRCs)
 //   errors                 the damage that stopped the decoder; the messages before it are given
 //   limits                 what stopped the decoder that is no damage but a form it does not
@@ -13,10 +13,20 @@
 //                          a lap's stroke
 //   lengths                start, end, elapsedTime, timerTime, type, strokes, stroke
 //   coursePoints           time, lat, lon, name, type
+//   timerEvents            the timer's events in file order: [time, eventType] (0 start, 1 stop,
+//                          4 stop all, 8 stop disable, 9 stop disable all)
 //   activities             how many activity messages the file holds
 // Times are seconds since 1970 UTC, positions degrees, heights metres, speeds m/s, distances m,
 // cadence with its fractional part; a value the message does not hold (or marks invalid) is
 // null. Enumerations are the protocol's numbers.
+// What the file itself says of its values, as the protocol has it:
+//   - a time of the device's own clock (below 0x10000000) takes the offset of the file's
+//     timestamp_correlation message to calendar time;
+//   - a chest strap's heart rates stored apart (hr messages) fill the records as the decoder
+//     merges them, but where a record has one of its own, which wins;
+//   - a heart rate of 255 is none;
+//   - where no record has a time (a pool swim writes one a length, as the length ends), each
+//     record takes the end of the length of its index (its start and elapsed time).
 //
 // Usage: node fit_decode.mjs SDK_FOLDER FILE   (SDK_FOLDER holds node_modules/@garmin/fitsdk)
 import fs from "node:fs";
@@ -28,13 +38,16 @@ if (!sdkFolder || !file) {
     process.stderr.write("usage: node fit_decode.mjs SDK_FOLDER FILE\n");
     process.exit(2);
 }
-const sdk = await import(
-    pathToFileURL(path.join(sdkFolder, "node_modules/@garmin/fitsdk/src/index.js")).href);
+const sdkSource = path.join(sdkFolder, "node_modules/@garmin/fitsdk/src");
+const sdk = await import(pathToFileURL(path.join(sdkSource, "index.js")).href);
 const { Decoder, Stream } = sdk;
+const { default: HrMesgUtils } = await import(
+    pathToFileURL(path.join(sdkSource, "utils-hr-mesg.js")).href);
 
-// Seconds from 1970 to the protocol's epoch, 1989-12-31T00:00:00Z.
+// Seconds from 1970 to the protocol's epoch, 1989-12-31T00:00:00Z; below this a time is of the
+// device's own clock.
 const kFitEpoch = 631065600;
-const time = (t) => (typeof t === "number" ? t + kFitEpoch : null);
+const kFirstCalendarTime = 0x10000000;
 const degrees = (semicircles) =>
     typeof semicircles === "number" ? semicircles * (180 / 2 ** 31) : null;
 const value = (v) => (typeof v === "number" && Number.isFinite(v) ? v : null);
@@ -47,7 +60,34 @@ const integrity = decoder.checkIntegrity();
 const { messages, errors } = decoder.read({
     convertTypesToStrings: false,
     convertDateTimesToDates: false,
+    mergeHeartRates: false,
 });
+
+const correlation = (messages.timestampCorrelationMesgs ?? []).find(
+    (m) => typeof m.timestamp === "number" && typeof m.systemTimestamp === "number");
+const time = (t) => {
+    if (typeof t !== "number") return null;
+    const calendar = correlation && t >= 0 && t < kFirstCalendarTime
+        ? t + correlation.timestamp - correlation.systemTimestamp : t;
+    return calendar + kFitEpoch;
+};
+const heartRate = (hr) => (value(hr) === 255 ? null : value(hr));
+
+// The strap's heart rates as the decoder merges them, each record's own first.
+const recordMesgs = messages.recordMesgs ?? [];
+const merged = recordMesgs.map((r) => ({ timestamp: r.timestamp }));
+try {
+    HrMesgUtils.mergeHeartRates(messages.hrMesgs, merged);
+} catch (error) {
+    errors.push(error);
+}
+const ownHeartRate = (r, i) => heartRate(r.heartRate) ?? heartRate(merged[i].heartRate);
+
+// The ends of the lengths, for records without a time where none has one.
+const untimed = recordMesgs.length > 0 && recordMesgs.every((r) => typeof r.timestamp !== "number");
+const lengthEnds = (messages.lengthMesgs ?? []).map((m) =>
+    typeof m.startTime === "number" ? time(m.startTime) + (value(m.totalElapsedTime) ?? 0) : null);
+const recordTime = (r, i) => (untimed ? lengthEnds[i] ?? null : time(r.timestamp));
 
 const fileIdMesg = (messages.fileIdMesgs ?? [])[0];
 const fileId = fileIdMesg
@@ -60,14 +100,14 @@ const fileId = fileIdMesg
       }
     : null;
 
-const records = (messages.recordMesgs ?? []).map((r) => {
+const records = recordMesgs.map((r, i) => {
     const cadence = value(r.cadence);
     return [
-        time(r.timestamp),
+        recordTime(r, i),
         degrees(r.positionLat),
         degrees(r.positionLong),
         first(r.enhancedAltitude, r.altitude),
-        value(r.heartRate),
+        ownHeartRate(r, i),
         cadence === null ? null : cadence + (value(r.fractionalCadence) ?? 0),
         value(r.power),
         value(r.distance),
@@ -118,6 +158,7 @@ const coursePoints = (messages.coursePointMesgs ?? []).map((m) => ({
 }));
 
 // The decoder throws at a compressed timestamp header, a form of the protocol it does not read.
+// (Its errors are read only here, after the merge above.)
 const said = errors.map((e) => String(e?.message ?? e));
 const isLimit = (text) => /compressed timestamp/i.test(text);
 const text = JSON.stringify({
@@ -131,6 +172,9 @@ const text = JSON.stringify({
     sessions,
     lengths,
     coursePoints,
+    timerEvents: (messages.eventMesgs ?? [])
+        .filter((m) => m.event === 0 && typeof m.timestamp === "number")
+        .map((m) => [time(m.timestamp), value(m.eventType)]),
     activities: (messages.activityMesgs ?? []).length,
 });
 // ASCII only, so that the reader needs no knowledge of UTF-8.

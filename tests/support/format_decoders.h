@@ -2,14 +2,24 @@
 // as the format maker's decoder reads it (node runs tests/support/fit_decode.mjs with the npm
 // package scripts/setup_fitsdk.sh installs under build/tools/fitsdk), a TCX file as a plain read
 // of its elements gives it (python3 runs tests/support/tcx_decode.py). Both give the same form.
+// The reading of a file the tests share (the devices' files) is kept in the build tree, by the
+// file's bytes and the reader's, so that each judge reads each file once.
 #pragma once
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,6 +66,9 @@ struct DecodedFile {
     std::vector<DecodedRecord> records;
     std::vector<DecodedSpan> laps, sessions, lengths;
     std::vector<DecodedCoursePoint> coursePoints;
+    // FIT: the timer's events in file order, each its time and event type (0 start, 1 stop, 4
+    // stop all, 8 stop disable, 9 stop disable all).
+    std::vector<std::pair<double, int>> timerEvents;
     // FIT: the activity messages.
     int activities = 0;
 };
@@ -182,6 +195,15 @@ inline DecodedFile Parse(const std::string& tool, int status, const std::string&
         }
     }
     file.activities = static_cast<int>(Number(r, u"activities").value_or(0));
+    if (const quvoJsonArray* events = Items(r, u"timerEvents")) {
+        for (const auto& e : *events) {
+            const quvoJsonArray* pair = e->GetArray();
+            if (!pair || pair->size() != 2) continue;
+            const std::optional<double> at = Number((*pair)[0].get());
+            const std::optional<double> type = Number((*pair)[1].get());
+            if (at && type) file.timerEvents.emplace_back(*at, static_cast<int>(*type));
+        }
+    }
     file.laps = Spans(r, u"laps");
     file.sessions = Spans(r, u"sessions");
     file.lengths = Spans(r, u"lengths");
@@ -204,6 +226,58 @@ inline std::string SourceDir() {
     return source ? source : ".";
 }
 
+// The FNV-1a hash of the files' bytes, on from hash; 0 where one cannot be read.
+inline uint64_t HashOfFiles(std::initializer_list<std::string> paths,
+                            uint64_t hash = 1469598103934665603ull) {
+    for (const std::string& path : paths) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return 0;
+        char buffer[65536];
+        while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+            for (std::streamsize i = 0; i < in.gcount(); ++i) {
+                hash ^= static_cast<unsigned char>(buffer[i]);
+                hash *= 1099511628211ull;
+            }
+        }
+    }
+    return hash;
+}
+
+// The tool's output for the file: kept in the build tree (GTS_BINARY_DIR) by the hash of the
+// file's and the reader's bytes, where the tool read it whole; run anew where nothing is kept.
+inline DecodedFile CachedRead(const std::string& tool, std::vector<std::string> command,
+                              std::initializer_list<std::string> bytes, bool keep) {
+    const char* build = std::getenv("GTS_BINARY_DIR");
+    const uint64_t hash = keep && build ? HashOfFiles(bytes) : 0;
+    std::string kept;
+    if (hash != 0) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%016llx.json", static_cast<unsigned long long>(hash));
+        kept = std::string(build) + "/decoded/" + name;
+        std::ifstream in(kept, std::ios::binary);
+        if (in) {
+            std::ostringstream text;
+            text << in.rdbuf();
+            DecodedFile file = Parse(tool, 0, text.str());
+            if (file.problem.empty()) return file;
+        }
+    }
+    std::string out;
+    const int status = RunTool(std::move(command), &out);
+    DecodedFile file = Parse(tool, status, out);
+    if (!kept.empty() && file.problem.empty()) {
+        // Written beside its place and renamed onto it: a test beside this one reads it whole
+        // or not at all.
+        std::error_code error;
+        std::filesystem::create_directories(std::string(build) + "/decoded", error);
+        const std::string part = kept + "." + std::to_string(getpid());
+        std::ofstream(part, std::ios::binary) << out;
+        std::filesystem::rename(part, kept, error);
+        if (error) std::filesystem::remove(part, error);
+    }
+    return file;
+}
+
 }  // namespace decoded
 
 // Where scripts/setup_fitsdk.sh installs the FIT decoder.
@@ -211,7 +285,11 @@ inline std::string FitDecoderFolder() {
     return decoded::SourceDir() + "/build/tools/fitsdk";
 }
 
-inline DecodedFile DecodeFitFile(const std::string& path) {
+// Whether a reading is kept for the tests after this one: of a file the tests share, read
+// again and again, not of one a test wrote.
+enum class Keep { kNo, kShared };
+
+inline DecodedFile DecodeFitFile(const std::string& path, Keep keep = Keep::kNo) {
     const std::string package = FitDecoderFolder() + "/node_modules/@garmin/fitsdk/package.json";
     if (!std::filesystem::exists(package)) {
         DecodedFile file;
@@ -219,18 +297,75 @@ inline DecodedFile DecodeFitFile(const std::string& path) {
                        " (scripts/setup.sh installs it)";
         return file;
     }
-    std::string out;
-    const int status = RunTool(
-        {"node", decoded::SourceDir() + "/tests/support/fit_decode.mjs", FitDecoderFolder(), path},
-        &out);
-    return decoded::Parse("the FIT decoder", status, out);
+    const std::string script = decoded::SourceDir() + "/tests/support/fit_decode.mjs";
+    return decoded::CachedRead("the FIT decoder", {"node", script, FitDecoderFolder(), path},
+                               {path, script, package}, keep == Keep::kShared);
 }
 
-inline DecodedFile DecodeTcxFile(const std::string& path) {
-    std::string out;
-    const int status =
-        RunTool({"python3", decoded::SourceDir() + "/tests/support/tcx_decode.py", path}, &out);
-    return decoded::Parse("the plain TCX read", status, out);
+inline DecodedFile DecodeTcxFile(const std::string& path, Keep keep = Keep::kNo) {
+    const std::string script = decoded::SourceDir() + "/tests/support/tcx_decode.py";
+    return decoded::CachedRead("the plain TCX read", {"python3", script, path}, {path, script},
+                               keep == Keep::kShared);
+}
+
+// The file's last record that has a time, in file order, and the time the timer's last event
+// stopped it (none where that event started it, or there is none).
+inline std::optional<double> LastRecordTime(const DecodedFile& file) {
+    for (auto r = file.records.rbegin(); r != file.records.rend(); ++r)
+        if (r->time) return r->time;
+    return std::nullopt;
+}
+inline std::optional<double> TimerStoppedAt(const DecodedFile& file) {
+    if (file.timerEvents.empty() || file.timerEvents.back().second == 0) return std::nullopt;
+    return file.timerEvents.back().first;
+}
+
+// Where each lap or session of the list ends, as the file says it: at its start plus its elapsed
+// time (the message's own time can lie: devices write a lap's at its start, or a session's long
+// after the timer stopped); a stretch without a start begins where the one before it ended; one
+// without an elapsed time ends at its message's time where that is later, else where the next
+// begins; and none ends past the next one's start (an elapsed time can count from a stop before
+// the start), nor past the activity's end: its last record, or its timer's last stop where that
+// came later. Without an elapsed time at all (TCX), the reading's own end.
+inline std::vector<DecodedSpan> StretchesAsTheFileSays(const DecodedFile& file,
+                                                       std::vector<DecodedSpan> spans) {
+    // The activity's end: its last record, or the timer's last stop where that came later.
+    std::optional<double> last = LastRecordTime(file);
+    if (const std::optional<double> stop = TimerStoppedAt(file))
+        last = last ? std::max(*last, *stop) : stop;
+    for (size_t i = 0; i < spans.size(); ++i) {
+        DecodedSpan& s = spans[i];
+        if (!s.start && i > 0) s.start = spans[i - 1].end;
+        if (!s.start && s.end && s.elapsedTime) s.start = *s.end - *s.elapsedTime;
+        if (!s.start) continue;
+        const std::optional<double> next = i + 1 < spans.size() ? spans[i + 1].start : std::nullopt;
+        if (s.elapsedTime && *s.elapsedTime > 0) {
+            s.end = *s.start + *s.elapsedTime;
+        } else if (!(s.end && *s.end > *s.start)) {
+            s.end = next && *next > *s.start ? *next : *s.start;
+        }
+        if (next && *next > *s.start && *s.end > *next) s.end = next;
+        if (last && *last > *s.start && *s.end > *last) s.end = last;
+    }
+    return spans;
+}
+
+// Whether each record's time is none as the file tells: more than a year off the time the file
+// was made, where most of its records lie within a year of it (a device's clock that jumped).
+inline std::vector<bool> RecordsOffTheirYear(const DecodedFile& file) {
+    constexpr double kYear = 366 * 86400.0;
+    std::vector<bool> off(file.records.size(), false);
+    if (!file.fileId || !file.fileId->timeCreated) return off;
+    const double made = *file.fileId->timeCreated;
+    size_t near = 0, away = 0;
+    for (size_t i = 0; i < file.records.size(); ++i) {
+        const std::optional<double>& t = file.records[i].time;
+        if (!t) continue;
+        off[i] = std::fabs(*t - made) > kYear;
+        ++(off[i] ? away : near);
+    }
+    if (away >= near) std::fill(off.begin(), off.end(), false);
+    return off;
 }
 
 }  // namespace testsupport

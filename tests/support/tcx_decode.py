@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Reads a TCX file plainly, by the element names of the format alone, and prints what the tests
 judge our reading by, as one JSON object in ASCII, in the form tests/support/fit_decode.mjs gives
-for a FIT file (tests/support/fit_decoder.h reads both):
+for a FIT file (tests/support/format_decoders.h reads both):
   errors        what stopped the read (XML that is not well-formed); what came before is given
   records       one array a Trackpoint, in file order: [time, lat, lon, altitude, heartRate,
                 cadence, power, distance, speed, null]
-  laps          the Laps of the activities: start (StartTime), end (the later of StartTime with
-                TotalTimeSeconds and the time of its last Trackpoint: a lap paused outlasts its
-                timer time), timerTime (TotalTimeSeconds), distance, avgHeartRate,
+  laps          the Laps of the activities: start (StartTime), end (where the next Lap of its
+                activity begins, as a device's laps follow each other; the activity's last Lap
+                at the later of StartTime with TotalTimeSeconds and its last Trackpoint, which a
+                pause may put after it), timerTime (TotalTimeSeconds), distance, avgHeartRate,
                 avgCadence (Cadence, else the extension's AvgRunCadence), avgPower (the
                 extension's AvgWatts)
   sessions      one an Activity: sport as the FIT protocol numbers it (Running 1, Biking 2, any
@@ -168,6 +169,9 @@ def main():
                 activity_laps.append(lap(element, lap_last))
                 element.clear()
             elif name == "Activity":
+                for earlier, later in zip(activity_laps, activity_laps[1:]):
+                    if later["start"] is not None:
+                        earlier["end"] = later["start"]
                 laps.extend(activity_laps)
                 sessions.append(session(element, activity_laps))
                 element.clear()
