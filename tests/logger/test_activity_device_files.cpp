@@ -20,9 +20,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "logger/activity_description.h"
-#include "logger/activity_export.h"
-#include "logger/activity_from_points.h"
+#include "logger/files/activity_description.h"
+#include "logger/files/activity_export.h"
+#include "logger/files/activity_from_points.h"
 #include "store/objects/line_laps.h"
 #include "tests/logger/activity_test_util.h"
 #include "tests/logger/project_import.h"

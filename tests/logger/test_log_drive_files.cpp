@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <mutex>
 
-#include "logger/log_drive_files.h"
+#include "logger/files/log_drive_files.h"
 #include "platform/utf16.h"
 #include "tests/logger/drive_file_texts.h"
 #include "tests/support/test_files.h"

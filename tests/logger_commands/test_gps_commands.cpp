@@ -17,7 +17,7 @@
 #include "app/program_resources.h"
 #include "logger/commands/gps_cmd_object.h"
 #include "logger/commands/gps_cmd_ui.h"
-#include "logger/log_record.h"
+#include "logger/points/log_record.h"
 #include "platform/time_zones.h"
 #include "platform/utf16.h"
 #include "store/objects/line.h"
