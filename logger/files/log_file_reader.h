@@ -1,3 +1,11 @@
+// The logger's room files/: the files that loggers, sport devices and other programs write, read
+// and written here: the readers of GPX, FIT and TCX logs (this header chooses among them) and
+// what they share (the XML reading, the numbers in texts, the order of track points and the speeds
+// they lack), the FIT and TCX writers of activities and courses with the descriptions they take,
+// the sessions and laps of sport files, and the logs found on drives. A format knows points/ and
+// the store, never the device link (link/) nor the import into projects (import/): a reader
+// serves the import, the file listings and the planner alike.
+//
 // The files the tracker reads as logs, whatever their kind: GPX files, and the FIT and TCX files
 // of sport devices and training sites. Each kind has its reader, which hands its points to a
 // GpxPointSink (gpx_log_reader.h) as the GPX reader does, so that the import, the file listings and

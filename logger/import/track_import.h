@@ -1,3 +1,10 @@
+// The logger's room import/: points (points/) and the fixes of a memory dump made into a
+// project's tracks, routes and points of interest: the import of a log file as its reader of
+// files/ goes (gpx_import.h), the conversions of a point buffer and of a dump
+// (points_to_project.h, records_to_project.h), of a course into a route (course_import.h), the
+// objects they make (log_project_objects.h) and the one import they all feed (here). It knows the
+// file formats and the store; it never talks to the device, and the link never includes it.
+//
 // LogTrackImport: one import of a log into a project, fed by both log readers (the fixes of a
 // memory dump, the points of a GPX file or of a device's track index). The reader decides where
 // a new track starts; the import makes the tracks (lines with the palette colour of their

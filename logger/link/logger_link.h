@@ -1,3 +1,11 @@
+// The logger's room link/: the GPS data logger itself: the serial link and its sentences (here),
+// the binary blocks and their CRC, the clock its waits run on, the model families and what each
+// asks of the protocol, the device's information and logging settings, and what the device keeps
+// in its memory in its own layouts: the records of tracks and points, the track index, the course
+// file, the names as it stores them and the fixes of a memory dump (log_bin_reader.h). Of the
+// logger it includes only points/: the link reads no file format of files/ and never makes project
+// objects, which the import (import/) does with what the link hands up.
+//
 // One open connection to a GPS logger over a serial port.
 //
 // Sentences in both directions are "$" body "*" two hex digits CR LF; the body is a list of

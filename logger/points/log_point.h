@@ -1,3 +1,9 @@
+// The logger's room points/: what the other rooms hand each other and none of them owns: the
+// point of a log (LogPoint_S and its buffer, here), the fix of a memory dump (log_record.h), the
+// result codes every job of the logger answers (logger_result.h) and the progress record of a
+// long one (logger_progress.h). It includes nothing else of the logger, so that the file formats,
+// the device link and the import speak in its terms without knowing of each other.
+//
 // LogPoint_S: one point of a GPX file, of a track downloaded from the logger's track index, or
 // of a list of points to send to the device; LogPointBuf_C: a list of them that may drop points
 // that cannot be real (outside its time window or off the globe).

@@ -1,3 +1,9 @@
+// The logger's room session/: one job on a logger from its port to the project, on top of the
+// other rooms: the logger found and reached over the link (link/), its memory or tracks
+// downloaded, points and courses sent to it, the files it left read (files/), and what came
+// handed to the import (import/), each step with its part of the progress. The commands
+// (commands/) and their dialogs (ui/) above it talk to the device only through it.
+//
 // LoggerSession: the one object through which a command talks to a logger for one job. It
 // finds and opens the logger on first use (scanning the ports of the known USB-serial
 // bridges, or opening a fixed port), keeps the link for the job's further steps, gives each
