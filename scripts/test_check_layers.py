@@ -84,9 +84,9 @@ CASES = [
       "logger/session/logger_session.cpp:1: includes logger/commands/gps_cmd_object.h: layer "
       "commands is above session"]),
     ("a logger file outside the rooms fails",
-     {"logger/fit_reader.h": "", "logger/files/tcx_reader.cpp": '#include "logger/fit_reader.h"\n'},
-     ["logger/fit_reader.h: outside the layers of logger/",
-      "logger/files/tcx_reader.cpp:1: includes logger/fit_reader.h, which is in no layer"]),
+     {"logger/loose.h": "", "logger/files/tcx_reader.cpp": '#include "logger/loose.h"\n'},
+     ["logger/loose.h: outside the layers of logger/",
+      "logger/files/tcx_reader.cpp:1: includes logger/loose.h, which is in no layer"]),
     ("a file outside the layers fails",
      {"store/loose.cpp": ""}, ["store/loose.cpp: outside the layers of store/"]),
     ("an include of a folder in no layer fails",
