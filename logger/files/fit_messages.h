@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "logger/files/fit_crc.h"
+#include "logger/files/fit_field_slots.h"
 #include "logger/files/fit_profile.h"
 
 namespace fitmessages {
@@ -90,74 +91,6 @@ class FitInput {
     bool m_checkCrc;
     uint16_t m_crc = 0;
 };
-
-// The values of a message that the readers use.
-enum Slot : uint8_t {
-    kNoSlot,
-    kTime,
-    kStartTime,
-    kLat,
-    kLon,
-    kAltitude,
-    kEnhancedAltitude,
-    kHeartRate,
-    kCadence,
-    kFractionalCadence,
-    kDistance,
-    kSpeed,
-    kEnhancedSpeed,
-    kPower,
-    kTemperature,
-    kType,
-    kManufacturer,
-    kProduct,
-    kSerialNumber,
-    kSport,
-    kSubSport,
-    kEvent,
-    kEventType,
-    kElapsedTime,
-    kTimerTime,
-    kSystemTime,
-    // The figures of a lap, session or length.
-    kAvgHeartRate,
-    kMaxHeartRate,
-    kAvgCadence,
-    kMaxCadence,
-    kAvgPower,
-    kMaxPower,
-    kNormalizedPower,
-    kAvgSpeed,
-    kMaxSpeed,
-    kEnhancedAvgSpeed,
-    kEnhancedMaxSpeed,
-    kAscent,
-    kCalories,
-    kTrigger,
-    kActiveLengths,
-    kSwimStroke,
-    kStrokes,
-    kLengthType,
-    // The athlete's thresholds.
-    kThresholdPower,
-    kThresholdHeartRate,
-    kRestingHeartRate,
-    // The fraction of a second of a message's time (of a strap's heart rates), in 32768ths and
-    // in 256ths.
-    kFractionalTime,
-    kTime256,
-    // Arrays of numbers: where their bytes lie in the message, and their base type.
-    kFilteredBpm,
-    kEventTimestamps,
-    kEventTimestamp12,
-    // Texts.
-    kName,
-    kDescription,
-    kSlotCount,
-};
-
-// The slot of a field of a message; kNoSlot for one no reader uses.
-Slot SlotOf(uint16_t message, uint8_t field);
 
 // A field of a definition that the reader uses: where it lies in the message's bytes.
 struct FieldPlan {
