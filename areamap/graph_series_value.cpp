@@ -139,7 +139,10 @@ int64_t GraphSeriesValue(const std::vector<GraphSample_S>& samples, int series, 
 bool GraphHasSensorValue(const wivWayPoint_C* wp, wivSensor sensor, double* value) {
     *value = 0;
     if (!wp) return false;
-    if (wivSensor_ReadFlag(sensor) != 0) return wivWayPoint_GetReading(wp, sensor, value);
+    // A temperature's 0 was told apart only lately: where the point's store has a thermometer,
+    // a 0 without the mark is a reading still, as points read before the mark hold it.
+    if (wivSensor_ReadFlag(sensor) != 0 && sensor != kSensorTemperature)
+        return wivWayPoint_GetReading(wp, sensor, value);
     const double v = wivWayPoint_GetSensor(wp, sensor);
     if (!std::isfinite(v)) return false;
     *value = v;

@@ -20,6 +20,7 @@
 #include "store/projects/log_poi.h"
 #include "tests/logger/activity_test_util.h"
 #include "tests/logger/conversion_fixture.h"
+#include "tests/logger/device_files_dir.h"
 #include "tests/logger/project_import.h"
 #include "tests/support/format_decoders.h"
 #include "tests/support/test_files.h"
@@ -83,7 +84,7 @@ TEST(ActivityRoundTrip, ASampleTakesItsDevicesDistanceElseOursOnFromIt) {
 // exported as FIT from there: every record holds the device's distance, as the maker's decoder
 // reads both files, not one of ours along the positions.
 TEST(ActivityRoundTrip, TheFitExportOfARideWritesTheDevicesDistances) {
-    const std::string file = activitytest::SportFilesDir() + "/road-ride-laps-power.fit";
+    const std::string file = devicefiles::SportFilesDir() + "/road-ride-laps-power.fit";
     ASSERT_TRUE(std::filesystem::exists(file)) << file << " is missing (set SPORT_FILES_DIR)";
     testsupport::TempFolder dir;
     const ProjectImport made(file, dir.File("ride.ulvom"));

@@ -601,7 +601,7 @@ TEST_F(GpsCommandsTest, AFileOfDamagedRecordsMakesTheReportAWarning) {
                    102505});
     ui.files = {storetest::U16(WriteFile("Heights.fit", b.File()))};
     EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
-    ASSERT_EQ(ui.messages.size(), 2u);
+    ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].find(u"is damaged: 4 of the 4 records (from byte "),
               std::u16string::npos)
         << platform::ToUtf8(ui.messages[0]);

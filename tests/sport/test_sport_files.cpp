@@ -66,6 +66,12 @@ const Exemption kExemptions[] = {
      "its laps' average power is their work over their timer time, summed by the device at a "
      "rate its records do not keep (lap 73: 103,093 J over 705.5 s, 146 W, where its 704 "
      "records average 141.6 W, zeros counted as its session counts them)"},
+    {"multisport-triathlon.fit",
+     "lap timer",
+     {58},
+     "its timer starts again 192 s after the lap's last record before it, with no stop written "
+     "before that start: the watch counts 140.5 s of the gap as stopped (656.7 s of the lap's "
+     "797.2 s), which nothing in the file places, and ours counts the lap's whole time"},
     {"walk-lap-before-session.fit",
      "lap distance",
      {1},
@@ -83,11 +89,6 @@ const Exemption kExemptions[] = {
      "over a lap's records misses the length that ends at its first record (lap 1: 225 m of 250 "
      "m), and a rest between lengths, measured between the records around it, takes a share of "
      "the next length's 25 m where the device counts none"},
-    {"pool-swim-lengths.fit",
-     "lap timer",
-     {58},
-     "its records are written at each length's end only: ours over a lap's records misses the "
-     "time of the length that ends at its first record (lap 58: 96 s of 134.8 s)"},
     {"pool-swim-untimed-records.fit",
      "lap distance",
      {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25},
