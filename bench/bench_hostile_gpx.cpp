@@ -30,8 +30,8 @@
 
 #include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
-#include "logger/gpx_log_reader.h"
-#include "logger/log_point.h"
+#include "logger/files/gpx_log_reader.h"
+#include "logger/points/log_point.h"
 #include "tests/logger/hostile_gpx.h"
 
 namespace {

@@ -17,9 +17,9 @@
 
 #include "bench/bench_folder.h"
 #include "bench/long_track_project.h"
-#include "logger/log_bin_reader.h"
-#include "logger/log_record.h"
-#include "logger/records_to_project.h"
+#include "logger/import/records_to_project.h"
+#include "logger/link/log_bin_reader.h"
+#include "logger/points/log_record.h"
 #include "store/objects/type_record.h"
 #include "store/projects/project_db.h"
 #include "tests/logger/dump_writer.h"

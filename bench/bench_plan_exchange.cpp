@@ -19,7 +19,7 @@
 #include "base/xml_tree_reader.h"
 #include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
-#include "logger/log_point.h"
+#include "logger/points/log_point.h"
 #include "planner/kml_reader.h"
 #include "planner/plan_exchange.h"
 #include "planner/plan_model.h"

@@ -8,9 +8,9 @@
 
 #include "bench/long_track_project.h"
 #include "bench/process_memory.h"
-#include "logger/log_file_reader.h"
-#include "logger/log_project_objects.h"
-#include "logger/logger_session.h"
+#include "logger/files/log_file_reader.h"
+#include "logger/import/log_project_objects.h"
+#include "logger/session/logger_session.h"
 #include "store/objects/field_definition.h"
 #include "store/objects/line.h"
 #include "store/objects/map_record.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench/cpu_timing.h"
-#include "logger/track_import.h"
+#include "logger/import/track_import.h"
 #include "store/projects/project_db.h"
 
 namespace logimportchild {

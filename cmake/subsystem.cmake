@@ -1,8 +1,13 @@
-# gts_core_library(NAME [DEPS ...]): the Qt-free core of a subsystem, from the .cpp files at the
-# top of the calling folder. New files are picked up when the build is configured again.
+# gts_core_library(NAME [FOLDERS ...] [DEPS ...]): the Qt-free core of a subsystem, from the .cpp
+# files at the top of the calling folder and, for a core kept in rooms of its own, of the given
+# sub-folders. New files are picked up when the build is configured again.
 function(gts_core_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS" ${ARGN})
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(folder ${ARG_FOLDERS})
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/project_objects.h"
-#include "logger/gpx_log_reader.h"
-#include "logger/log_point.h"
-#include "logger/log_point_conversion.h"
+#include "logger/files/gpx_log_reader.h"
+#include "logger/import/log_point_conversion.h"
+#include "logger/points/log_point.h"
 #include "panels/gpx_poi_fields.h"
 #include "store/objects/field_value.h"
 #include "store/objects/line.h"

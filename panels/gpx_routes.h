@@ -6,8 +6,8 @@
 #include <ctime>
 #include <vector>
 
-#include "logger/gpx_log_reader.h"
-#include "logger/logger_result.h"
+#include "logger/files/gpx_log_reader.h"
+#include "logger/points/logger_result.h"
 #include "store/projects/route_builder.h"
 #include "store/records/object_records.h"
 #include "store/records/store_db.h"

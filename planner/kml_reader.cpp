@@ -9,7 +9,7 @@
 #include <unordered_map>
 
 #include "base/xml_tree_reader.h"
-#include "logger/log_point.h"
+#include "logger/points/log_point.h"
 #include "planner/plan_fields.h"
 #include "store/values/geo_pos.h"
 

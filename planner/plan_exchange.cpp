@@ -9,11 +9,11 @@
 #include <unordered_map>
 
 #include "base/file_wrappers.h"
-#include "logger/gpx_log_reader.h"
-#include "logger/log_file_reader.h"
-#include "logger/log_point.h"
-#include "logger/logger_session.h"
-#include "logger/points_to_project.h"
+#include "logger/files/gpx_log_reader.h"
+#include "logger/files/log_file_reader.h"
+#include "logger/import/points_to_project.h"
+#include "logger/points/log_point.h"
+#include "logger/session/logger_session.h"
 #include "planner/kml_reader.h"
 #include "planner/plan_fields.h"
 #include "planner/plan_job.h"

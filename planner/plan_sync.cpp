@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "logger/logger_session.h"
+#include "logger/session/logger_session.h"
 #include "planner/plan_exchange.h"
 #include "planner/plan_project.h"
 #include "platform/desktop_open.h"

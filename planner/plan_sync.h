@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "logger/device_name.h"
-#include "logger/log_point.h"
-#include "logger/logger_progress.h"
+#include "logger/link/device_name.h"
+#include "logger/points/log_point.h"
+#include "logger/points/logger_progress.h"
 
 class CPlanProject;
 class LoggerSession;

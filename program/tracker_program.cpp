@@ -19,7 +19,7 @@
 #include "base/x_message_box_params.h"
 #include "logger/commands/activity_cmd_object.h"
 #include "logger/commands/gps_cmd_object.h"
-#include "logger/logger_session.h"
+#include "logger/session/logger_session.h"
 #include "panels/destination_db.h"
 #include "panels/ui/dest_list_dlg.h"
 #include "panels/ui/finder_list_dlg.h"

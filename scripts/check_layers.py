@@ -31,6 +31,8 @@ OTHER_FOLDERS = {"tests", "bench"}
 
 LAYERS = {
     "store": ["values", "records", "objects", "projects", "exchange", "ui"],
+    # A file format never includes the device link, nor the link the import into projects.
+    "logger": ["points", "files", "link", "import", "session", "commands", "ui"],
 }
 
 SKIP_DIRS = {".git", "build"}

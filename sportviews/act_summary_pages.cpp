@@ -66,6 +66,217 @@ std::u16string WithDevice(const std::u16string& ours, const std::u16string& devi
     return cell;
 }
 
+// Each of the Summary page's two tables sits in a table of its own that spaces it from the next.
+constexpr const char* kSummaryLayout =
+    "<TABLE style=\"MARGIN-BOTTOM: 30px\" cellSpacing=0 cellPadding=0 width=\"100%\" "
+    "border=0>\n\t<TBODY>\n\t<TR vAlign=top>\n\t<TD>\n";
+
+// The rows of the activity's information: each label with its value as the page shows it.
+std::vector<std::pair<uint32_t, std::u16string>> InformationOf(CSportTrack* a) {
+    std::u16string start, end, zone;
+    StartEndTexts(a, start, end, zone);
+    const auto text = [&](std::u16string (CSportTrack::*get)() const, const char16_t* none) {
+        return a ? Html((a->*get)()) : std::u16string(none);
+    };
+    return {
+        {kStrTrackName, text(&CSportTrack::GetName, u"")},
+        {kStrSportType, a ? Html(SportTypeDisplayName(a->GetSportType())) : u""},
+        {kStrStartTime, start},
+        {kStrEndTime, end},
+        {kStrTimeZone, Html(zone)},
+        {kStrWeatherLabel, text(&CSportTrack::GetWeather, kNoNumber)},
+        {kStrAttendeesLabel, text(&CSportTrack::GetAttendee, kNoNumber)},
+        {kStrStartPlaceLabel, text(&CSportTrack::GetStartPlace, kNoNumber)},
+        {kStrEndPlaceLabel, text(&CSportTrack::GetEndPlace, kNoNumber)},
+        {kStrNote, text(&CSportTrack::GetNote, u"")},
+    };
+}
+
+// The table of the activity's information, with the button that edits it.
+void WriteInformation(std::u16string& page, CSportTrack* a) {
+    Ascii(page, kSummaryLayout);
+    OpenDataTable(page, false);
+    Ascii(page, "\t<TR class=data_row>\n\t<TD class=data_header noWrap colSpan=1>");
+    page += Html(Label(kStrSummaryInformation));
+    Ascii(page, "</TD>\n\t<TD class=data_header noWrap colSpan=2 align=right>");
+    if (a) {
+        const std::u16string edit = Label(kStrEdit);
+        Ascii(page, "<a class=squarebutton href=\"javascript:OnClick=editInfo()\" title=\"");
+        page += Attr(edit + u"...");
+        Ascii(page, "\"><span>");
+        page += Html(edit);
+        Ascii(page, "</span></a>");
+    }
+    Ascii(page, "</TD></TR>\n");
+    for (const auto& [label, value] : InformationOf(a)) {
+        Row(page, {{"data_var1", Html(Label(label))}, {"data colSpan=2", value}});
+    }
+    Ascii(page, "</TBODY></TABLE><BR />\n</TD></TR></TBODY></TABLE>\n");
+}
+
+// Whether the device gave the figure (its totals hold -1 for none).
+bool Given(double value) {
+    return value >= 0;
+}
+
+// The cells of the summary data: each of our figures of the activity, and beside it the one its
+// device gave where the texts differ.
+struct SummaryFigures {
+    const CSportTrack* a;
+    wivLapValues device;
+    // The unit after a pace, of the chosen distance unit.
+    std::u16string paceUnit;
+
+    std::u16string DurationCell(int64_t ours, double seconds) const {
+        if (!a) return std::u16string(kNoDuration);
+        return WithDevice(Duration(ours), Given(seconds) ? Duration(DeviceTicks(seconds)) : u"");
+    }
+    std::u16string MeasureCell(Measure (*of)(const CSportTrack*, double), double ours,
+                               double theirs) const {
+        return WithDevice(of(a, ours).Text(), Given(theirs) ? of(a, theirs).Text() : u"");
+    }
+    std::u16string NumberCell(const char* format, double ours, double theirs,
+                              const char16_t* unit) const {
+        return WithDevice(Number(a, format, ours) + unit,
+                          Given(theirs) ? Number(a, format, theirs) + unit : u"");
+    }
+    std::u16string PaceCell(int64_t ours, double theirsKmh) const {
+        // No distance covered is no pace, not one of nought.
+        const std::u16string shown = (a && ours > 0 ? ShortPace(ours) : kNoPace) + paceUnit;
+        return a && Given(theirsKmh)
+                   ? WithDevice(shown, ShortPace(CSportTrack::PaceOfSpeed(theirsKmh)) + paceUnit)
+                   : shown;
+    }
+};
+
+SummaryFigures FiguresOf(const CSportTrack* a) {
+    const int32_t unit = GetUnitFormatter().m_nDistanceUnit;
+    return {a, DeviceTotalsOf(a), unit == 1 ? u"  /mi" : unit == 2 ? u"  /knot" : u"  /1km"};
+}
+
+// The elapsed time from start to end, the time the device's timer ran (its pauses left out) and
+// the time under way: three figures, each with the pace over it.
+void WriteTimeRows(std::u16string& page, const SummaryFigures& f) {
+    const CSportTrack* a = f.a;
+    const double km = a ? a->GetTotalDistance() : 0;
+    const int64_t timer = a ? a->GetTotalTimerTime() : 0;
+    // The average over the timer time, as the devices take theirs.
+    const double timerSpeed =
+        timer > 0 ? km * 3600 / (static_cast<double>(timer) / kTicksPerSecond) : 0;
+    Row(page, {{"data_var1", Html(Label(kStrElapsedTimeLabel))},
+               {"data", f.DurationCell(a ? a->GetTotalTime() : 0, f.device.elapsed)},
+               {"data", f.PaceCell(a ? a->GetAveragePace() : 0, -1)}});
+    Row(page, {{"data_var1", Html(Label(kStrTimerTimeRow))},
+               {"data", f.DurationCell(timer, f.device.timer)},
+               {"data", f.PaceCell(CSportTrack::PaceOfSpeed(timerSpeed), f.device.avgSpeed)}});
+    Row(page, {{"data_var1", Html(Label(kStrMovingTime))},
+               {"data", a ? Duration(a->GetTotalMovingTime()) : kNoDuration},
+               {"data", f.PaceCell(a ? a->GetAverageMovingPace() : 0, -1)}});
+}
+
+// The distance, and the speed under way with the highest.
+void WriteDistanceRows(std::u16string& page, const SummaryFigures& f) {
+    const CSportTrack* a = f.a;
+    const wivLapValues& device = f.device;
+    const double km = a ? a->GetTotalDistance() : 0;
+    Row(page,
+        {{"data_var1", Html(Label(kStrTripDistRow))},
+         {"data colSpan=2",
+          f.MeasureCell(Distance, km, Given(device.distance) ? device.distance / 1000 : -1)}});
+    Row(page, {{"data_var1", Html(Label(kStrSpeedRow))},
+               {"data", Speed(a, a ? a->GetAverageMovingSpeed() : 0).Text() + u' ' +
+                            Html(Label(kStrMovingSpeed))},
+               {"data", f.MeasureCell(Speed, a ? a->GetMaxSpeed() : 0, device.maxSpeed) + u' ' +
+                            Html(Label(kStrMaxSpeedSuffix))}});
+}
+
+// The climb and the descent.
+std::u16string ElevationCell(const SummaryFigures& f) {
+    const CSportTrack* a = f.a;
+    const Measure ascent = Altitude(a, a ? a->GetTotalAscent() : 0);
+    const Measure descent = Altitude(a, a ? a->GetTotalDescent() : 0);
+    std::u16string elevation =
+        a ? u"+" + ascent.value + ascent.unit + u" / -" + descent.value + descent.unit : u"-- / --";
+    // The devices give the climb, not the descent.
+    if (a && Given(f.device.ascent) && Altitude(a, f.device.ascent).value != ascent.value) {
+        const Measure theirs = Altitude(a, f.device.ascent);
+        elevation = WithDevice(elevation, u"+" + theirs.value + theirs.unit);
+    }
+    return elevation;
+}
+
+// The calories, and of an estimate what it is made from.
+std::u16string CaloriesCell(const SummaryFigures& f) {
+    const CSportTrack* a = f.a;
+    const double theirs = f.device.calories;
+    std::u16string calories = f.NumberCell("%.1f", a ? a->GetCalories() : 0, theirs, u" kcal");
+    if (a && a->GetGivenCalories() <= 0) {
+        // An estimate says what it is made from; the user's weight, which it may take, is
+        // edited beside it. Calories neither given nor estimated are none, not 0 burnt.
+        const SportCalorieSource source = a->GetCalorieEstimate().source;
+        if (source == SportCalorieSource::kNone) {
+            calories = WithDevice(std::u16string(kNoNumber) + u" kcal",
+                                  Given(theirs) ? Number(a, "%.1f", theirs) + u" kcal" : u"");
+        } else {
+            calories +=
+                u" (" +
+                Html(Label(source == SportCalorieSource::kPower ? kStrCaloriesFromPower
+                                                                : kStrCaloriesFromHeartRate)) +
+                u")";
+        }
+        if (a->GetUser()) calories += SquareButton("editWeight", kStrEditWeight);
+    }
+    return calories;
+}
+
+// A sensor's average and highest figure.
+void WriteSensorRow(std::u16string& page, const SummaryFigures& f, uint32_t label,
+                    const char16_t* unit, double average, double theirAverage, double high,
+                    double theirHigh) {
+    Row(page, {{"data_var1", Html(Label(label))},
+               {"data", f.NumberCell("%.0f", average, theirAverage, unit) + u' ' +
+                            Html(Label(kStrHeartRateAverage))},
+               {"data", f.NumberCell("%.0f", high, theirHigh, unit) + u' ' +
+                            Html(Label(kStrHeartRateMax))}});
+}
+
+// The sensors' rows only for an activity that recorded them; the page of any other stays as it
+// was.
+void WriteSensorRows(std::u16string& page, const SummaryFigures& f) {
+    const CSportTrack* a = f.a;
+    const wivLapValues& device = f.device;
+    if (CActSummaryPages::HasHeartRate(a)) {
+        WriteSensorRow(page, f, kStrHeartRate, u" bpm", a->GetAverageHeartRate(),
+                       device.avgHeartRate, a->GetHighHeartRate(), device.maxHeartRate);
+    }
+    if (CActSummaryPages::HasCadence(a)) {
+        WriteSensorRow(page, f, kStrCadence, u" rpm", a->GetAverageCadence(), device.avgCadence,
+                       a->GetMaxCadence(), device.maxCadence);
+    }
+    if (a && a->HasPower()) {
+        WriteSensorRow(page, f, kStrPowerTab, u" W", a->GetAveragePower(), device.avgPower,
+                       a->GetMaxPower(), device.maxPower);
+    }
+}
+
+// The table of the summary data: beside each of our figures the device's where it reads
+// otherwise.
+void WriteSummaryData(std::u16string& page, const CSportTrack* a) {
+    const SummaryFigures f = FiguresOf(a);
+    Ascii(page, kSummaryLayout);
+    OpenDataTable(page, false);
+    Ascii(page, "\t<TR class=data_row>\n\t<TD class=data_header noWrap colSpan=3>");
+    page += Html(Label(kStrSummaryData));
+    Ascii(page, "</TD></TR>\n");
+    WriteTimeRows(page, f);
+    WriteDistanceRows(page, f);
+    Row(page,
+        {{"data_var1", Html(Label(kStrElevationChangeRow))}, {"data colSpan=2", ElevationCell(f)}});
+    Row(page, {{"data_var1", Html(Label(kStrCalorie))}, {"data colSpan=2", CaloriesCell(f)}});
+    WriteSensorRows(page, f);
+    Ascii(page, "</TBODY></TABLE>\n</TD></TR></TBODY></TABLE>\n");
+}
+
 }  // namespace
 
 int32_t ActSummaryTabOfCommand(const std::u16string& text) {
@@ -210,150 +421,6 @@ void CActSummaryPages::WriteTabBar(std::u16string& page, int32_t tab) const {
 }
 
 void CActSummaryPages::WriteSummaryPage(std::u16string& page) const {
-    const CSportTrack* a = m_activity;
-    std::u16string start, end, zone;
-    StartEndTexts(m_activity, start, end, zone);
-    const auto text = [&](std::u16string (CSportTrack::*get)() const, const char16_t* none) {
-        return a ? Html((a->*get)()) : std::u16string(none);
-    };
-    const int32_t unit = GetUnitFormatter().m_nDistanceUnit;
-    const std::u16string paceUnit = unit == 1 ? u"  /mi" : unit == 2 ? u"  /knot" : u"  /1km";
-
-    const char* const kLayout =
-        "<TABLE style=\"MARGIN-BOTTOM: 30px\" cellSpacing=0 cellPadding=0 width=\"100%\" "
-        "border=0>\n\t<TBODY>\n\t<TR vAlign=top>\n\t<TD>\n";
-    Ascii(page, kLayout);
-    OpenDataTable(page, false);
-    Ascii(page, "\t<TR class=data_row>\n\t<TD class=data_header noWrap colSpan=1>");
-    page += Html(Label(kStrSummaryInformation));
-    Ascii(page, "</TD>\n\t<TD class=data_header noWrap colSpan=2 align=right>");
-    if (a) {
-        const std::u16string edit = Label(kStrEdit);
-        Ascii(page, "<a class=squarebutton href=\"javascript:OnClick=editInfo()\" title=\"");
-        page += Attr(edit + u"...");
-        Ascii(page, "\"><span>");
-        page += Html(edit);
-        Ascii(page, "</span></a>");
-    }
-    Ascii(page, "</TD></TR>\n");
-    const std::pair<uint32_t, std::u16string> info[] = {
-        {kStrTrackName, text(&CSportTrack::GetName, u"")},
-        {kStrSportType, a ? Html(SportTypeDisplayName(a->GetSportType())) : u""},
-        {kStrStartTime, start},
-        {kStrEndTime, end},
-        {kStrTimeZone, Html(zone)},
-        {kStrWeatherLabel, text(&CSportTrack::GetWeather, kNoNumber)},
-        {kStrAttendeesLabel, text(&CSportTrack::GetAttendee, kNoNumber)},
-        {kStrStartPlaceLabel, text(&CSportTrack::GetStartPlace, kNoNumber)},
-        {kStrEndPlaceLabel, text(&CSportTrack::GetEndPlace, kNoNumber)},
-        {kStrNote, text(&CSportTrack::GetNote, u"")},
-    };
-    for (const auto& [label, value] : info) {
-        Row(page, {{"data_var1", Html(Label(label))}, {"data colSpan=2", value}});
-    }
-    Ascii(page, "</TBODY></TABLE><BR />\n</TD></TR></TBODY></TABLE>\n");
-
-    // The device's figure of each (device.*: -1 for none) beside ours where the texts differ.
-    const wivLapValues device = DeviceTotalsOf(a);
-    const auto given = [](double value) { return value >= 0; };
-    const auto duration = [&](int64_t ours, double seconds) {
-        if (!a) return std::u16string(kNoDuration);
-        return WithDevice(Duration(ours), given(seconds) ? Duration(DeviceTicks(seconds)) : u"");
-    };
-    const auto measure = [&](Measure (*of)(const CSportTrack*, double), double ours,
-                             double theirs) {
-        return WithDevice(of(a, ours).Text(), given(theirs) ? of(a, theirs).Text() : u"");
-    };
-    const auto number = [&](const char* format, double ours, double theirs, const char16_t* unit) {
-        return WithDevice(Number(a, format, ours) + unit,
-                          given(theirs) ? Number(a, format, theirs) + unit : u"");
-    };
-    const auto pace = [&](int64_t ours, double theirsKmh) {
-        // No distance covered is no pace, not one of nought.
-        const std::u16string shown = (a && ours > 0 ? ShortPace(ours) : kNoPace) + paceUnit;
-        return a && given(theirsKmh)
-                   ? WithDevice(shown, ShortPace(CSportTrack::PaceOfSpeed(theirsKmh)) + paceUnit)
-                   : shown;
-    };
-    const double km = a ? a->GetTotalDistance() : 0;
-    const int64_t timer = a ? a->GetTotalTimerTime() : 0;
-    // The average over the timer time, as the devices take theirs.
-    const double timerSpeed =
-        timer > 0 ? km * 3600 / (static_cast<double>(timer) / kTicksPerSecond) : 0;
-    const Measure moving = Speed(a, a ? a->GetAverageMovingSpeed() : 0);
-    const Measure ascent = Altitude(a, a ? a->GetTotalAscent() : 0);
-    const Measure descent = Altitude(a, a ? a->GetTotalDescent() : 0);
-    std::u16string elevation =
-        a ? u"+" + ascent.value + ascent.unit + u" / -" + descent.value + descent.unit : u"-- / --";
-    // The devices give the climb, not the descent.
-    if (a && given(device.ascent) && Altitude(a, device.ascent).value != ascent.value) {
-        const Measure theirs = Altitude(a, device.ascent);
-        elevation = WithDevice(elevation, u"+" + theirs.value + theirs.unit);
-    }
-    Ascii(page, kLayout);
-    OpenDataTable(page, false);
-    Ascii(page, "\t<TR class=data_row>\n\t<TD class=data_header noWrap colSpan=3>");
-    page += Html(Label(kStrSummaryData));
-    Ascii(page, "</TD></TR>\n");
-    // The elapsed time from start to end, the time the device's timer ran (its pauses left out)
-    // and the time under way: three figures, each with the pace over it.
-    Row(page, {{"data_var1", Html(Label(kStrElapsedTimeLabel))},
-               {"data", duration(a ? a->GetTotalTime() : 0, device.elapsed)},
-               {"data", pace(a ? a->GetAveragePace() : 0, -1)}});
-    Row(page, {{"data_var1", Html(Label(kStrTimerTimeRow))},
-               {"data", duration(timer, device.timer)},
-               {"data", pace(CSportTrack::PaceOfSpeed(timerSpeed), device.avgSpeed)}});
-    Row(page, {{"data_var1", Html(Label(kStrMovingTime))},
-               {"data", a ? Duration(a->GetTotalMovingTime()) : kNoDuration},
-               {"data", pace(a ? a->GetAverageMovingPace() : 0, -1)}});
-    Row(page, {{"data_var1", Html(Label(kStrTripDistRow))},
-               {"data colSpan=2",
-                measure(Distance, km, given(device.distance) ? device.distance / 1000 : -1)}});
-    Row(page, {{"data_var1", Html(Label(kStrSpeedRow))},
-               {"data", moving.Text() + u' ' + Html(Label(kStrMovingSpeed))},
-               {"data", measure(Speed, a ? a->GetMaxSpeed() : 0, device.maxSpeed) + u' ' +
-                            Html(Label(kStrMaxSpeedSuffix))}});
-    Row(page, {{"data_var1", Html(Label(kStrElevationChangeRow))}, {"data colSpan=2", elevation}});
-    std::u16string calories = number("%.1f", a ? a->GetCalories() : 0, device.calories, u" kcal");
-    if (a && a->GetGivenCalories() <= 0) {
-        // An estimate says what it is made from; the user's weight, which it may take, is
-        // edited beside it. Calories neither given nor estimated are none, not 0 burnt.
-        const SportCalorieSource source = a->GetCalorieEstimate().source;
-        if (source == SportCalorieSource::kNone) {
-            calories = WithDevice(
-                std::u16string(kNoNumber) + u" kcal",
-                given(device.calories) ? Number(a, "%.1f", device.calories) + u" kcal" : u"");
-        } else {
-            calories +=
-                u" (" +
-                Html(Label(source == SportCalorieSource::kPower ? kStrCaloriesFromPower
-                                                                : kStrCaloriesFromHeartRate)) +
-                u")";
-        }
-        if (a->GetUser()) calories += SquareButton("editWeight", kStrEditWeight);
-    }
-    Row(page, {{"data_var1", Html(Label(kStrCalorie))}, {"data colSpan=2", calories}});
-    // The sensors' rows only for an activity that recorded them; the page of any other stays as
-    // it was.
-    const auto sensorRow = [&](uint32_t label, const char16_t* unit, double average,
-                               double theirAverage, double high, double theirHigh) {
-        Row(page, {{"data_var1", Html(Label(label))},
-                   {"data", number("%.0f", average, theirAverage, unit) + u' ' +
-                                Html(Label(kStrHeartRateAverage))},
-                   {"data",
-                    number("%.0f", high, theirHigh, unit) + u' ' + Html(Label(kStrHeartRateMax))}});
-    };
-    if (HasHeartRate(a)) {
-        sensorRow(kStrHeartRate, u" bpm", a->GetAverageHeartRate(), device.avgHeartRate,
-                  a->GetHighHeartRate(), device.maxHeartRate);
-    }
-    if (HasCadence(a)) {
-        sensorRow(kStrCadence, u" rpm", a->GetAverageCadence(), device.avgCadence,
-                  a->GetMaxCadence(), device.maxCadence);
-    }
-    if (a && a->HasPower()) {
-        sensorRow(kStrPowerTab, u" W", a->GetAveragePower(), device.avgPower, a->GetMaxPower(),
-                  device.maxPower);
-    }
-    Ascii(page, "</TBODY></TABLE>\n</TD></TR></TBODY></TABLE>\n");
+    WriteInformation(page, m_activity);
+    WriteSummaryData(page, m_activity);
 }

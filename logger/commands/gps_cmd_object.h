@@ -15,8 +15,8 @@
 #include "app/cmd_object.h"
 #include "app/cmd_result.h"
 #include "app/progress_runner.h"
-#include "logger/logger_clock.h"
-#include "logger/logger_result.h"
+#include "logger/link/logger_clock.h"
+#include "logger/points/logger_result.h"
 
 class LoggerSession;
 struct GPSConfig_S;

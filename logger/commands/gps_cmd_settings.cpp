@@ -12,11 +12,11 @@
 #include "logger/commands/gps_cmd_object.h"
 #include "logger/commands/gps_cmd_ui.h"
 #include "logger/commands/gps_settings_entries.h"
-#include "logger/device_user_name.h"
-#include "logger/gps_config.h"
-#include "logger/log_mode.h"
-#include "logger/logger_device_info.h"
-#include "logger/logger_session.h"
+#include "logger/link/device_user_name.h"
+#include "logger/link/gps_config.h"
+#include "logger/link/log_mode.h"
+#include "logger/link/logger_device_info.h"
+#include "logger/session/logger_session.h"
 #include "platform/utf16.h"
 
 namespace {

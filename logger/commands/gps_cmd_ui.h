@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "logger/track_index_entry.h"
+#include "logger/link/track_index_entry.h"
 
 class LogRecordBuf_C;
 

@@ -4,7 +4,7 @@
 
 #include "app/localized_strings.h"
 #include "app/resource_ids.h"
-#include "logger/counted_text.h"
+#include "logger/files/counted_text.h"
 #include "platform/utf16.h"
 
 namespace {

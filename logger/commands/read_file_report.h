@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "logger/log_file_reader.h"
-#include "logger/logger_result.h"
+#include "logger/files/log_file_reader.h"
+#include "logger/points/logger_result.h"
 
 // One file's read.
 struct ReadFileOutcome {

@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "logger/track_index_entry.h"
+#include "logger/link/track_index_entry.h"
 #include "logger/ui/read_log_style.h"
 
 class CCheckListGridWnd;

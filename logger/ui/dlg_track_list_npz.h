@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "logger/dump_tracks.h"
+#include "logger/import/dump_tracks.h"
 
 class CCheckListGridWnd;
 class LogRecordBuf_C;

@@ -25,12 +25,12 @@
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
 #include "logger/commands/gps_cmd_object.h"
-#include "logger/device_user_name.h"
-#include "logger/gps_config.h"
-#include "logger/log_distance_units.h"
-#include "logger/log_mode.h"
-#include "logger/logger_device_info.h"
-#include "logger/logger_session.h"
+#include "logger/link/device_user_name.h"
+#include "logger/link/gps_config.h"
+#include "logger/link/log_distance_units.h"
+#include "logger/link/log_mode.h"
+#include "logger/link/logger_device_info.h"
+#include "logger/session/logger_session.h"
 #include "platform/removable_drives.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
 #include "logger/commands/gps_cmd_object.h"
-#include "logger/log_point.h"
-#include "logger/logger_clock.h"
-#include "logger/logger_session.h"
+#include "logger/link/logger_clock.h"
+#include "logger/points/log_point.h"
+#include "logger/session/logger_session.h"
 #include "panels/dest_entry.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "app/ui/ui_prompts.h"
 #include "base/c_string.h"
 #include "base/x_message_box_params.h"
-#include "logger/gpx_log_reader.h"
+#include "logger/files/gpx_log_reader.h"
 #include "panels/gpx_poi_fields.h"
 #include "store/objects/field_value.h"
 #include "store/objects/poi.h"

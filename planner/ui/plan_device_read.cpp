@@ -4,10 +4,10 @@
 #include <string>
 
 #include "base/ui/progress_runner.h"
-#include "logger/log_point.h"
-#include "logger/logger_device_info.h"
-#include "logger/logger_session.h"
-#include "logger/points_to_project.h"
+#include "logger/import/points_to_project.h"
+#include "logger/link/logger_device_info.h"
+#include "logger/points/log_point.h"
+#include "logger/session/logger_session.h"
 #include "logger/ui/dlg_read_log_from_file.h"
 #include "logger/ui/dlg_track_list.h"
 #include "planner/plan_exchange.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "logger/block_crc.h"
+#include "logger/link/block_crc.h"
 
 namespace {
 

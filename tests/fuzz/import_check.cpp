@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "logger/log_record.h"
+#include "logger/points/log_record.h"
 #include "store/projects/track_line.h"
 #include "store/records/object_records.h"
 #include "store/values/geo_pos.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "logger/log_point.h"
-#include "logger/logger_result.h"
+#include "logger/points/log_point.h"
+#include "logger/points/logger_result.h"
 
 namespace fuzzimport {
 

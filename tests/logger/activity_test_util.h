@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "base/utf_convert.h"
-#include "logger/activity_description.h"
-#include "logger/fit_reader.h"
-#include "logger/log_point.h"
-#include "logger/tcx_reader.h"
+#include "logger/files/activity_description.h"
+#include "logger/files/fit_reader.h"
+#include "logger/files/tcx_reader.h"
+#include "logger/points/log_point.h"
 #include "store/values/geo_pos.h"
 #include "tests/logger/device_files_dir.h"
 #include "tests/support/format_decoders.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "logger/log_project_objects.h"
+#include "logger/import/log_project_objects.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_doc_listener.h"
 #include "store/projects/project_lookups.h"

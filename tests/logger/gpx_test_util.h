@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "logger/gpx_log_reader.h"
-#include "logger/log_point.h"
+#include "logger/files/gpx_log_reader.h"
+#include "logger/points/log_point.h"
 #include "tests/support/test_files.h"
 
 namespace gpxtest {

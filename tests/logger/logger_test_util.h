@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "logger/logger_device_info.h"
-#include "logger/logger_link.h"
-#include "logger/logger_session.h"
+#include "logger/link/logger_device_info.h"
+#include "logger/link/logger_link.h"
+#include "logger/session/logger_session.h"
 #include "platform/serial_port.h"
 #include "tests/fakes/fake_logger_process.h"
 

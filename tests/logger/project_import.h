@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "logger/log_file_reader.h"
-#include "logger/logger_session.h"
-#include "logger/track_import.h"
+#include "logger/files/log_file_reader.h"
+#include "logger/import/track_import.h"
+#include "logger/session/logger_session.h"
 #include "store/projects/log_poi.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_lookups.h"

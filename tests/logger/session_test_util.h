@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "base/little_endian.h"
-#include "logger/logger_session.h"
+#include "logger/session/logger_session.h"
 #include "tests/logger/logger_test_util.h"
 #include "tests/support/test_files.h"
 

@@ -22,11 +22,11 @@
 #include <utility>
 #include <vector>
 
-#include "logger/activity_description.h"
-#include "logger/activity_export.h"
-#include "logger/activity_from_points.h"
-#include "logger/file_laps.h"
-#include "logger/fit_profile.h"
+#include "logger/files/activity_description.h"
+#include "logger/files/activity_export.h"
+#include "logger/files/activity_from_points.h"
+#include "logger/files/file_laps.h"
+#include "logger/files/fit_profile.h"
 #include "store/objects/line.h"
 #include "store/objects/line_laps.h"
 #include "tests/logger/activity_test_util.h"

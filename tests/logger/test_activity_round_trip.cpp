@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "logger/activity_export.h"
-#include "logger/activity_from_points.h"
-#include "logger/fit_writer.h"
-#include "logger/log_point.h"
-#include "logger/points_to_project.h"
-#include "logger/tcx_reader.h"
-#include "logger/tcx_writer.h"
+#include "logger/files/activity_export.h"
+#include "logger/files/activity_from_points.h"
+#include "logger/files/fit_writer.h"
+#include "logger/files/tcx_reader.h"
+#include "logger/files/tcx_writer.h"
+#include "logger/import/points_to_project.h"
+#include "logger/points/log_point.h"
 #include "store/objects/line.h"
 #include "store/projects/log_poi.h"
 #include "tests/logger/activity_test_util.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "logger/activity_description.h"
-#include "logger/activity_from_points.h"
-#include "logger/fit_writer.h"
-#include "logger/log_point.h"
-#include "logger/tcx_writer.h"
+#include "logger/files/activity_description.h"
+#include "logger/files/activity_from_points.h"
+#include "logger/files/fit_writer.h"
+#include "logger/files/tcx_writer.h"
+#include "logger/points/log_point.h"
 #include "tests/logger/activity_test_util.h"
 #include "tests/support/test_files.h"
 

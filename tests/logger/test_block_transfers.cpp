@@ -8,7 +8,7 @@
 #include <functional>
 #include <thread>
 
-#include "logger/block_crc.h"
+#include "logger/link/block_crc.h"
 #include "tests/logger/logger_test_util.h"
 #include "tests/support/test_files.h"
 

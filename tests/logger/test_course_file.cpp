@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/little_endian.h"
-#include "logger/log_point.h"
-#include "logger/logger_session.h"
+#include "logger/points/log_point.h"
+#include "logger/session/logger_session.h"
 #include "store/values/geo_pos.h"
 #include "tests/logger/session_test_util.h"
 

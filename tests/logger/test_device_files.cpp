@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "base/utf_convert.h"
-#include "logger/gpx_log_reader.h"
-#include "logger/log_file_reader.h"
-#include "logger/log_point.h"
+#include "logger/files/gpx_log_reader.h"
+#include "logger/files/log_file_reader.h"
+#include "logger/points/log_point.h"
 #include "store/projects/track_line.h"
 #include "store/records/object_records.h"
 #include "store/values/geo_pos.h"

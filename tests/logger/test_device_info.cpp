@@ -2,8 +2,8 @@
 // of each model family: what the device hears, in order, and what the record receives.
 #include <gtest/gtest.h>
 
-#include "logger/logger_device_info.h"
-#include "logger/logger_family.h"
+#include "logger/link/logger_device_info.h"
+#include "logger/link/logger_family.h"
 #include "tests/logger/logger_test_util.h"
 
 using loggertest::Concat;

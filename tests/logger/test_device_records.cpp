@@ -6,8 +6,8 @@
 #include <string>
 
 #include "base/little_endian.h"
-#include "logger/device_records.h"
-#include "logger/log_point.h"
+#include "logger/link/device_records.h"
+#include "logger/points/log_point.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "logger/file_laps.h"
-#include "logger/log_point.h"
-#include "logger/log_project_objects.h"
-#include "logger/logger_session.h"
-#include "logger/tcx_reader.h"
-#include "logger/track_import.h"
+#include "logger/files/file_laps.h"
+#include "logger/files/tcx_reader.h"
+#include "logger/import/log_project_objects.h"
+#include "logger/import/track_import.h"
+#include "logger/points/log_point.h"
+#include "logger/session/logger_session.h"
 #include "store/objects/line.h"
 #include "store/objects/line_laps.h"
 #include "store/objects/waypoint.h"

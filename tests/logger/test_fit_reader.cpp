@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "logger/fit_reader.h"
-#include "logger/gpx_log_reader.h"
-#include "logger/log_point.h"
+#include "logger/files/fit_reader.h"
+#include "logger/files/gpx_log_reader.h"
+#include "logger/points/log_point.h"
 #include "store/values/geo_pos.h"
 #include "tests/logger/device_files_dir.h"
 #include "tests/logger/fit_builder.h"

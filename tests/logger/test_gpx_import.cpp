@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "logger/gpx_import.h"
-#include "logger/gpx_log_reader.h"
-#include "logger/log_point.h"
-#include "logger/log_project_objects.h"
-#include "logger/logger_session.h"
+#include "logger/files/gpx_log_reader.h"
+#include "logger/import/gpx_import.h"
+#include "logger/import/log_project_objects.h"
+#include "logger/points/log_point.h"
+#include "logger/session/logger_session.h"
 #include "store/exchange/gpx_export.h"
 #include "store/exchange/gpx_writer.h"
 #include "store/projects/log_poi.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/utf_convert.h"
-#include "logger/gpx_log_reader.h"
-#include "logger/log_point.h"
+#include "logger/files/gpx_log_reader.h"
+#include "logger/points/log_point.h"
 #include "store/exchange/gpx_writer.h"
 #include "store/projects/project_trace.h"
 #include "store/values/geo_pos.h"

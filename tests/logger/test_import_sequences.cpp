@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "logger/gpx_import.h"
-#include "logger/gpx_log_reader.h"
-#include "logger/log_point.h"
-#include "logger/log_project_objects.h"
+#include "logger/files/gpx_log_reader.h"
+#include "logger/import/gpx_import.h"
+#include "logger/import/log_project_objects.h"
+#include "logger/points/log_point.h"
 #include "store/objects/delete_cascade.h"
 #include "store/objects/line.h"
 #include "store/objects/line_segment.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "logger/log_bin_reader.h"
-#include "logger/log_record.h"
+#include "logger/link/log_bin_reader.h"
+#include "logger/points/log_record.h"
 #include "tests/logger/dump_writer.h"
 
 namespace {

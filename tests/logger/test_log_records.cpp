@@ -7,10 +7,10 @@
 #include <ctime>
 #include <string>
 
-#include "logger/log_mode.h"
-#include "logger/log_point.h"
-#include "logger/log_record.h"
-#include "logger/logger_option_lists.h"
+#include "logger/link/log_mode.h"
+#include "logger/link/logger_option_lists.h"
+#include "logger/points/log_point.h"
+#include "logger/points/log_record.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "logger/logger_device_info.h"
+#include "logger/link/logger_device_info.h"
 #include "tests/logger/logger_test_util.h"
 #include "tests/support/test_files.h"
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "logger/gpx_log_reader.h"
-#include "logger/line_sports.h"
-#include "logger/log_point.h"
-#include "logger/points_to_project.h"
-#include "logger/tcx_reader.h"
+#include "logger/files/gpx_log_reader.h"
+#include "logger/files/tcx_reader.h"
+#include "logger/import/line_sports.h"
+#include "logger/import/points_to_project.h"
+#include "logger/points/log_point.h"
 #include "store/objects/line.h"
 #include "store/objects/store_creators.h"
 #include "store/objects/type_record.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "logger/log_record.h"
-#include "logger/records_to_project.h"
+#include "logger/import/records_to_project.h"
+#include "logger/points/log_record.h"
 #include "store/objects/line.h"
 #include "store/records/object_records.h"
 #include "store/values/colour_word.h"

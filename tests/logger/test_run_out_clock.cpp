@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "logger/logger_clock.h"
+#include "logger/link/logger_clock.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "logger/logger_device_info.h"
-#include "logger/logger_link.h"
+#include "logger/link/logger_device_info.h"
+#include "logger/link/logger_link.h"
 #include "tests/logger/session_test_util.h"
 #include "tests/support/fake_sysfs.h"
 

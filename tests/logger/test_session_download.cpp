@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <regex>
 
-#include "logger/log_record.h"
-#include "logger/logger_device_info.h"
-#include "logger/track_import.h"
+#include "logger/import/track_import.h"
+#include "logger/link/logger_device_info.h"
+#include "logger/points/log_record.h"
 #include "store/objects/line.h"
 #include "store/objects/waypoint.h"
 #include "store/projects/log_poi.h"

@@ -6,10 +6,10 @@
 
 #include <filesystem>
 
-#include "logger/log_point.h"
-#include "logger/log_record.h"
-#include "logger/logger_device_info.h"
-#include "logger/logger_link.h"
+#include "logger/link/logger_device_info.h"
+#include "logger/link/logger_link.h"
+#include "logger/points/log_point.h"
+#include "logger/points/log_record.h"
 #include "tests/logger/session_test_util.h"
 
 using loggertest::Concat;

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "logger/device_records.h"
-#include "logger/log_point.h"
+#include "logger/link/device_records.h"
+#include "logger/points/log_point.h"
 #include "tests/logger/session_test_util.h"
 
 using loggertest::Concat;

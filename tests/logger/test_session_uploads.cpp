@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "logger/log_point.h"
+#include "logger/points/log_point.h"
 #include "tests/logger/session_test_util.h"
 
 using loggertest::Concat;

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "logger/gpx_log_reader.h"
-#include "logger/log_point.h"
-#include "logger/tcx_reader.h"
+#include "logger/files/gpx_log_reader.h"
+#include "logger/files/tcx_reader.h"
+#include "logger/points/log_point.h"
 #include "store/projects/project_trace.h"
 #include "store/projects/track_line.h"
 #include "store/values/geo_pos.h"

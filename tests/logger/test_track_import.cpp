@@ -7,7 +7,7 @@
 
 #include <sqlite3.h>
 
-#include "logger/track_import.h"
+#include "logger/import/track_import.h"
 #include "store/objects/line.h"
 #include "store/objects/poi.h"
 #include "store/objects/view_point.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "logger/track_index_entry.h"
+#include "logger/link/track_index_entry.h"
 #include "tests/logger/session_test_util.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "base/x_message_box_params.h"
 #include "logger/commands/gps_cmd_object.h"
 #include "logger/commands/gps_cmd_ui.h"
-#include "logger/log_record.h"
+#include "logger/points/log_record.h"
 #include "platform/time_zones.h"
 #include "platform/utf16.h"
 #include "store/objects/line.h"

@@ -8,7 +8,7 @@
 
 #include "app/localized_strings.h"
 #include "app/program_resources.h"
-#include "logger/log_record.h"
+#include "logger/points/log_record.h"
 #include "logger/ui/check_list_grid.h"
 #include "logger/ui/dlg_track_list_npz.h"
 #include "tests/support/qt_app.h"

@@ -19,7 +19,7 @@
 #include "app/program_resources.h"
 #include "logger/commands/gps_cmd_object.h"
 #include "logger/commands/gps_cmd_ui.h"
-#include "logger/logger_device_info.h"
+#include "logger/link/logger_device_info.h"
 #include "logger/ui/gps_cmd_ui_qt.h"
 #include "logger/ui/gps_config_dlg.h"
 #include "tests/app_ui/scripted_prompts.h"

@@ -14,9 +14,9 @@
 #include <sstream>
 #include <tuple>
 
-#include "logger/log_point.h"
-#include "logger/log_record.h"
-#include "logger/points_to_project.h"
+#include "logger/import/points_to_project.h"
+#include "logger/points/log_point.h"
+#include "logger/points/log_record.h"
 #include "planner/kml_reader.h"
 #include "planner/plan_exchange.h"
 #include "store/exchange/export_file_name.h"

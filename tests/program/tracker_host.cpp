@@ -18,7 +18,7 @@
 #include "app/options_store.h"
 #include "app/program_resources.h"
 #include "app/ui/main_frame.h"
-#include "logger/logger_clock.h"
+#include "logger/link/logger_clock.h"
 #include "program/tracker_program.h"
 #include "store/projects/project_manager.h"
 #include "tests/app_ui/printed_prompts.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "logger/logger_session.h"
-#include "logger/track_import.h"
+#include "logger/import/track_import.h"
+#include "logger/session/logger_session.h"
 #include "sport/sport_db.h"
 #include "store/exchange/gpx_export.h"
 #include "store/objects/line.h"

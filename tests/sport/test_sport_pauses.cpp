@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "logger/fit_reader.h"
-#include "logger/points_to_project.h"
+#include "logger/files/fit_reader.h"
+#include "logger/import/points_to_project.h"
 #include "sport/sport_track.h"
 #include "store/projects/track_line.h"
 #include "store/records/object_records.h"

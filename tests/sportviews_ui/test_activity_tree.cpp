@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <map>
 
-#include "logger/line_sports.h"
+#include "logger/import/line_sports.h"
 #include "sport/sport_track.h"
 #include "sportviews/ui/activity_tree_ctrl.h"
 #include "store/objects/line.h"

@@ -1,0 +1,977 @@
+#include "logger/files/gpx_log_reader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "base/c_string.h"
+#include "base/utf_convert.h"
+#include "base/xml_event_parser.h"
+#include "logger/files/counted_text.h"
+#include "logger/files/derived_speeds.h"
+#include "logger/files/log_point_buffer_sink.h"
+#include "logger/files/xml_log_file.h"
+#include "logger/files/xml_log_reader.h"
+#include "logger/files/xml_text_numbers.h"
+#include "logger/points/log_point.h"
+#include "store/exchange/gpx_writer.h"
+#include "store/projects/project_trace.h"
+#include "store/values/geo_pos.h"
+#include "store/values/time_value.h"
+
+namespace {
+
+using xmltext::IsXmlSpace;
+using xmltext::kMetresPerSecondToKmh;
+using xmltext::ReadCoordinate;
+using xmltext::ReadFloat;
+using xmltext::ReadNumber;
+
+template <class Char>
+bool ReadDigits(std::basic_string_view<Char> text, int* value) {
+    if (text.empty() || text.size() > 9) return false;
+    int v = 0;
+    for (Char c : text) {
+        if (c < u'0' || c > u'9') return false;
+        v = v * 10 + (c - u'0');
+    }
+    *value = v;
+    return true;
+}
+
+// The three parts of the text between two separators; false when there are not exactly three.
+template <class Char>
+bool SplitThree(std::basic_string_view<Char> text, Char separator,
+                std::basic_string_view<Char> parts[3]) {
+    constexpr size_t kNone = std::basic_string_view<Char>::npos;
+    const size_t a = text.find(separator);
+    if (a == kNone) return false;
+    const size_t b = text.find(separator, a + 1);
+    if (b == kNone || text.find(separator, b + 1) != kNone) return false;
+    parts[0] = text.substr(0, a);
+    parts[1] = text.substr(a + 1, b - a - 1);
+    parts[2] = text.substr(b + 1);
+    return true;
+}
+
+// Days from 1970-01-01 to the date of the proleptic Gregorian calendar.
+int64_t DaysFromCivil(int64_t year, int month, int day) {
+    year -= month <= 2;
+    const int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const int64_t yoe = year - era * 400;
+    const int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+int DaysInMonth(int year, int month) {
+    static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+// Seconds since 1970 of the UTC calendar time, less the offset; 0 when the numbers are no
+// calendar time, or one that a project cannot hold (before 1601, or a year of five digits):
+// such a time is none, as if the file had given none. A leap second (60) counts as the next
+// minute's first.
+int64_t CalendarSeconds(int year, int month, int day, int hour, int minute, int second,
+                        int64_t offset) {
+    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 ||
+        minute > 59 || second > 60) {
+        return 0;
+    }
+    const int64_t seconds =
+        DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - offset;
+    return wivTime_HoldsSeconds(seconds) ? seconds : 0;
+}
+
+int ActivityOf(const char16_t* mode) {
+    static const struct {
+        const char* name;
+        int activity;
+    } kModes[] = {{"biking", 2}, {"running", 3}, {"walking", 4}, {"vehicle", 5}, {"survey", 6}};
+    if (!mode) return 1;
+    for (const auto& m : kModes) {
+        size_t i = 0;
+        for (; m.name[i] && mode[i]; ++i) {
+            char16_t c = mode[i];
+            if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
+            if (c != char16_t(m.name[i])) break;
+        }
+        if (!m.name[i] && !mode[i]) return m.activity;
+    }
+    return 1;
+}
+
+// The element names the reader knows.
+enum class Tag : uint8_t {
+    kOther,
+    kGpx,
+    kTrk,
+    kWpt,
+    kRte,
+    kRtePt,
+    kTrkSeg,
+    kTrkPt,
+    kName,
+    kDesc,
+    kExtensions,
+    kMode,
+    kEle,
+    kTime,
+    kSpeed,
+    kTemp,
+    kBpm,
+    kRpm,
+    kAction,
+    kUnused,
+    kExtType,
+    kOwnSpeed,
+    kOwnTemp,
+    kOwnBpm,
+    kOwnRpm,
+    kOwnExtType,
+    // Of the track point extension namespace.
+    kTpxContainer,
+    kTpxHeartRate,
+    kTpxCadence,
+    kTpxTemperature,
+    // Of the power extension namespace.
+    kPowerInWatts,
+};
+
+// The tag of a name without a prefix: every element of a point comes by here, so by its length
+// and its first letter rather than through a table.
+Tag PlainTagOf(std::string_view n) {
+    switch (n.size()) {
+        case 3:
+            return n == "ele"   ? Tag::kEle
+                   : n == "trk" ? Tag::kTrk
+                   : n == "wpt" ? Tag::kWpt
+                   : n == "rte" ? Tag::kRte
+                   : n == "gpx" ? Tag::kGpx
+                   : n == "bpm" ? Tag::kBpm
+                   : n == "rpm" ? Tag::kRpm
+                                : Tag::kOther;
+        case 4:
+            return n == "time"   ? Tag::kTime
+                   : n == "name" ? Tag::kName
+                   : n == "desc" ? Tag::kDesc
+                   : n == "mode" ? Tag::kMode
+                   : n == "temp" ? Tag::kTemp
+                                 : Tag::kOther;
+        case 5:
+            return n == "trkpt"   ? Tag::kTrkPt
+                   : n == "speed" ? Tag::kSpeed
+                   : n == "rtept" ? Tag::kRtePt
+                                  : Tag::kOther;
+        case 6:
+            return n == "trkseg"   ? Tag::kTrkSeg
+                   : n == "action" ? Tag::kAction
+                   : n == "unused" ? Tag::kUnused
+                                   : Tag::kOther;
+        case 7:
+            return n == "extType" ? Tag::kExtType : Tag::kOther;
+        case 10:
+            return n == "extensions" ? Tag::kExtensions : Tag::kOther;
+        default:
+            return Tag::kOther;
+    }
+}
+
+Tag TagOf(std::string_view name) {
+    // Our own extension elements, with the prefix our writer gives them, are kept apart for
+    // the views of the table.
+    static const std::string kOwnPrefix = std::string(kGpxExtensionPrefix) + ":";
+    if (name.size() > kOwnPrefix.size() && name.compare(0, kOwnPrefix.size(), kOwnPrefix) == 0) {
+        switch (PlainTagOf(name.substr(kOwnPrefix.size()))) {
+            case Tag::kSpeed:
+                return Tag::kOwnSpeed;
+            case Tag::kTemp:
+                return Tag::kOwnTemp;
+            case Tag::kBpm:
+                return Tag::kOwnBpm;
+            case Tag::kRpm:
+                return Tag::kOwnRpm;
+            case Tag::kExtType:
+                return Tag::kOwnExtType;
+            default:
+                return Tag::kOther;
+        }
+    }
+    return PlainTagOf(name);
+}
+
+// The names of the track point extension namespace the reader knows, by their local names.
+Tag TpxTagOf(std::string_view local) {
+    return local == "TrackPointExtension" ? Tag::kTpxContainer
+           : local == "hr"                ? Tag::kTpxHeartRate
+           : local == "cad"               ? Tag::kTpxCadence
+           : local == "atemp"             ? Tag::kTpxTemperature
+                                          : Tag::kOther;
+}
+
+// The published extension namespaces the reader knows, which devices and the services they
+// upload to write under prefixes of their own choosing.
+enum Namespace : uint8_t { kOtherNamespace, kTrackPointNamespace, kPowerNamespace };
+
+// The track point extension namespace in its two published versions, or the power extension
+// namespace. Only these: a name that merely ends like them is another namespace.
+Namespace NamespaceOf(std::string_view uri) {
+    if (uri == kGpxTrackPointExtensionV1 || uri == kGpxTrackPointExtensionV2)
+        return kTrackPointNamespace;
+    return uri == kGpxPowerExtensionV1 ? kPowerNamespace : kOtherNamespace;
+}
+
+// Where an element stands in the document, which says what its text and children mean.
+enum class Place : uint8_t {
+    kIgnored,    // nothing in it is read
+    kOtherRoot,  // a root other than "gpx"
+    kGpx,
+    kTrk,
+    kTrkValue,  // "name" of a track
+    kTrkExt,    // "extensions" of a track
+    kTrkMode,   // its "mode"
+    kTrkSeg,
+    kTrkPt,
+    kTrkPtValue,  // a child of a track point
+    kTrkPtExt,
+    kTrkPtExtChild,
+    kTrkPtTpx,       // a track point extension element among them
+    kTrkPtTpxValue,  // a sensor value in it
+    kWpt,
+    kWptValue,
+    kWptExt,
+    kWptExtChild,
+    kRte,
+    kRteValue,  // "name" of a route
+    kRteExt,
+    kRteExtChild,
+    kRtePt,
+    kRtePtValue,
+    kRtePtExt,
+    kRtePtExtChild,
+};
+
+// The "src" attribute of an extension "ele" or "speed".
+enum class Source : uint8_t { kNone, kGps, kBar, kSpd, kOther };
+
+struct Element {
+    Place place;
+    Tag tag;
+    Source source;
+};
+
+// Whether an element's text is read: only then are its characters kept.
+bool ReadsText(Place place) {
+    switch (place) {
+        case Place::kTrkValue:
+        case Place::kTrkMode:
+        case Place::kTrkPtValue:
+        case Place::kTrkPtExtChild:
+        case Place::kTrkPtTpx:
+        case Place::kTrkPtTpxValue:
+        case Place::kWptValue:
+        case Place::kWptExtChild:
+        case Place::kRteValue:
+        case Place::kRteExtChild:
+        case Place::kRtePtValue:
+        case Place::kRtePtExtChild:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The sensor values a point's extensions give, and which form a value came in: temperature,
+// heart rate and cadence in ours or the track point extension's, power in the power extension's.
+enum Sensor : uint8_t { kSensorTemp, kSensorHeart, kSensorCadence, kSensorPower, kSensors };
+enum class SensorForm : uint8_t { kNone, kOwn, kTrackPointExtension, kPowerExtension };
+
+// The text of an element that ended: as expat gave it, and as UTF-16 once something asks for
+// that (numbers are read as they are).
+class ElementText {
+  public:
+    ElementText(const std::string& utf8, std::u16string& wide) : m_utf8(utf8), m_wide(wide) {}
+    const std::string& Utf8() const { return m_utf8; }
+    const char16_t* Wide() {
+        if (!m_converted) quvoUtf8ToUtf16Into(m_utf8.data(), m_utf8.size(), m_wide);
+        m_converted = true;
+        return m_wide.c_str();
+    }
+
+  private:
+    const std::string& m_utf8;
+    std::u16string& m_wide;
+    bool m_converted = false;
+};
+
+// Reads the document as expat goes through it: each point goes to the sink when it is complete,
+// so no more of the file than a piece and two points is held at a time. An element's text is
+// what it holds after its last child element (all of it when it has none). Names are looked at
+// in UTF-8 as expat gives them; only the texts that are read become UTF-16.
+class GpxStreamReader : public XmlLogReader {
+  public:
+    explicit GpxStreamReader(GpxPointSink& sink)
+        : XmlLogReader(sink), m_keepPairs(sink.KeepsExtensionPairs()) {}
+
+    bool SawGpxRoot() const { return m_gpxRoot; }
+    // The points skipped for a position that is missing, no number or off the globe.
+    int32_t SkippedPoints() const { return m_skipped; }
+    // The sensor values left out as none a body or a sensor can give.
+    int32_t ImpossibleValues() const { return m_impossibleValues; }
+    // The texts cut at kGpxKeptTextLength characters.
+    int32_t CutTexts() const { return m_cutTexts; }
+
+    // Ends a document cut short where it stopped: the point being read, and whatever values
+    // were being read, are left out; the segments, tracks and routes open are closed as their
+    // end tags would have closed them.
+    void CloseCutDocument() {
+        while (!m_open.empty()) {
+            const Place place = m_open.back().place;
+            if (place == Place::kTrkSeg || place == Place::kTrk || place == Place::kRte) {
+                OnEndElement(nullptr);
+            } else {
+                m_open.pop_back();
+            }
+        }
+    }
+
+    void OnStartElement(const char* name, const char** attributes) override {
+        ClearText();
+        NoteNamespaces(attributes);
+        const Place parent = m_open.empty() ? Place::kIgnored : m_open.back().place;
+        Element e{Place::kIgnored, Tag::kOther, Source::kNone};
+        if (parent == Place::kTrkPtExt || parent == Place::kTrkPtTpx) {
+            e.tag = TrackPointExtensionTag(name);
+            if (e.tag == Tag::kOther) e.tag = TagOf(name);
+        } else {
+            e.tag = TagOf(name);
+        }
+        if (m_open.empty()) {
+            m_gpxRoot = e.tag == Tag::kGpx;
+            e.place = m_gpxRoot ? Place::kGpx : Place::kOtherRoot;
+        } else {
+            e.place = PlaceIn(parent, e.tag);
+        }
+        switch (e.place) {
+            case Place::kTrk:
+                BeginTrack(false);
+                break;
+            case Place::kTrkPt:
+            case Place::kWpt:
+            case Place::kRtePt:
+                if (!StartPoint(attributes)) e.place = Place::kIgnored;
+                if (e.place == Place::kWpt) m_point.kind = LogPoint_S::kWayPoint;
+                break;
+            case Place::kRte:
+                BeginTrack(true);
+                break;
+            case Place::kTrkPtExt:
+            case Place::kWptExt:
+            case Place::kRtePtExt:
+                if (m_keepPairs) m_point.MutableExtensions();
+                break;
+            case Place::kTrkPtExtChild:
+            case Place::kTrkPtTpx:
+            case Place::kWptExtChild:
+            case Place::kRtePtExtChild:
+            case Place::kRteExtChild:
+                if (m_keepPairs) quvoUtf8ToUtf16Into(name, std::strlen(name), m_extensionName);
+                e.source = SourceOf(attributes);
+                break;
+            default:
+                break;
+        }
+        m_open.push_back(e);
+    }
+
+    void OnEndElement(const char*) override {
+        if (m_open.empty()) return;
+        const Element e = m_open.back();
+        m_open.pop_back();
+        ForgetNamespaces();
+        if (!ReadsText(e.place)) ClearText();
+        if (m_textCut) ++m_cutTexts;
+        ElementText text(m_text, m_wide);
+        switch (e.place) {
+            case Place::kTrkValue:
+            case Place::kRteValue:
+                m_trackName = text.Wide();
+                break;
+            case Place::kTrkMode:
+                m_mode = text.Wide();
+                break;
+            case Place::kTrkPtValue:
+                if (ReadCommonChild(e.tag, text) && e.tag == Tag::kName)
+                    m_point.kind = LogPoint_S::kNamedTrackPoint;
+                break;
+            case Place::kTrkPtExtChild:
+            case Place::kTrkPtTpx:
+                KeepPair(text);
+                ReadPointExtension(e, text);
+                break;
+            case Place::kTrkPtTpxValue:
+                ReadTrackPointExtension(e.tag, text);
+                break;
+            case Place::kWptValue:
+                if (!ReadCommonChild(e.tag, text)) ReadSensorChild(e.tag, text);
+                break;
+            case Place::kWptExtChild:
+                KeepPair(text);
+                if (e.tag == Tag::kExtType || e.tag == Tag::kOwnExtType)
+                    m_point.SetExtType(text.Wide());
+                break;
+            case Place::kRteExtChild:
+                if (m_keepPairs) m_routeExtensions.emplace_back(m_extensionName, text.Wide());
+                break;
+            case Place::kRtePtValue:
+                ReadRoutePointChild(e.tag, text.Wide());
+                break;
+            case Place::kRtePtExtChild:
+                KeepPair(text);
+                break;
+            case Place::kTrkPt:
+                if (m_used && m_sink.Accepts(m_point)) {
+                    m_speeds.Next(std::move(m_point), m_ownSpeed,
+                                  [this](LogPoint_S&& done) { Hand(std::move(done)); });
+                }
+                break;
+            case Place::kWpt:
+                if (m_sink.Accepts(m_point)) Hand(std::move(m_point));
+                break;
+            case Place::kRtePt:
+                if (m_sink.Accepts(m_point)) Hand(std::move(m_point));
+                break;
+            case Place::kTrkSeg:
+                m_speeds.End([this](LogPoint_S&& done) { Hand(std::move(done)); });
+                break;
+            case Place::kTrk:
+            case Place::kRte:
+                EndTrack();
+                break;
+            default:
+                break;
+        }
+        // What follows belongs to the parent, after this child.
+        ClearText();
+    }
+
+    // A text is kept up to kGpxKeptTextLength characters (UTF-8 sequences), the rest left out.
+    void OnCharacterData(const char* text, int length) override {
+        if (length <= 0 || m_textCut || m_open.empty() || !ReadsText(m_open.back().place)) return;
+        size_t kept = 0;
+        for (; kept < static_cast<size_t>(length); ++kept) {
+            if ((static_cast<unsigned char>(text[kept]) & 0xC0) == 0x80) continue;
+            if (m_textLength == kGpxKeptTextLength) {
+                m_textCut = true;
+                break;
+            }
+            ++m_textLength;
+        }
+        m_text.append(text, kept);
+    }
+
+  private:
+    void ClearText() {
+        m_text.clear();
+        m_textLength = 0;
+        m_textCut = false;
+    }
+
+    static Place PlaceIn(Place parent, Tag tag) {
+        switch (parent) {
+            case Place::kGpx:
+                return tag == Tag::kTrk   ? Place::kTrk
+                       : tag == Tag::kWpt ? Place::kWpt
+                       : tag == Tag::kRte ? Place::kRte
+                                          : Place::kIgnored;
+            case Place::kTrk:
+                return tag == Tag::kName         ? Place::kTrkValue
+                       : tag == Tag::kTrkSeg     ? Place::kTrkSeg
+                       : tag == Tag::kExtensions ? Place::kTrkExt
+                                                 : Place::kIgnored;
+            case Place::kTrkExt:
+                return tag == Tag::kMode ? Place::kTrkMode : Place::kIgnored;
+            case Place::kTrkSeg:
+                return tag == Tag::kTrkPt ? Place::kTrkPt : Place::kIgnored;
+            // A point's children are read by their names as they end.
+            case Place::kTrkPt:
+                return tag == Tag::kExtensions ? Place::kTrkPtExt : Place::kTrkPtValue;
+            case Place::kTrkPtExt:
+                return tag == Tag::kTpxContainer ? Place::kTrkPtTpx : Place::kTrkPtExtChild;
+            case Place::kTrkPtTpx:
+                return tag == Tag::kTpxHeartRate || tag == Tag::kTpxCadence ||
+                               tag == Tag::kTpxTemperature
+                           ? Place::kTrkPtTpxValue
+                           : Place::kIgnored;
+            case Place::kWpt:
+                return tag == Tag::kExtensions ? Place::kWptExt : Place::kWptValue;
+            case Place::kWptExt:
+                return Place::kWptExtChild;
+            case Place::kRte:
+                return tag == Tag::kName         ? Place::kRteValue
+                       : tag == Tag::kExtensions ? Place::kRteExt
+                       : tag == Tag::kRtePt      ? Place::kRtePt
+                                                 : Place::kIgnored;
+            case Place::kRteExt:
+                return Place::kRteExtChild;
+            case Place::kRtePt:
+                return tag == Tag::kExtensions ? Place::kRtePtExt : Place::kRtePtValue;
+            case Place::kRtePtExt:
+                return Place::kRtePtExtChild;
+            default:
+                return Place::kIgnored;
+        }
+    }
+
+    static Source SourceOf(const char** attributes) {
+        const char* src = Attribute(attributes, "src");
+        if (!src) return Source::kNone;
+        const std::string_view v(src);
+        return v == "gps"   ? Source::kGps
+               : v == "bar" ? Source::kBar
+               : v == "spd" ? Source::kSpd
+                            : Source::kOther;
+    }
+
+    // The text as UTF-16, valid until the next call.
+    const char16_t* Wide(std::string_view text) {
+        quvoUtf8ToUtf16Into(text.data(), text.size(), m_wide);
+        return m_wide.c_str();
+    }
+
+    // The namespace declarations among the attributes, in scope until the element ends. Only
+    // which of the known extension namespaces a prefix stands for is kept, and a declaration of
+    // another namespace only where it hides one of theirs: the declarations of other
+    // namespaces, however many, leave nothing to look through.
+    void NoteNamespaces(const char** attributes) {
+        for (const char** a = attributes; a && *a; a += 2) {
+            const char* name = a[0];
+            if (std::strncmp(name, "xmlns", 5) != 0 || (name[5] != '\0' && name[5] != ':'))
+                continue;
+            const Namespace known = NamespaceOf(a[1]);
+            m_prefix.assign(name[5] == ':' ? name + 6 : "");
+            auto found = m_prefixes.find(m_prefix);
+            if (found == m_prefixes.end()) {
+                if (known == kOtherNamespace) continue;
+                found = m_prefixes.emplace(m_prefix, std::vector<Namespace>()).first;
+            } else if (known == kOtherNamespace &&
+                       (found->second.empty() || found->second.back() == kOtherNamespace)) {
+                continue;
+            }
+            found->second.push_back(known);
+            m_declarations.push_back({&found->second, m_open.size()});
+        }
+    }
+
+    // The declarations of the element that ended go out of scope.
+    void ForgetNamespaces() {
+        while (!m_declarations.empty() && m_declarations.back().depth >= m_open.size()) {
+            m_declarations.back().scopes->pop_back();
+            m_declarations.pop_back();
+        }
+    }
+
+    // The tag of an element name of the track point or the power extension namespace, by the
+    // prefix in scope; kOther for any other name.
+    Tag TrackPointExtensionTag(std::string_view name) {
+        if (m_declarations.empty()) return Tag::kOther;
+        const size_t colon = name.find(':');
+        m_prefix.assign(colon == std::string_view::npos ? std::string_view()
+                                                        : name.substr(0, colon));
+        const auto found = m_prefixes.find(m_prefix);
+        if (found == m_prefixes.end() || found->second.empty()) return Tag::kOther;
+        const std::string_view local =
+            colon == std::string_view::npos ? name : name.substr(colon + 1);
+        switch (found->second.back()) {
+            case kTrackPointNamespace:
+                return TpxTagOf(local);
+            case kPowerNamespace:
+                return local == "PowerInWatts" ? Tag::kPowerInWatts : Tag::kOther;
+            default:
+                return Tag::kOther;
+        }
+    }
+
+    void BeginTrack(bool route) {
+        m_route = route;
+        m_trackName.reset();
+        m_mode.reset();
+        m_routeExtensions.clear();
+        BeginTrackPoints();
+        m_sink.BeginTrack();
+    }
+
+    // A route's activity is always the default one; a track's comes from its mode.
+    int32_t TrackActivity() const {
+        return m_route ? 1 : ActivityOf(m_mode ? m_mode->c_str() : nullptr);
+    }
+
+    void EndTrack() {
+        m_sink.EndTrack(m_trackName ? m_trackName->c_str() : nullptr, TrackActivity(),
+                        std::move(m_routeExtensions));
+        m_routeExtensions.clear();
+        BeginTrackPoints();
+    }
+
+    // Hands a complete point to the sink; the first a track or route keeps carries what its
+    // element gave so far. A sink that refuses it stops the reading.
+    void Hand(LogPoint_S&& point) {
+        HandPoint(std::move(point), m_trackName ? m_trackName->c_str() : nullptr, TrackActivity());
+    }
+
+    // Starts a point at the element's position, without a height until an "ele" gives one (and
+    // without a time until a "time" does); false when the position is not on the globe.
+    bool StartPoint(const char** attributes) {
+        m_point = LogPoint_S();
+        m_used = true;
+        m_ownSpeed = false;
+        std::fill(std::begin(m_sensorForms), std::end(m_sensorForms), SensorForm::kNone);
+        m_point.elevation = static_cast<float>(kGeoNoValue);
+        const char* lat = Attribute(attributes, "lat");
+        const char* lon = Attribute(attributes, "lon");
+        m_point.lat = ReadCoordinate(lat ? Wide(lat) : nullptr);
+        m_point.lon = ReadCoordinate(lon ? Wide(lon) : nullptr);
+        if (m_point.HasValidPosition()) return true;
+        ++m_skipped;
+        return false;
+    }
+
+    void KeepPair(ElementText& text) {
+        if (m_keepPairs) m_point.MutableExtensions().emplace_back(m_extensionName, text.Wide());
+    }
+
+    // The children that track points and waypoints share.
+    bool ReadCommonChild(Tag tag, ElementText& text) {
+        LogPoint_S& p = m_point;
+        switch (tag) {
+            case Tag::kEle:
+                p.elevation = p.baroAltitude = ReadFloat(text.Utf8());
+                return true;
+            case Tag::kTime:
+                p.time = GpxReader_ParseTime(text.Wide());
+                return true;
+            case Tag::kSpeed:
+                p.speed = ReadFloat(text.Utf8()) * float(kMetresPerSecondToKmh);
+                m_ownSpeed = true;
+                return true;
+            case Tag::kName:
+                p.SetName(text.Wide());
+                return true;
+            case Tag::kDesc:
+                p.SetDesc(text.Wide());
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    // A sensor value in one of its forms: a form other than the one that gave the point its
+    // value first leaves it alone. A number outside what a body or a sensor can give is no value
+    // (and gives the point none of that form); it is counted. A value given, 0 too, is a
+    // reading of the point.
+    void SetSensor(Sensor sensor, SensorForm form, const ElementText& text) {
+        SensorForm& given = m_sensorForms[sensor];
+        if (given != SensorForm::kNone && given != form) return;
+        // Power as far as the watts of a sport file's record reach.
+        static const struct {
+            double low, high;
+        } kRanges[kSensors] = {{-90, 70}, {0, 255}, {0, 255}, {0, 65534}};
+        const double value = ReadNumber(text.Utf8(), true);
+        if (!(value >= kRanges[sensor].low && value <= kRanges[sensor].high)) {
+            ++m_impossibleValues;
+            return;
+        }
+        given = form;
+        float* const fields[kSensors] = {&m_point.temperature, &m_point.heartRate, &m_point.cadence,
+                                         &m_point.power};
+        *fields[sensor] = static_cast<float>(value);
+        static const uint8_t kRead[kSensors] = {LogPoint_S::kTemperatureRead,
+                                                LogPoint_S::kHeartRateRead,
+                                                LogPoint_S::kCadenceRead, LogPoint_S::kPowerRead};
+        m_point.readings |= kRead[sensor];
+    }
+
+    // Temperature, heart rate and cadence: children of a waypoint, extensions of a track point
+    // (in files we wrote before they carried our namespace, and since).
+    bool ReadSensorChild(Tag tag, const ElementText& text) {
+        switch (tag) {
+            case Tag::kTemp:
+            case Tag::kOwnTemp:
+                SetSensor(kSensorTemp, SensorForm::kOwn, text);
+                return true;
+            case Tag::kBpm:
+            case Tag::kOwnBpm:
+                SetSensor(kSensorHeart, SensorForm::kOwn, text);
+                return true;
+            case Tag::kRpm:
+            case Tag::kOwnRpm:
+                SetSensor(kSensorCadence, SensorForm::kOwn, text);
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    void ReadTrackPointExtension(Tag tag, const ElementText& text) {
+        const Sensor sensor = tag == Tag::kTpxHeartRate ? kSensorHeart
+                              : tag == Tag::kTpxCadence ? kSensorCadence
+                                                        : kSensorTemp;
+        SetSensor(sensor, SensorForm::kTrackPointExtension, text);
+    }
+
+    // A child of a track point's "extensions"; one marked unused drops the point.
+    void ReadPointExtension(const Element& e, ElementText& text) {
+        LogPoint_S& p = m_point;
+        if (ReadSensorChild(e.tag, text)) return;
+        const std::string& utf8 = text.Utf8();
+        if (e.tag == Tag::kPowerInWatts) {
+            SetSensor(kSensorPower, SensorForm::kPowerExtension, text);
+        } else if (e.tag == Tag::kOwnSpeed) {
+            p.speed = ReadFloat(utf8) * float(kMetresPerSecondToKmh);
+            m_ownSpeed = true;
+        } else if (e.tag == Tag::kEle && e.source == Source::kGps) {
+            p.elevation = ReadFloat(utf8);
+        } else if (e.tag == Tag::kEle && e.source == Source::kBar) {
+            p.baroAltitude = ReadFloat(utf8);
+        } else if (e.tag == Tag::kSpeed && e.source == Source::kGps) {
+            p.speed = ReadFloat(utf8) * float(kMetresPerSecondToKmh);
+            m_ownSpeed = true;
+        } else if (e.tag == Tag::kSpeed && e.source == Source::kSpd) {
+            p.sensorSpeed = ReadFloat(utf8) * float(kMetresPerSecondToKmh);
+        } else if (e.tag == Tag::kAction) {
+            if (utf8 == "pause") p.pause = 1;
+        } else if (e.tag == Tag::kUnused) {
+            if (quvoWtoi(text.Wide()) == 1) m_used = false;
+        }
+    }
+
+    void ReadRoutePointChild(Tag tag, const char16_t* text) {
+        LogPoint_S& p = m_point;
+        if (tag == Tag::kName) {
+            p.kind = LogPoint_S::kNamedTrackPoint;
+            p.SetName(text);
+        } else if (tag == Tag::kDesc) {
+            p.SetDesc(text);
+        } else if (tag == Tag::kEle) {
+            // A planned route keeps its heights as a track does.
+            p.elevation = p.baroAltitude = ReadFloat(text);
+        } else if (tag == Tag::kTime) {
+            // And its times: the point's logger record holds them once it is in the project.
+            p.time = GpxReader_ParseTime(text);
+        }
+    }
+
+    // A namespace declaration in scope: the declarations of its prefix, whose last it is, and
+    // the depth of its element.
+    struct Declaration {
+        std::vector<Namespace>* scopes;
+        size_t depth;
+    };
+
+    const bool m_keepPairs;
+    int32_t m_skipped = 0;
+    int32_t m_impossibleValues = 0;
+    int32_t m_cutTexts = 0;
+    std::vector<Element> m_open;
+    // For each prefix declared ("" the default namespace), which known namespace its
+    // declarations in scope, the innermost last, stand for; the declarations in the order they
+    // came; a prefix being looked up.
+    std::unordered_map<std::string, std::vector<Namespace>> m_prefixes;
+    std::vector<Declaration> m_declarations;
+    std::string m_prefix;
+    // The text of the element being read, its length in characters, and whether it was cut.
+    std::string m_text;
+    size_t m_textLength = 0;
+    bool m_textCut = false;
+    std::u16string m_wide;
+    bool m_gpxRoot = false;
+    // The point being read, whether it is used, whether it came with a speed, and which form
+    // gave each of its sensor values.
+    LogPoint_S m_point;
+    bool m_used = true;
+    bool m_ownSpeed = false;
+    SensorForm m_sensorForms[kSensors] = {};
+    std::u16string m_extensionName;
+    // The track or route being read: whether it is a route, its name and its mode.
+    bool m_route = false;
+    std::optional<std::u16string> m_trackName;
+    std::optional<std::u16string> m_mode;
+    LogPoint_S::ExtensionPairs m_routeExtensions;
+    // The segment being read: its points wait for their neighbours' speeds.
+    LogSpeedDeriver m_speeds;
+};
+
+// "+hh:mm", "-hh:mm" (or "hhmm", "hh") as seconds to subtract from the local clock; false when
+// it is no offset.
+template <class Char>
+bool ReadOffset(std::basic_string_view<Char> text, int64_t* seconds) {
+    const bool negative = text[0] == '-';
+    Char digits[4];
+    size_t n = 0;
+    for (size_t i = 1; i < text.size(); ++i) {
+        if (text[i] == u':' && i == 3) continue;
+        if (n == 4) return false;
+        digits[n++] = text[i];
+    }
+    int hh = 0, mm = 0;
+    if (n != 2 && n != 4) return false;
+    if (!ReadDigits(std::basic_string_view<Char>(digits, 2), &hh)) return false;
+    if (n == 4 && !ReadDigits(std::basic_string_view<Char>(digits + 2, 2), &mm)) return false;
+    if (hh > 14 || mm > 59) return false;
+    *seconds = (negative ? -1 : 1) * (hh * 3600 + mm * 60);
+    return true;
+}
+
+// GpxReader_ParseTime of a text in either form; the thousandths of its fraction of a second to
+// milliseconds, when given.
+template <class Char>
+int64_t ParseTimeOf(std::basic_string_view<Char> s, uint16_t* milliseconds = nullptr) {
+    using View = std::basic_string_view<Char>;
+    constexpr Char kDateClock[] = {'T', 'Z', 0};
+    constexpr Char kOffsetSigns[] = {'+', '-', 0};
+    while (!s.empty() && IsXmlSpace(s.back())) s.remove_suffix(1);
+    while (!s.empty() && IsXmlSpace(s.front())) s.remove_prefix(1);
+    // The form nearly every file writes, "2010-07-04T08:15:30Z", read in place.
+    if (s.size() == 20 && s[4] == u'-' && s[7] == u'-' && s[10] == u'T' && s[13] == u':' &&
+        s[16] == u':' && s[19] == u'Z') {
+        int year, month, day, hour, minute, second;
+        if (ReadDigits(s.substr(0, 4), &year) && ReadDigits(s.substr(5, 2), &month) &&
+            ReadDigits(s.substr(8, 2), &day) && ReadDigits(s.substr(11, 2), &hour) &&
+            ReadDigits(s.substr(14, 2), &minute) && ReadDigits(s.substr(17, 2), &second))
+            return CalendarSeconds(year, month, day, hour, minute, second, 0);
+    }
+
+    // Date and clock, split at runs of 'T' and 'Z'.
+    View parts[2];
+    int count = 0;
+    for (size_t i = 0; i < s.size();) {
+        if (s[i] == u'T' || s[i] == u'Z') {
+            ++i;
+            continue;
+        }
+        const size_t end = std::min(s.find_first_of(kDateClock, i), s.size());
+        if (count == 2) return 0;
+        parts[count++] = s.substr(i, end - i);
+        i = end;
+    }
+    if (count != 2) return 0;
+
+    View clock = parts[1];
+    int64_t offset = 0;
+    const size_t sign = clock.find_first_of(kOffsetSigns);
+    if (sign != View::npos) {
+        if (!ReadOffset(clock.substr(sign), &offset)) return 0;
+        clock = clock.substr(0, sign);
+    }
+    const size_t fraction = clock.find(Char('.'));
+    uint16_t thousandths = 0;
+    if (fraction != View::npos) {
+        int place = 100;
+        for (size_t i = fraction + 1; i < clock.size(); ++i, place /= 10) {
+            if (clock[i] < u'0' || clock[i] > u'9') return 0;
+            thousandths = static_cast<uint16_t>(thousandths + (clock[i] - u'0') * place);
+        }
+        clock = clock.substr(0, fraction);
+    }
+
+    View date[3], hms[3];
+    int year, month, day, hour, minute, second;
+    if (!SplitThree(parts[0], Char('-'), date) || !SplitThree(clock, Char(':'), hms) ||
+        !ReadDigits(date[0], &year) || !ReadDigits(date[1], &month) || !ReadDigits(date[2], &day) ||
+        !ReadDigits(hms[0], &hour) || !ReadDigits(hms[1], &minute) ||
+        !ReadDigits(hms[2], &second)) {
+        return 0;
+    }
+    const int64_t seconds = CalendarSeconds(year, month, day, hour, minute, second, offset);
+    if (milliseconds) *milliseconds = seconds != 0 ? thousandths : 0;
+    return seconds;
+}
+
+}  // namespace
+
+int64_t GpxReader_ParseTime(const char16_t* text) {
+    return text ? ParseTimeOf(std::u16string_view(text)) : 0;
+}
+
+int64_t GpxReader_ParseTime(std::string_view text, uint16_t* milliseconds) {
+    return ParseTimeOf(text, milliseconds);
+}
+
+bool GpxPointSink::Accepts(const LogPoint_S&) const {
+    return true;
+}
+
+void GpxPointSink::BeginTrack() {}
+
+void GpxPointSink::EndTrack(const char16_t*, int32_t, LogPoint_S::ExtensionPairs&&) {}
+
+void GpxPointSink::TrackCalories(double) {}
+
+bool GpxPointSink::KeepsExtensionPairs() const {
+    return true;
+}
+
+LoggerResult GpxReader_ReadInto(const char16_t* path, GpxPointSink& sink, GpxReadNotes* notes) {
+    if (notes) *notes = {};
+    GpxStreamReader reader(sink);
+    const XmlLogRead read = XmlLogFile_Parse(path, reader, nullptr);
+    if (read == XmlLogRead::kNotOpened || reader.Stopped()) return kLoggerFileFailed;
+    if (read != XmlLogRead::kWhole) {
+        // A file that was not read, or whose root cannot be read, gives nothing, as if none of
+        // it had been read; whatever else ends the document early keeps what came before.
+        if (read == XmlLogRead::kFailed || !reader.SawGpxRoot()) return kLoggerFileFailed;
+        const int line = std::max(1, reader.GetCurrentLineNumber());
+        const std::u16string error = reader.GetErrorString();
+        reader.CloseCutDocument();
+        // The points waiting for their neighbours may have gone to a sink that stops.
+        if (reader.Stopped()) return kLoggerFileFailed;
+        const bool cut = read == XmlLogRead::kCutShort;
+        if (notes) (cut ? notes->endedEarlyAtLine : notes->damagedAtLine) = line;
+        PrjTrace((u"GPX file " + std::u16string(path) +
+                  (cut ? u" ends early, at line " + DecimalText(line)
+                       : u" is damaged at line " + DecimalText(line) +
+                             u", where it is no well-formed XML (" + error + u")") +
+                  u": " + reader.KeptBeforeText() + u".\n")
+                     .c_str());
+    }
+    // Each once for the file, not once a point: a track of bad values would bury the trace.
+    const auto say = [path](int32_t count, std::u16string_view one, std::u16string_view many) {
+        PrjTrace(
+            (u"GPX file " + std::u16string(path) + u": " + CountedText(count, one, many)).c_str());
+    };
+    if (const int32_t count = reader.SkippedPoints()) {
+        if (notes) notes->skippedPoints = count;
+        say(count, u" point without a position on the globe was left out.\n",
+            u" points without a position on the globe were left out.\n");
+    }
+    if (const int32_t count = reader.ImpossibleValues()) {
+        if (notes) notes->impossibleSensorValues = count;
+        say(count,
+            u" heart rate, cadence, temperature or power that no body or sensor gives was left "
+            u"out.\n",
+            u" heart rates, cadences, temperatures or powers that no body or sensor gives were "
+            u"left out.\n");
+    }
+    if (const int32_t count = reader.CutTexts()) {
+        if (notes) notes->cutTexts = count;
+        const std::u16string limit = DecimalText(kGpxKeptTextLength);
+        say(count, u" text longer than " + limit + u" characters was cut there.\n",
+            u" texts longer than " + limit + u" characters were cut there.\n");
+    }
+    return reader.SawGpxRoot() ? kLoggerDone : kLoggerNoData;
+}
+
+LoggerResult GpxReader_Read(const char16_t* path, LogPointBuf_C& points, GpxReadNotes* notes) {
+    LogPointBufferSink sink(points);
+    const LoggerResult result = GpxReader_ReadInto(path, sink, notes);
+    // A file that is not read to its end gives nothing, as if none of it had been read.
+    if (result == kLoggerFileFailed) sink.TakeBack();
+    return result;
+}

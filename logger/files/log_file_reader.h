@@ -1,0 +1,113 @@
+// The logger's room files/: the files that loggers, sport devices and other programs write, read
+// and written here: the readers of GPX, FIT and TCX logs (this header chooses among them) and
+// what they share (the XML reading, the numbers in texts, the order of track points and the speeds
+// they lack), the FIT and TCX writers of activities and courses with the descriptions they take,
+// the sessions and laps of sport files, and the logs found on drives. A format knows points/ and
+// the store, never the device link (link/) nor the import into projects (import/): a reader
+// serves the import, the file listings and the planner alike.
+//
+// The files the tracker reads as logs, whatever their kind: GPX files, and the FIT and TCX files
+// of sport devices and training sites. Each kind has its reader, which hands its points to a
+// GpxPointSink (gpx_log_reader.h) as the GPX reader does, so that the import, the file listings and
+// the planner take every kind alike. A file is of the kind its first bytes show (a FIT header),
+// else of the kind its extension names (without case), else GPX.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "logger/files/gpx_log_reader.h"
+#include "logger/points/log_point.h"
+#include "logger/points/logger_result.h"
+#include "store/objects/device_thresholds.h"
+#include "store/objects/lap_values.h"
+
+enum class LogFileKind { kGpx, kFit, kTcx };
+
+// What a read met besides its points, for every kind.
+struct LogFileNotes {
+    LogFileKind kind = LogFileKind::kGpx;
+    // A GPX file's own notes: where it ends early, the points it left out.
+    GpxReadNotes gpx;
+    // What the reader of another kind says of the file, a line each, each naming the file: what
+    // was wrong with it, what was left out, why it was not read.
+    std::vector<std::u16string> messages;
+    // When the file's activity began (seconds since 1970 UTC), where its reader knows: the time
+    // of its first track point, else what the file says of itself (a FIT file's creation time, a
+    // TCX file's first timed Trackpoint without a position); and the distance the file gives as
+    // its own (metres). 0 and -1 for none.
+    int64_t firstTime = 0;
+    double distance = -1;
+    // Whether the reader read the file (its result was kLoggerDone), whatever the file held.
+    bool read = false;
+    // The FIT file's type (FitDevice::fileType: 4 activity, 6 course, 2 settings...); -1 for
+    // another kind and for none.
+    int32_t fitFileType = -1;
+    // Whether the file holds a course, a plan to follow rather than an activity done: a FIT
+    // file of the course type, a TCX file whose first item is a "Course".
+    bool course = false;
+    // Records kept as track points without a position (an indoor ride, a pool swim, a fix
+    // lost): what a route, which runs through places, leaves out.
+    int32_t withoutPosition = 0;
+    // The sessions, laps and pool lengths a FIT or TCX file gives, with the device's figures
+    // of each, in file order (LogLaps_Keep keeps them with the tracks made of the file).
+    std::vector<wivLapValues> laps;
+    // The athlete's thresholds the device counted its zones against (a FIT file's).
+    wivDeviceThresholds thresholds;
+    // The reader kept what it read though the file's CRC does not match its bytes (FIT).
+    bool crcMismatch = false;
+    // The reader found the file damaged, whatever it kept of it (FitReadNotes::damaged: a
+    // damaged message, records of values no device records, a track no activity makes).
+    bool damaged = false;
+    // Where a file cut short ends, as its reader counts: at a byte (FIT) or a line (GPX, TCX);
+    // 0 for a whole file. And the line from which a GPX or TCX document is no well-formed XML
+    // (what it completed before was kept); 0 for none.
+    int64_t endedEarlyAtByte = 0;
+    int endedEarlyAtLine = 0;
+    int damagedAtLine = 0;
+};
+
+// The kind of the file at path (its first bytes, else its name).
+LogFileKind LogFile_KindOf(const char16_t* path);
+
+// The name patterns of the files the listings offer ("*.gpx", "*.fit", "*.tcx"), one a kind.
+const std::vector<std::u16string>& LogFile_Masks();
+// Whether the name matches one of them.
+bool LogFile_IsListed(std::u16string_view name);
+
+// Reads the file into the sink with the reader of its kind; the result as that reader gives it
+// (GpxReader_ReadInto, FitReader_ReadInto, TcxReader_ReadInto).
+LoggerResult LogFile_ReadInto(const char16_t* path, GpxPointSink& sink,
+                              LogFileNotes* notes = nullptr);
+// Appends the file's points to the buffer with the reader of its kind (GpxReader_Read,
+// FitReader_Read, TcxReader_Read): a file that fails leaves the buffer as it was.
+LoggerResult LogFile_Read(const char16_t* path, LogPointBuf_C& points,
+                          LogFileNotes* notes = nullptr);
+
+// What the listings show of a log file before it is read whole. The file is read only as far as
+// its first track point that has a time (a FIT file's messages before it, a GPX or TCX
+// document's elements before it), or whole when it has none.
+struct LogFileHead {
+    LogFileKind kind = LogFileKind::kGpx;
+    // When the file's activity began (seconds since 1970 UTC): what its reader knows of it
+    // (LogFileNotes::firstTime), else the time of its first track point, else of its first
+    // waypoint; 0 where the file tells none.
+    int64_t time = 0;
+    // The time of its first track point that has one: where the first track an import makes of
+    // the file starts; 0 for none.
+    int64_t trackStart = 0;
+    // A course (LogFileNotes::course).
+    bool course = false;
+    // A FIT file's type (LogFileNotes::fitFileType).
+    int32_t fitFileType = -1;
+};
+// Once stop, when given, is set the reading ends at the next point (what it gives then is of no
+// use); so it does in LogFile_OwnDistance.
+LogFileHead LogFile_Head(const char16_t* path, const std::atomic<bool>* stop = nullptr);
+
+// The distance a FIT file gives as its own (its sessions', else its records' last), in metres;
+// -1 for a file of another kind, for none, and for a file that cannot be read.
+double LogFile_OwnDistance(const char16_t* path, const std::atomic<bool>* stop = nullptr);
