@@ -299,11 +299,16 @@ TEST_F(MapTiles, OnlineTilesDrawFromTheCacheWithoutTheNetwork) {
     ASSERT_FALSE(server->TileRequests().isEmpty());
     for (const QString& agent : server->UserAgents()) EXPECT_EQ(agent, ProgramUserAgent());
     EXPECT_TRUE(Near(ColourAt(TileMiddle(4, 8, 5)), FakeTileServer::TileColour(4, 8, 5)));
-    const int fetched = server->TileRequests().size();
-    // Fresh: the next page asks the server for nothing.
+    // The tiles of the view (those of the page's first view may have been dropped on the way,
+    // and are rightly asked for again by the next page).
+    const QRegularExpression ofTheView("^/4/");
+    const QStringList fetched = server->TileRequests().filter(ofTheView);
+    ASSERT_GE(fetched.size(), 4);
+    // Fresh: the next page asks the server for none of them.
     ShowPageAfresh();
     View(TileMiddle(4, 8, 5), 4);
-    EXPECT_EQ(server->TileRequests().size(), fetched);
+    EXPECT_EQ(server->TileRequests().filter(ofTheView), fetched)
+        << server->TileRequests().join(' ').toStdString();
     EXPECT_TRUE(Near(ColourAt(TileMiddle(4, 8, 5)), FakeTileServer::TileColour(4, 8, 5)));
 
     // Stale tiles with the server gone are drawn still.
