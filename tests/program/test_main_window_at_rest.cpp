@@ -23,6 +23,9 @@
 #include "tests/program/in_process_tracker.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/test_files.h"
+#include "tests/webmap_ui/browser_test_util.h"
+#include "webmap/ui/google_map_pane.h"
+#include "webmap/ui/google_map_view.h"
 
 namespace {
 
@@ -183,6 +186,18 @@ TEST_F(MainWindowAtRestTest, AnIdleWindowDoesNothing) {
     Frame().resize(1000, 700);
     Frame().show();
     ASSERT_TRUE(testsupport::WaitFor([this] { return Frame().isVisible(); }, 10000));
+    // The web map's page loaded and its map made: on a busy machine the engine can be silent
+    // for a while between the start of a page and its first frame, which is no rest.
+    auto* pane = dynamic_cast<CGoogleMapPane*>(Frame().Pane(FramePaneKind::kWebMap));
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(testsupport::WaitFor(
+        [pane] {
+            return pane->View()->GetCurrentUrl().contains(QLatin1String("GMapV3TmpFile")) &&
+                   browsertest::Eval(*pane->View()->GetBrowser(),
+                                     QStringLiteral("!!(window.gvoMapView && gvoMapView.map())"))
+                       .toBool();
+        },
+        browsertest::kWaitMs));
     Happenings happenings(Frame());
     // Its start-up done and its web map drawn: half a second without anything happening.
     QElapsedTimer waited;

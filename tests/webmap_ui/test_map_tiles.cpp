@@ -163,6 +163,12 @@ class MapTiles : public ::testing::Test {
         return shot.pixel(int(point[0].toDouble() * ratio), int(point[1].toDouble() * ratio));
     }
 
+    // Whether the page draws the colour at the position by the time the engine's frames come,
+    // which on a busy machine can be a while after the tiles came.
+    bool Drawn(QPointF at, QRgb colour) {
+        return WaitFor([&] { return Near(ColourAt(at), colour); }, kWaitMs);
+    }
+
     QStringList ChooserNames() { return browsertest::LayerNames(*pane->GetBrowser()); }
     bool Choose(const QString& name) { return browsertest::ChooseLayer(*pane->GetBrowser(), name); }
 
@@ -217,7 +223,7 @@ TEST_F(MapTiles, LocalSetsDrawEachTileAtItsPlace) {
         View(TileMiddle(set.z, set.x0 + 1, set.y0 + 1), set.z);
         for (int x = set.x0; x <= set.x0 + 1; ++x) {
             for (int y = set.y0; y <= set.y0 + 1; ++y) {
-                EXPECT_TRUE(Near(ColourAt(TileMiddle(set.z, x, y)), TileColour(set.z, x, y)))
+                EXPECT_TRUE(Drawn(TileMiddle(set.z, x, y), TileColour(set.z, x, y)))
                     << x << "/" << y << ": " << std::hex << ColourAt(TileMiddle(set.z, x, y));
             }
         }
@@ -228,7 +234,7 @@ TEST_F(MapTiles, LocalSetsDrawEachTileAtItsPlace) {
 
     // Two levels closer than the set goes, its tiles are scaled.
     View(TileMiddle(6, 41, 23), 8);
-    EXPECT_TRUE(Near(ColourAt(TileMiddle(6, 41, 23)), TileColour(6, 41, 23)));
+    EXPECT_TRUE(Drawn(TileMiddle(6, 41, 23), TileColour(6, 41, 23)));
     for (const QString& zoom : TileZooms()) EXPECT_EQ(zoom, "6");
     // Far from the set, and too far out, the map says it has no tiles there.
     View(QPointF(-33.9, 18.4), 6);
@@ -243,7 +249,7 @@ TEST_F(MapTiles, LocalSetsDrawEachTileAtItsPlace) {
     EXPECT_EQ(Js(QStringLiteral("gvoMapView.mapTypeName()")).toString(),
               QString::fromStdString(MapTileSets::IdOf(U16(tmp.File("Lakes")))));
     View(TileMiddle(6, 40, 23), 6);
-    EXPECT_TRUE(Near(ColourAt(TileMiddle(6, 40, 23)), TileColour(6, 40, 23)));
+    EXPECT_TRUE(Drawn(TileMiddle(6, 40, 23), TileColour(6, 40, 23)));
     EXPECT_TRUE(traced.isEmpty()) << traced.join(' ').toStdString();
 }
 
@@ -278,7 +284,7 @@ TEST_F(MapTiles, HostileSetsLeaveTheMapGoing) {
     EXPECT_EQ(Js(QStringLiteral("gvoMapView.mapTypeName()")).toString(),
               QString::fromStdString(MapTileSets::IdOf(U16(tmp.File("hostile.mbtiles")))));
     View(QPointF(0, 0), 2);
-    EXPECT_TRUE(Near(ColourAt(TileMiddle(2, 1, 1)), TileColour(2, 1, 1)));
+    EXPECT_TRUE(Drawn(TileMiddle(2, 1, 1), TileColour(2, 1, 1)));
     ASSERT_TRUE(WaitFor([&] { return traced.filter("Tile skipped").size() >= 2; }, kWaitMs));
     EXPECT_EQ(traced.filter("tile 2/1/2 is larger").size(), 1) << traced.join(' ').toStdString();
     EXPECT_EQ(traced.filter("tile 2/2/1 is no PNG").size(), 1) << traced.join(' ').toStdString();
@@ -286,7 +292,7 @@ TEST_F(MapTiles, HostileSetsLeaveTheMapGoing) {
     EXPECT_NE(Js(QStringLiteral("document.title")).toString(), "ran");
     // The map goes on: a move draws again.
     View(TileMiddle(2, 1, 1), 3);
-    EXPECT_TRUE(Near(ColourAt(TileMiddle(2, 1, 1)), TileColour(2, 1, 1)));
+    EXPECT_TRUE(Drawn(TileMiddle(2, 1, 1), TileColour(2, 1, 1)));
 }
 
 // Tiles seen once are drawn again without the network: from the cache while fresh, and stale
@@ -298,7 +304,7 @@ TEST_F(MapTiles, OnlineTilesDrawFromTheCacheWithoutTheNetwork) {
     View(TileMiddle(4, 8, 5), 4);
     ASSERT_FALSE(server->TileRequests().isEmpty());
     for (const QString& agent : server->UserAgents()) EXPECT_EQ(agent, ProgramUserAgent());
-    EXPECT_TRUE(Near(ColourAt(TileMiddle(4, 8, 5)), FakeTileServer::TileColour(4, 8, 5)));
+    EXPECT_TRUE(Drawn(TileMiddle(4, 8, 5), FakeTileServer::TileColour(4, 8, 5)));
     // The tiles of the view (those of the page's first view may have been dropped on the way,
     // and are rightly asked for again by the next page).
     const QRegularExpression ofTheView("^/4/");
@@ -309,18 +315,18 @@ TEST_F(MapTiles, OnlineTilesDrawFromTheCacheWithoutTheNetwork) {
     View(TileMiddle(4, 8, 5), 4);
     EXPECT_EQ(server->TileRequests().filter(ofTheView), fetched)
         << server->TileRequests().join(' ').toStdString();
-    EXPECT_TRUE(Near(ColourAt(TileMiddle(4, 8, 5)), FakeTileServer::TileColour(4, 8, 5)));
+    EXPECT_TRUE(Drawn(TileMiddle(4, 8, 5), FakeTileServer::TileColour(4, 8, 5)));
 
     // Stale tiles with the server gone are drawn still.
     server->SetCacheHeaders("Cache-Control: max-age=0\r\n");
     View(TileMiddle(6, 33, 22), 6);
-    EXPECT_TRUE(Near(ColourAt(TileMiddle(6, 33, 22)), FakeTileServer::TileColour(6, 33, 22)));
+    EXPECT_TRUE(Drawn(TileMiddle(6, 33, 22), FakeTileServer::TileColour(6, 33, 22)));
     server->Stop();
     ShowPageAfresh();
     View(TileMiddle(6, 33, 22), 6);
-    EXPECT_TRUE(Near(ColourAt(TileMiddle(6, 33, 22)), FakeTileServer::TileColour(6, 33, 22)));
+    EXPECT_TRUE(Drawn(TileMiddle(6, 33, 22), FakeTileServer::TileColour(6, 33, 22)));
     View(TileMiddle(4, 8, 5), 4);
-    EXPECT_TRUE(Near(ColourAt(TileMiddle(4, 8, 5)), FakeTileServer::TileColour(4, 8, 5)));
+    EXPECT_TRUE(Drawn(TileMiddle(4, 8, 5), FakeTileServer::TileColour(4, 8, 5)));
 }
 
 // A tile past its time is asked for with its ETag: the server's 304 costs no picture, and the
@@ -340,7 +346,7 @@ TEST_F(MapTiles, AnExpiredTileIsValidatedNotFetchedWhole) {
     EXPECT_EQ(server.Pictures().filter(QRegularExpression("^/5/")), pictures);
     for (const QString& tile : pictures)
         EXPECT_TRUE(server.NotModified().contains(tile)) << tile.toStdString();
-    EXPECT_TRUE(Near(ColourAt(TileMiddle(5, 17, 11)), FakeTileServer::TileColour(5, 17, 11)));
+    EXPECT_TRUE(Drawn(TileMiddle(5, 17, 11), FakeTileServer::TileColour(5, 17, 11)));
 }
 
 // The Maps page through its widgets: a set added there comes on the map's chooser at OK, a bad
