@@ -45,12 +45,7 @@ class AreaMapWebMapTest : public InProcessTrackerTest {
         Frame().activateWindow();
         ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &Frame(); }, kWaitMs));
         pane->WriteMapPage();
-        ASSERT_TRUE(WaitFor(
-            [&] {
-                return view->GetCurrentUrl().contains(QLatin1String("GMapV3TmpFile")) &&
-                       Js(QStringLiteral("!!(window.gvoMapView && gvoMapView.map())")).toBool();
-            },
-            kWaitMs));
+        ASSERT_TRUE(WaitFor([&] { return browsertest::MapPageMade(*view); }, kWaitMs));
         map = dynamic_cast<CMainAreaMapWnd*>(Doc().MapPages().GetActiveMapWnd());
         ASSERT_NE(map, nullptr);
     }

@@ -51,9 +51,7 @@ class DestinationsOnTheMapTest : public InProcessTrackerTest {
         pane->WriteMapPage();
         ASSERT_TRUE(WaitFor(
             [&] {
-                return view->GetCurrentUrl() != before &&
-                       view->GetCurrentUrl().contains(QLatin1String("GMapV3TmpFile")) &&
-                       Js(QStringLiteral("!!(window.gvoMapView && gvoMapView.map())")).toBool();
+                return view->GetCurrentUrl() != before && browsertest::MapPageMade(*view);
             },
             kWaitMs));
     }

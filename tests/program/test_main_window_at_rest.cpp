@@ -190,14 +190,8 @@ TEST_F(MainWindowAtRestTest, AnIdleWindowDoesNothing) {
     // for a while between the start of a page and its first frame, which is no rest.
     auto* pane = dynamic_cast<CGoogleMapPane*>(Frame().Pane(FramePaneKind::kWebMap));
     ASSERT_NE(pane, nullptr);
-    ASSERT_TRUE(testsupport::WaitFor(
-        [pane] {
-            return pane->View()->GetCurrentUrl().contains(QLatin1String("GMapV3TmpFile")) &&
-                   browsertest::Eval(*pane->View()->GetBrowser(),
-                                     QStringLiteral("!!(window.gvoMapView && gvoMapView.map())"))
-                       .toBool();
-        },
-        browsertest::kWaitMs));
+    ASSERT_TRUE(testsupport::WaitFor([pane] { return browsertest::MapPageMade(*pane->View()); },
+                                     browsertest::kWaitMs));
     Happenings happenings(Frame());
     // Its start-up done and its web map drawn: half a second without anything happening.
     QElapsedTimer waited;

@@ -65,12 +65,7 @@ TEST_F(SpeedAltitudeInTrackerTest, AClickOnTheChartMovesTheWebMapsPositionMark) 
     wivLine_C* line = apptest::AddTrack(db, u"Ridge", 8.5);
     CEventTrigger::Instance().Fire(kAnonymousSender, EvtLogChange{});
     map->WriteMapPage();
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            return view->GetCurrentUrl().contains(QLatin1String("GMapV3TmpFile")) &&
-                   Js(QStringLiteral("!!(window.gvoMapView && gvoMapView.map())")).toBool();
-        },
-        kWaitMs));
+    ASSERT_TRUE(WaitFor([&] { return browsertest::MapPageMade(*view); }, kWaitMs));
 
     Frame().SelectPanelTab(kPanelSpeedAltitude);
     auto* pane = dynamic_cast<CSpeedAltitudeViewDlg*>(Frame().Pane(FramePaneKind::kSpeedAltitude));

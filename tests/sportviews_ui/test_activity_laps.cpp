@@ -351,7 +351,9 @@ TEST_F(LapsTabTest, TheLapsOfRealDevicesFiles) {
                 EXPECT_EQ(table->topLevelItem(0)->text(kLapColStroke), "Freestyle");
                 EXPECT_EQ(table->topLevelItem(0)->childCount(), 10);
             }
-            if (i == 0) EXPECT_EQ(!table->isColumnHidden(kLapColAvgPower), c.power);
+            if (i == 0) {
+                EXPECT_EQ(!table->isColumnHidden(kLapColAvgPower), c.power);
+            }
         }
     }
     // The triathlon's run, shown last, agrees with its device on the timer time; the road

@@ -13,6 +13,7 @@
 
 #include "tests/support/qt_app.h"
 #include "tests/support/test_files.h"
+#include "webmap/ui/google_map_view.h"
 #include "webmap/ui/web_browser.h"
 
 namespace browsertest {
@@ -40,6 +41,14 @@ inline QVariant Eval(QWebEnginePage& page, const QString& script,
 inline QVariant Eval(CWebBrowser2& browser, const QString& script,
                      quint32 world = QWebEngineScript::MainWorld, int waitMs = kWaitMs) {
     return Eval(*browser.GetDocument(), script, world, waitMs);
+}
+
+// Whether the map pane's own page (the one it writes, not a page shown before it) has loaded and
+// made its map.
+inline bool MapPageMade(CGoogleMapView& view) {
+    return view.GetCurrentUrl().contains(QLatin1String("GMapV3TmpFile")) &&
+           Eval(*view.GetBrowser(), QStringLiteral("!!(window.gvoMapView && gvoMapView.map())"))
+               .toBool();
 }
 
 // The names a map page's layer chooser offers, in order.

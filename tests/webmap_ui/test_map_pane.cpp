@@ -225,12 +225,7 @@ class MapPane : public ::testing::Test {
 
     // The map pane's page has loaded and drawn its map.
     bool WaitForMap() {
-        return WaitFor(
-            [&] {
-                return pane->GetCurrentUrl().contains(QLatin1String("GMapV3TmpFile")) &&
-                       Js(QStringLiteral("!!(window.gvoMapView && gvoMapView.map())")).toBool();
-            },
-            kWaitMs);
+        return WaitFor([&] { return browsertest::MapPageMade(*pane); }, kWaitMs);
     }
 
     // The page on display has drawn what it was given after `commands` was last cleared.
