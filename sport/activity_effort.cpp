@@ -86,8 +86,64 @@ void ThresholdsOfList(const std::vector<double>& t, EffortThresholds& thresholds
 
 }  // namespace
 
+namespace {
+
+// The readings of a point as a sample holds them, its time and pause not yet set.
+EffortSample ReadingsOf(const TrackSample& point, const TrackProfilePoint* profile, size_t i) {
+    EffortSample s;
+    s.time = point.time;
+    if (wivWayPoint_GetReading(point.waypoint, kSensorBPM, &s.heartRate))
+        s.readings |= kReadHeartRate;
+    if (wivWayPoint_GetReading(point.waypoint, kSensorRPM, &s.cadence)) s.readings |= kReadCadence;
+    if (wivWayPoint_GetReading(point.waypoint, kSensorPower, &s.power)) s.readings |= kReadPower;
+    if (std::isfinite(point.speed)) {
+        s.speed = point.speed;
+        s.readings |= kReadSpeed;
+    }
+    if (profile && std::isfinite(profile[i].distance)) {
+        s.distance = profile[i].distance * 1000;
+        s.readings |= kReadDistance;
+    }
+    return s;
+}
+
+std::vector<EffortSample> OnTimer(const std::vector<TrackSample>& points,
+                                  const TrackProfilePoint* profile, const TrackTimer& timer) {
+    std::vector<EffortSample> samples;
+    samples.reserve(points.size() + 2);
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (points[i].hasLog) samples.push_back(ReadingsOf(points[i], profile, i));
+    }
+    std::stable_sort(samples.begin(), samples.end(),
+                     [](const EffortSample& a, const EffortSample& b) { return a.time < b.time; });
+    if (samples.empty()) return samples;
+    // The timer's time before the first point and after the last, which no reading fills.
+    if (timer.start < samples.front().time) {
+        EffortSample start;
+        start.time = timer.start;
+        samples.insert(samples.begin(), start);
+    }
+    if (timer.end > samples.back().time) {
+        EffortSample end;
+        end.time = timer.end;
+        end.distance = samples.back().distance;
+        end.readings = samples.back().readings & kReadDistance;
+        samples.push_back(end);
+    }
+    for (size_t i = 1; i < samples.size(); ++i) {
+        int64_t ranBefore = 0;
+        samples[i].paused = timer.PausedIn(samples[i - 1].time, samples[i].time, &ranBefore);
+        samples[i].runBeforePause = ranBefore;
+    }
+    return samples;
+}
+
+}  // namespace
+
 std::vector<EffortSample> EffortSamplesOf(const std::vector<TrackSample>& points,
-                                          const TrackProfilePoint* profile) {
+                                          const TrackProfilePoint* profile,
+                                          const TrackTimer* timer) {
+    if (timer) return OnTimer(points, profile, *timer);
     std::vector<EffortSample> samples;
     samples.reserve(points.size());
     // A pause that ends at a point without a time ends at the next timed one.
@@ -98,26 +154,11 @@ std::vector<EffortSample> EffortSamplesOf(const std::vector<TrackSample>& points
             pauseEnded = pauseEnded || point.endsPause;
             continue;
         }
-        EffortSample s;
-        s.time = point.time;
+        EffortSample s = ReadingsOf(point, profile, i);
         const int64_t dt = samples.empty() ? 0 : point.time - samples.back().time;
         s.paused = pauseEnded ? std::max<int64_t>(dt, 0) : TrackPausedIn(point, dt);
         s.runBeforePause = pauseEnded ? 0 : point.runBeforePause;
         pauseEnded = false;
-        if (wivWayPoint_GetReading(point.waypoint, kSensorBPM, &s.heartRate))
-            s.readings |= kReadHeartRate;
-        if (wivWayPoint_GetReading(point.waypoint, kSensorRPM, &s.cadence))
-            s.readings |= kReadCadence;
-        if (wivWayPoint_GetReading(point.waypoint, kSensorPower, &s.power))
-            s.readings |= kReadPower;
-        if (std::isfinite(point.speed)) {
-            s.speed = point.speed;
-            s.readings |= kReadSpeed;
-        }
-        if (profile && std::isfinite(profile[i].distance)) {
-            s.distance = profile[i].distance * 1000;
-            s.readings |= kReadDistance;
-        }
         samples.push_back(s);
     }
     return samples;

@@ -18,6 +18,7 @@
 #include "sport/activity_grid.h"
 #include "sport/athlete_thresholds.h"
 #include "sport/best_efforts.h"
+#include "store/values/track_figures.h"
 #include "store/values/track_profile.h"
 
 class SportFields;
@@ -26,8 +27,13 @@ class SportFields;
 // profile (BuildTrackProfile of those points, null for none): the point's readings of heart rate,
 // cadence and power, its logged speed, the pause of its step (TrackPausedIn). A point without a
 // logged time is left out: it has no place on the timer.
+// With the track's timer (TrackTimerOf), the samples lie on it: in the order of their times (a
+// stretch recorded twice, after the device's clock was set back, counts once), each step's pause
+// the timer's, and where the timer ran before the first point or after the last, a sample
+// without readings at its start and at its end, so that the samples' timer time is the timer's.
 std::vector<EffortSample> EffortSamplesOf(const std::vector<TrackSample>& points,
-                                          const TrackProfilePoint* profile);
+                                          const TrackProfilePoint* profile,
+                                          const TrackTimer* timer = nullptr);
 
 // One point of a kept power curve.
 struct CurvePoint {

@@ -200,6 +200,8 @@ SportLapList SportLapListOf(CSportTrack& activity, double splitKm) {
     list.linked = !points.empty();
     list.splits = laps.empty();
     const SportAverageRules rules = SportAverageRulesOf(points, all);
+    const TrackTimer timer = line ? TrackTimerOf(line, points) : TrackTimer();
+    const SportPoolLengths pool = SportPoolLengthsOf(all);
     // Where the search for a stretch's points begins: the first point of the one before, while
     // the stretches follow each other over points whose times rise.
     const bool rising = LoggedTimesRise(points);
@@ -213,8 +215,8 @@ SportLapList SportLapListOf(CSportTrack& activity, double splitKm) {
         if (stretch.lap >= 0) entry.device = SportLapDeviceValues(laps[size_t(stretch.lap)]);
         if (list.linked && stretch.start != 0) {
             if (!rising || stretch.start < lastStart) from = 0;
-            entry.ours = SportLapOurValues(
-                ComputeLapFigures(points, profile, stretch.start, stretch.end, rules, from));
+            entry.ours = SportLapOurValues(ComputeLapFigures(
+                points, profile, stretch.start, stretch.end, rules, from, &timer, &pool));
             if (rising) from = SportSampleAt(points, stretch.start, from);
             lastStart = stretch.start;
         }

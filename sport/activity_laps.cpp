@@ -34,7 +34,8 @@ double ValueAt(const std::vector<TrackSample>& points, const TrackProfilePoint* 
 
 SportLapFigures ComputeLapFigures(const std::vector<TrackSample>& points,
                                   const TrackProfilePoint* profile, uint64_t start, uint64_t end,
-                                  const SportAverageRules& rules, size_t from) {
+                                  const SportAverageRules& rules, size_t from,
+                                  const TrackTimer* timer, const SportPoolLengths* pool) {
     SportLapFigures f;
     if (!profile || points.empty() || end < start) return f;
     f.elapsed = static_cast<int64_t>(end - start);
@@ -70,7 +71,8 @@ SportLapFigures ComputeLapFigures(const std::vector<TrackSample>& points,
         previous = time;
         if (time >= end) break;
     }
-    f.timer = f.elapsed - paused;
+    f.timer = timer ? timer->RanIn(static_cast<int64_t>(start), static_cast<int64_t>(end))
+                    : f.elapsed - paused;
     for (size_t i = first; i < last; ++i) {
         if (!points[i].hasLog) continue;
         ++f.points;
@@ -82,8 +84,28 @@ SportLapFigures ComputeLapFigures(const std::vector<TrackSample>& points,
                              ValueAt(points, profile, start, first, distance));
     f.ascent = SportFinite(ValueAt(points, profile, end, first, ascent) -
                            ValueAt(points, profile, start, first, ascent));
+    f.sensors = ComputeSensorFigures(points, first, last, rules);
+    if (pool && pool->Any()) {
+        const auto begins = std::lower_bound(pool->swum.begin(), pool->swum.end(), start);
+        const auto ends = std::lower_bound(begins, pool->swum.end(), end);
+        f.distance = static_cast<double>(ends - begins) * pool->poolMetres / 1000;
+        const size_t after = SportSampleAt(points, start + 1, from);
+        f.sensors =
+            ComputeSensorFigures(points, after, SportSampleAt(points, end + 1, after), rules);
+    }
     const double hours = static_cast<double>(f.timer) / kTicksPerHour;
     f.averageSpeed = hours > 0 ? f.distance / hours : 0;
-    f.sensors = ComputeSensorFigures(points, first, last, rules);
     return f;
+}
+
+SportPoolLengths SportPoolLengthsOf(const std::vector<wivLapValues>& stretches) {
+    SportPoolLengths pool;
+    for (const wivLapValues& s : stretches) {
+        if (s.type == kLapLength && s.start != 0)
+            pool.swum.push_back(s.start + (std::max(s.end, s.start) - s.start) / 2);
+        if (s.type == kLapSession && pool.poolMetres <= 0 && s.distance > 0 && s.lengths > 0)
+            pool.poolMetres = s.distance / s.lengths;
+    }
+    std::sort(pool.swum.begin(), pool.swum.end());
+    return pool;
 }

@@ -8,6 +8,7 @@
 
 #include "sport/activity_statistics.h"
 #include "store/objects/lap_values.h"
+#include "store/values/track_figures.h"
 #include "store/values/track_profile.h"
 
 struct SportLapFigures {
@@ -29,11 +30,30 @@ struct SportLapFigures {
     SportSensorFigures sensors;
 };
 
+// The lengths of a pool swim: the length of its pool (metres) and the middles of the lengths swum
+// (file times, in order): a lap's lengths are those whose middle lies in it, whatever a second
+// its start and end lie off theirs.
+struct SportPoolLengths {
+    double poolMetres = 0;
+    std::vector<uint64_t> swum;
+    bool Any() const { return poolMetres > 0 && !swum.empty(); }
+};
+// Of an activity's stretches (line_laps.h): its pool, the distance of the first session that
+// gives its distance and the lengths swum in it over their count, and its lengths swum
+// (kLapLength); none where it has no lengths.
+SportPoolLengths SportPoolLengthsOf(const std::vector<wivLapValues>& stretches);
+
 // Of the points (ListTrackSamples) and their profile (BuildTrackProfile of them), from start to
 // end (file times), the averages counted by the rules (SportAverageRulesOf). The search for the
 // stretch's points begins at the point from, which must not lie after the first logged point at
 // or after start: a caller that walks many stretches by their starts over points whose logged
 // times rise passes the first point of the stretch before, and the walk costs the points once.
+// With the track's timer (TrackTimerOf), the timer time is the timer's within the stretch. Of a
+// pool swim (pool: its lengths), the distance is the stretch's own lengths', those swum whose
+// middle lies in it, a pool's length each, and its readings are those of the records in (start,
+// end]: a pool swim's record ends the length it stands for.
 SportLapFigures ComputeLapFigures(const std::vector<TrackSample>& points,
                                   const TrackProfilePoint* profile, uint64_t start, uint64_t end,
-                                  const SportAverageRules& rules, size_t from = 0);
+                                  const SportAverageRules& rules, size_t from = 0,
+                                  const TrackTimer* timer = nullptr,
+                                  const SportPoolLengths* pool = nullptr);

@@ -265,22 +265,9 @@ SportAverageRules SportAverageRulesOf(const std::vector<TrackSample>& points,
     return rules;
 }
 
-uint64_t SportTimerStart(const std::vector<TrackSample>& points,
-                         const std::vector<wivLapValues>& stretches, uint64_t start) {
-    const size_t first = SportSampleAt(points, 0);
-    if (first == points.size()) return start;
-    const uint64_t firstTime = static_cast<uint64_t>(points[first].time);
-    uint64_t timed = start;
-    for (const wivLapValues& s : stretches) {
-        if (s.type == kLapSession && s.start != 0 && s.start < firstTime && firstTime <= s.end)
-            timed = std::min(timed, s.start);
-    }
-    return timed;
-}
-
 SportActivityStatistics ComputeActivityStatistics(const std::vector<TrackSample>& points,
                                                   const TrackProfilePoint* profile, double length,
-                                                  uint64_t start, uint64_t end,
+                                                  const TrackTimer& timer,
                                                   const SportAverageRules& rules) {
     SportActivityStatistics st;
     const size_t n = points.size();
@@ -295,8 +282,17 @@ SportActivityStatistics ComputeActivityStatistics(const std::vector<TrackSample>
     st.averagePower = sensors.averagePower;
     st.maxPower = sensors.maxPower;
     st.totalDistance = length;
-    st.totalTime = start > end ? kFallbackTotalTime : static_cast<int64_t>(end - start);
-    st.timerTime = TrackTimerTime(st.totalTime, figures.motion.paused);
+    st.totalTime = TrackTimeSpan(timer.start, timer.end);
+    st.timerTime = timer.Total();
+    // A track whose last logged point lies before its first runs backwards: it takes an hour.
+    const size_t first = SportSampleAt(points, 0);
+    size_t last = n;
+    while (last-- > 0 && !points[last].hasLog) {
+    }
+    if (first < n && last < n && points[last].time < points[first].time) {
+        st.totalTime = kFallbackTotalTime;
+        st.timerTime = TrackTimerTime(st.totalTime, figures.motion.paused);
+    }
     AddElevations(points, figures.barometric, st);
     st.maxSpeed = figures.maxSpeed;
     st.totalAscent = SportFinite(profile[n - 1].ascent);

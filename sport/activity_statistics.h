@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "store/objects/lap_values.h"
+#include "store/values/track_figures.h"
 #include "store/values/track_profile.h"
 
 // Kilometres, km/h, metres, metres a minute, per cent and 100 ns units, as the fields hold them.
@@ -90,18 +91,13 @@ size_t SportSampleAt(const std::vector<TrackSample>& points, uint64_t time, size
 SportAverageRules SportAverageRulesOf(const std::vector<TrackSample>& points,
                                       const std::vector<wivLapValues>& stretches);
 
-// When the device's timer started for the track: the start of the session (kLapSession, of the
-// stretches) its first logged point lies in, where that lies before start (the first record of
-// a pool swim ends its first length); else start (file times).
-uint64_t SportTimerStart(const std::vector<TrackSample>& points,
-                         const std::vector<wivLapValues>& stretches, uint64_t start);
-
 // From the track's points (ListTrackSamples), its profile (BuildTrackProfile of those points),
-// its length in km and its start and end (file times; an end before the start makes an hour),
-// the averages counted by the rules. All 0 without points.
+// its length in km and its device's timer (TrackTimerOf: the elapsed time is its span, the timer
+// time what of it no pause takes; a track whose last logged point lies before its first takes an
+// hour), the averages counted by the rules. All 0 without points.
 SportActivityStatistics ComputeActivityStatistics(const std::vector<TrackSample>& points,
                                                   const TrackProfilePoint* profile, double length,
-                                                  uint64_t start, uint64_t end,
+                                                  const TrackTimer& timer,
                                                   const SportAverageRules& rules = {});
 
 // A value of a point that can be summed: the garbage of a broken file (NaN, infinity) counts

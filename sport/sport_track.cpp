@@ -348,17 +348,17 @@ void CSportTrack::ComputeStatistics() {
                                       [](const TrackSample& p) { return p.deviceDistance >= 0; });
     const double length =
         SportFinite(measured ? m_samples[n - 1].distance : wivLine_GetLength(line, true));
+    // One timer for every figure: the device's, as the track's stretches keep it.
+    const TrackTimer timer = TrackTimerOf(line, points);
     // The effort, the power curve above all, needs the samples alone: it is counted on a thread
     // of its own while the statistics are counted here, over the store's points.
-    const std::vector<EffortSample> samples = EffortSamplesOf(points, m_samples.get());
+    const std::vector<EffortSample> samples = EffortSamplesOf(points, m_samples.get(), &timer);
     std::future<ActivityEffort> effort = Apart([&samples, thresholds = GetThresholdsOfDay()] {
         return ComputeActivityEffort(samples.data(), samples.size(), thresholds);
     });
     const std::vector<wivLapValues> stretches = GetLaps();
     const SportAverageRules rules = SportAverageRulesOf(points, stretches);
-    // Timer time, elapsed time and speed count from when the device's timer started.
-    WriteStatistics(ComputeActivityStatistics(
-        points, m_samples.get(), length, SportTimerStart(points, stretches, start), end, rules));
+    WriteStatistics(ComputeActivityStatistics(points, m_samples.get(), length, timer, rules));
     WriteEffort(effort.get());
     // The laps and session totals stay with the activity when its project is closed: the
     // spreadsheet and the report show them without it.
@@ -420,7 +420,8 @@ std::vector<EffortSample> CSportTrack::GetEffortSamples() {
     const std::vector<TrackSample> points = ListTrackSamples(m_line);
     const std::unique_ptr<TrackProfilePoint[]> profile =
         BuildTrackProfile(points.data(), points.size());
-    return EffortSamplesOf(points, profile.get());
+    const TrackTimer timer = TrackTimerOf(m_line, points);
+    return EffortSamplesOf(points, profile.get(), &timer);
 }
 
 std::vector<wivLapValues> CSportTrack::GetLaps(uint8_t type) const {
@@ -441,6 +442,8 @@ std::vector<SportLapFigures> CSportTrack::ComputeLapFigures(uint8_t type) {
     const std::unique_ptr<TrackProfilePoint[]> profile =
         BuildTrackProfile(points.data(), points.size());
     const SportAverageRules rules = SportAverageRulesOf(points, GetLaps());
+    const TrackTimer timer = TrackTimerOf(m_line, points);
+    const SportPoolLengths pool = SportPoolLengthsOf(GetLaps());
     // Laps come in time order: each is looked for from where the one before it began.
     size_t from = 0;
     uint64_t lastStart = 0;
@@ -448,8 +451,8 @@ std::vector<SportLapFigures> CSportTrack::ComputeLapFigures(uint8_t type) {
         if (lap.start < lastStart) from = 0;
         lastStart = lap.start;
         from = SportSampleAt(points, lap.start, from);
-        figures.push_back(
-            ::ComputeLapFigures(points, profile.get(), lap.start, lap.end, rules, from));
+        figures.push_back(::ComputeLapFigures(points, profile.get(), lap.start, lap.end, rules,
+                                              from, &timer, &pool));
     }
     return figures;
 }

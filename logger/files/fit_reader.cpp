@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "logger/files/fit_messages.h"
 #include "logger/files/fit_profile.h"
 #include "logger/files/log_point_buffer_sink.h"
+#include "logger/files/timer_pauses.h"
 #include "logger/files/track_point_order.h"
 #include "store/projects/project_trace.h"
 #include "store/values/geo_pos.h"
@@ -110,6 +112,8 @@ struct FitFilePlan {
     // Where records without a time lie where the file's records have none (a pool swim writes a
     // record as each length ends): at the ends of its lengths, one a record in file order.
     std::vector<std::pair<int64_t, uint16_t>> lengthEnds;
+    // The pauses of its timer (LogTimer_Pauses), in order and apart.
+    std::vector<TimerSpan> pauses;
 };
 
 // What the track points kept of a FIT file span: from its first time to its last, and the way
@@ -204,7 +208,7 @@ class FitPlanner : public FitWalker {
             case fp::kRecord:
                 m_file.lastRecordAt = at;
                 if (v.Has(kTime)) {
-                    m_file.lastRecordTime = v.Get(kTime);
+                    RecordTime(v.Get(kTime));
                 } else {
                     ++m_file.untimedRecords;
                 }
@@ -256,12 +260,11 @@ class FitPlanner : public FitWalker {
             case fp::kEvent:
                 if (v.Int(kEvent, -1) == fp::event::kTimer && v.Has(kTime)) {
                     const int type = v.Int(kEventType, -1);
-                    m_file.timerStoppedAt = type == fp::event::kStop ||
-                                                    type == fp::event::kStopAll ||
-                                                    type == fp::event::kStopDisable ||
-                                                    type == fp::event::kStopDisableAll
-                                                ? v.Get(kTime)
-                                                : -1;
+                    const bool stop = type == fp::event::kStop || type == fp::event::kStopAll ||
+                                      type == fp::event::kStopDisable ||
+                                      type == fp::event::kStopDisableAll;
+                    m_file.timerStoppedAt = stop ? v.Get(kTime) : -1;
+                    if (stop || type == fp::event::kStart) TimerEvent(v.Get(kTime), stop);
                 }
                 break;
             case fp::kHeartRates:
@@ -294,9 +297,11 @@ class FitPlanner : public FitWalker {
             FitSession s;
             static_cast<FitStretch&>(s) = stretch;
             m_notes.sessions.push_back(s);
-            plan.sessionStart.push_back(s.start);
+            plan.sessionStart.push_back(static_cast<int64_t>(s.start));
         }
-        const std::vector<FitStretch> laps = Place(m_file.laps, plan.clock, last);
+        std::vector<FitStretch> laps = Place(m_file.laps, plan.clock, last, &sessions);
+        TileLaps(sessions, laps);
+        PlanPauses(plan, sessions, laps);
         for (size_t i = 0; i < m_file.laps.size(); ++i) {
             FitLap lap;
             static_cast<FitStretch&>(lap) = laps[i];
@@ -336,6 +341,14 @@ class FitPlanner : public FitWalker {
         double start = -1;
         FitLength values;
     };
+    // A start or stop of the timer, its time still of the file's clock, with the time of the
+    // record before it in the file and of the first record after a stop (-1 for none).
+    struct RawTimerEvent {
+        double time = -1;
+        bool stop = false;
+        double recordBefore = -1;
+        double recordAfter = -1;
+    };
     // What the pass has met in the FIT file being read.
     struct Planned {
         int32_t index = 0;
@@ -347,6 +360,14 @@ class FitPlanner : public FitWalker {
         // for none: the timer's last event started it).
         double lastRecordTime = -1;
         double timerStoppedAt = -1;
+        // The first and the latest time of its records, the steps forward between them longer
+        // than a second (recording gaps), and the timer's starts and stops with the stop that
+        // still waits for a record after it.
+        double firstRecordTime = -1;
+        double latestRecordTime = -1;
+        std::vector<std::pair<double, double>> gaps;
+        std::vector<RawTimerEvent> timerEvents;
+        size_t stopAwaitingRecord = SIZE_MAX;
         size_t untimedRecords = 0;
         // Records within a year of the creation time and further off it, by their times.
         size_t recordsNear = 0;
@@ -407,6 +428,84 @@ class FitPlanner : public FitWalker {
         return r;
     }
 
+    void RecordTime(double time) {
+        m_file.lastRecordTime = time;
+        if (m_file.firstRecordTime < 0) m_file.firstRecordTime = time;
+        if (m_file.latestRecordTime >= 0 && time > m_file.latestRecordTime + 1)
+            m_file.gaps.emplace_back(m_file.latestRecordTime, time);
+        m_file.latestRecordTime = std::max(m_file.latestRecordTime, time);
+        const size_t k = m_file.stopAwaitingRecord;
+        if (k < m_file.timerEvents.size() && time > m_file.timerEvents[k].time) {
+            m_file.timerEvents[k].recordAfter = time;
+            m_file.stopAwaitingRecord = SIZE_MAX;
+        }
+    }
+
+    void TimerEvent(double time, bool stop) {
+        m_file.timerEvents.push_back({time, stop, m_file.lastRecordTime, -1});
+        m_file.stopAwaitingRecord = stop ? m_file.timerEvents.size() - 1 : SIZE_MAX;
+    }
+
+    // The pauses of the timer where its events put them, as far as the timer times of the
+    // sessions and laps allow: a stop to the start again; a stop no start followed to the end,
+    // the records after it running the timer again unless a total says otherwise; before the
+    // first start, and from the record before a start no stop came before; the recording's gaps
+    // where the events leave the totals short.
+    void PlanPauses(FitFilePlan& plan, const std::vector<FitStretch>& sessions,
+                    const std::vector<FitStretch>& laps) {
+        constexpr double kNone = -std::numeric_limits<double>::infinity();
+        constexpr double kAll = std::numeric_limits<double>::infinity();
+        const auto seconds = [&plan](double raw, double none) {
+            int64_t s = 0;
+            return raw >= 0 && plan.clock.Seconds(raw, &s) ? static_cast<double>(s) : none;
+        };
+        TimerClues clues;
+        enum { kUnknown, kRunning, kStopped } state = kUnknown;
+        double stoppedAt = 0, soon = 0;
+        for (const RawTimerEvent& e : m_file.timerEvents) {
+            const double t = seconds(e.time, 0);
+            if (t == 0) continue;
+            if (e.stop) {
+                if (state != kStopped) {
+                    stoppedAt = t;
+                    soon = seconds(e.recordAfter, 0);
+                }
+                state = kStopped;
+                continue;
+            }
+            if (state == kStopped && t > stoppedAt) clues.events.push_back({stoppedAt, t});
+            if (state == kUnknown) clues.loneStarts.push_back({kNone, t});
+            if (state == kRunning) clues.loneStarts.push_back({seconds(e.recordBefore, kNone), t});
+            state = kRunning;
+        }
+        if (state == kStopped) {
+            clues.openStops.push_back({stoppedAt, kAll});
+            clues.soon.push_back(soon);
+        }
+        const double first = seconds(m_file.firstRecordTime, 0);
+        if (first != 0) {
+            clues.gaps.push_back({kNone, first});
+            clues.gaps.push_back({seconds(m_file.latestRecordTime, first), kAll});
+        }
+        for (const auto& [from, to] : m_file.gaps) {
+            const double a = seconds(from, 0), b = seconds(to, 0);
+            if (a != 0 && b > a) clues.gaps.push_back({a, b});
+        }
+        const auto stretches = [](const std::vector<FitStretch>& placed) {
+            std::vector<TimerStretch> out;
+            for (const FitStretch& s : placed) {
+                if (s.start != 0) out.push_back({s.start, s.end, s.totals.timerTime});
+            }
+            return out;
+        };
+        std::vector<TimerStretch> told = stretches(sessions);
+        // A file without sessions tells no timer time: its events alone.
+        if (told.empty()) told.push_back({kNone, kAll, -1});
+        plan.pauses = LogTimer_Pauses(told, stretches(laps), clues);
+        for (const TimerSpan& p : plan.pauses)
+            m_notes.timerPauses.push_back({p.from, p.to, m_file.index});
+    }
+
     // The FIT file's last time the device counted: that of its last record, or of the timer's
     // stop that ended it where that came later (a device that went on recording after the stop
     // counts those records); 0 for none.
@@ -420,43 +519,110 @@ class FitPlanner : public FitWalker {
     }
 
     // When each lap or session of a list begins and ends as its device counted it: from its start
-    // (else the end of the one before it, else its message's time less its elapsed time) for its
-    // elapsed time; without one, to its message's time where that is later, else to the next
-    // one's start. The message's own time can lie (devices write a lap's at its start, or a
-    // session's long after the timer stopped), and so can the elapsed time (counted from a stop
-    // before the start). None ends past the next one's start, nor past the file's last time
-    // (where it began before it): no stretch runs past the activity's end.
+    // (else the end of the one before it; the first lap of a session without one at the start of
+    // the session its message's time lies in; else its message's time less its elapsed time) for
+    // its elapsed time, a lap of 0 s ending where it starts; without one, to its message's time
+    // where that is later, else to the next one's start, and never short of its timer time (no
+    // stretch holds more timer time than elapsed time). A lap whose start lies less than a second
+    // off where the lap before it ended begins there: devices write a start in whole seconds, the
+    // end their elapsed times count to in thousandths. The message's own time can lie (devices
+    // write a lap's at its start, or a session's long after the timer stopped), and so can the
+    // elapsed time (counted from a stop before the start). None ends past the next one's start
+    // (where that does not begin where it ends), nor past the file's last time (where it began
+    // before it): no stretch runs past the activity's end.
     static std::vector<FitStretch> Place(const std::vector<RawStretch>& raws, const FitClock& clock,
-                                         int64_t last) {
+                                         int64_t last,
+                                         const std::vector<FitStretch>* sessions = nullptr) {
+        // Less than the second a whole-second start rounds.
+        constexpr double kLateStart = 1;
         std::vector<FitStretch> placed(raws.size());
-        const auto seconds = [&clock](double raw) {
+        const auto seconds = [&clock](double raw) -> double {
             int64_t s = 0;
-            return raw >= 0 && clock.Seconds(raw, &s) ? s : 0;
+            return raw >= 0 && clock.Seconds(raw, &s) ? static_cast<double>(s) : 0;
         };
-        const auto elapsed = [](const FitStretch& s) {
-            const double e = s.totals.elapsedTime;
-            return e > 0 && e <= LogTrackPointOrder::kYearSeconds ? std::llround(e) : int64_t{0};
+        const auto within = [](double e) { return e > 0 && e <= LogTrackPointOrder::kYearSeconds; };
+        const auto elapsed = [&within](const FitStretch& s) {
+            return within(s.totals.elapsedTime) ? s.totals.elapsedTime : 0.0;
         };
+        // The start of the session whose span holds the time; 0 for none.
+        const auto sessionAt = [sessions](double time) -> double {
+            if (!sessions || time == 0) return 0;
+            for (const FitStretch& s : *sessions) {
+                if (s.start != 0 && s.start <= time && time <= s.end) return s.start;
+            }
+            return 0;
+        };
+        // Laps follow each other: one that begins less than a second after or before the one
+        // before ended begins where it ended (a session begins at its own start: its track's).
+        const auto follows = [sessions](double start, double before) {
+            return sessions && before != 0 && start != 0 && std::fabs(start - before) < kLateStart;
+        };
+        const double end = static_cast<double>(last);
         for (size_t i = 0; i < raws.size(); ++i) {
             FitStretch& s = placed[i];
             s = raws[i].values;
-            const int64_t given = seconds(raws[i].end);
+            const double given = seconds(raws[i].end);
+            const double before = i > 0 && placed[i - 1].start != 0 ? placed[i - 1].end : 0;
             s.start = seconds(raws[i].start);
-            if (s.start == 0 && i > 0) s.start = placed[i - 1].end;
-            if (s.start == 0 && given > elapsed(s) && elapsed(s) > 0) s.start = given - elapsed(s);
+            if (s.start == 0 && before != 0 && sessionAt(before) == sessionAt(given))
+                s.start = before;
+            if (follows(s.start, before)) s.start = before;
+            if (s.start == 0) s.start = sessionAt(given);
+            if (s.start == 0 && elapsed(s) > 0 && given > elapsed(s)) s.start = given - elapsed(s);
             if (s.start == 0) {
                 s.end = given;
                 continue;
             }
-            const int64_t next = i + 1 < raws.size() ? seconds(raws[i + 1].start) : 0;
-            s.end = elapsed(s) > 0    ? s.start + elapsed(s)
-                    : given > s.start ? given
-                    : next > s.start  ? next
-                                      : s.start;
-            if (next > s.start && s.end > next) s.end = next;
-            if (last > s.start && s.end > last) s.end = last;
+            const double next = i + 1 < raws.size() ? seconds(raws[i + 1].start) : 0;
+            if (elapsed(s) > 0 || s.totals.elapsedTime == 0) {
+                s.end = s.start + elapsed(s);
+            } else {
+                s.end = given > s.start ? given : next > s.start ? next : s.start;
+                if (within(s.totals.timerTime))
+                    s.end = std::max(s.end, s.start + s.totals.timerTime);
+            }
+            if (next > s.start && s.end > next && !follows(next, s.end)) s.end = next;
+            if (end > s.start && s.end > end) s.end = end;
         }
         return placed;
+    }
+
+    // The laps of a session whose elapsed times add up to the session's (within half a second)
+    // follow each other from the session's start, each for its elapsed time: the starts devices
+    // write drift by seconds over a long activity from the ends their elapsed times count to,
+    // where those add up to the session's own.
+    static void TileLaps(const std::vector<FitStretch>& sessions, std::vector<FitStretch>& laps) {
+        constexpr double kRounding = 0.5;
+        // A lap lies in the session its middle lies in.
+        const auto middle = [](const FitStretch& lap) {
+            return lap.start + std::max(0.0, lap.end - lap.start) / 2;
+        };
+        size_t first = 0;
+        for (const FitStretch& s : sessions) {
+            if (s.start == 0 || !(s.end > s.start)) continue;
+            // Its laps, in file order, one after the other.
+            while (first < laps.size() && laps[first].start != 0 && middle(laps[first]) < s.start)
+                ++first;
+            size_t end = first;
+            double elapsed = 0;
+            bool timed = true;
+            while (end < laps.size() && laps[end].start != 0 && middle(laps[end]) < s.end) {
+                const double e = laps[end].totals.elapsedTime;
+                timed = timed && e >= 0 && e <= LogTrackPointOrder::kYearSeconds;
+                elapsed += e;
+                ++end;
+            }
+            // The session's own elapsed time, where it was cut short by the next one's start.
+            const double own = s.totals.elapsedTime > 0 ? s.totals.elapsedTime : s.end - s.start;
+            if (end > first && timed && std::fabs(elapsed - own) <= kRounding) {
+                double at = s.start;
+                for (size_t i = first; i < end; ++i) {
+                    laps[i].start = at;
+                    at = laps[i].end = std::min(s.end, at + laps[i].totals.elapsedTime);
+                }
+            }
+            first = end;
+        }
     }
 
     // The first of each threshold the file gives; a maximum heart rate of the zones before one
@@ -549,7 +715,6 @@ class FitStreamReader : public FitWalker {
     bool Decodes(uint16_t message) const override {
         switch (message) {
             case fp::kRecord:
-            case fp::kEvent:
             case fp::kCourse:
             case fp::kCoursePoint:
             case fp::kLocation:
@@ -564,10 +729,7 @@ class FitStreamReader : public FitWalker {
         m_plan = static_cast<size_t>(index) < m_plans.size() ? &m_plans[size_t(index)] : &m_noPlan;
         m_order.Reset(m_plan->reference);
         m_session = 0;
-        m_timerStopped = false;
-        m_stopTime = 0;
         m_lastRecordTime = 0;
-        m_pauseNext = false;
         m_records = 0;
         m_absurdRecords = 0;
         m_firstAbsurdAt = m_lastAbsurdAt = -1;
@@ -581,9 +743,6 @@ class FitStreamReader : public FitWalker {
         switch (message) {
             case fp::kRecord:
                 ReadRecord(v, at);
-                break;
-            case fp::kEvent:
-                ReadEvent(v);
                 break;
             case fp::kCourse:
                 if (v.Has(kName))
@@ -600,9 +759,6 @@ class FitStreamReader : public FitWalker {
 
     void FitFileEnds(const FitFileEnd& end) override {
         EndTrack();
-        // A stop never followed by a start holds the records after it.
-        if (m_timerStopped && m_stopTime != 0 && m_lastRecordTime > m_stopTime)
-            m_notes.timerPauses.push_back({m_stopTime, m_lastRecordTime, m_notes.fitFiles - 1});
         if (m_stopped) return;
         SayDamage(end);
         const std::u16string fitFile =
@@ -667,8 +823,9 @@ class FitStreamReader : public FitWalker {
         for (size_t i = 0; i < m_plan->sessionAt.size(); ++i) {
             const FitSession& s = m_notes.sessions[m_plan->sessionBase + i];
             if (s.start == 0 || s.end < s.start) continue;
-            from = from == 0 ? s.start : std::min(from, s.start);
-            to = std::max(to, s.end);
+            const int64_t start = static_cast<int64_t>(s.start);
+            from = from == 0 ? start : std::min(from, start);
+            to = std::max(to, static_cast<int64_t>(std::ceil(s.end)));
         }
         const int64_t told = to - from;
         const std::u16string records =
@@ -909,14 +1066,14 @@ class FitStreamReader : public FitWalker {
             p.readings |= LogPoint_S::kDistanceRead;
         }
         if (!m_sink.Accepts(p)) return;
-        // Within a stop, and the first after the start again where the step to it from the
-        // record before holds the pause.
-        const bool withinStop = m_timerStopped && m_stopTime != 0 && p.time > m_stopTime;
-        if (m_pauseNext || withinStop) {
+        // A record whose step from the record before the timer stood for the most of ends a
+        // pause: the mark alone, where the pauses are not kept with it, makes the whole step one.
+        const double time = static_cast<double>(p.time) + p.milliseconds / 1000.0;
+        if (p.time != 0 && m_lastRecordTime != 0 && time > m_lastRecordTime &&
+            2 * LogTimer_PausedIn(m_plan->pauses, m_lastRecordTime, time) >=
+                time - m_lastRecordTime)
             p.pause = 1;
-            m_pauseNext = false;
-        }
-        if (p.time != 0) m_lastRecordTime = p.time;
+        if (p.time != 0) m_lastRecordTime = std::max(m_lastRecordTime, time);
         m_order.Next(std::move(p), ownSpeed, false);
     }
 
@@ -948,36 +1105,6 @@ class FitStreamReader : public FitWalker {
             p.SetDesc(text.c_str());
         }
         if (m_sink.Accepts(p)) Hand(std::move(p));
-    }
-
-    // The timer: from a stop to the start again is a pause. Devices write a record when the
-    // timer stops, the last of the stretch before the pause, and some one within the stop.
-    void ReadEvent(const Values& v) {
-        if (v.Int(kEvent, -1) != fp::event::kTimer) return;
-        int64_t time = 0;
-        if (!v.Has(kTime) || !m_plan->clock.Seconds(v.Get(kTime), &time)) time = 0;
-        switch (v.Int(kEventType, -1)) {
-            case fp::event::kStop:
-            case fp::event::kStopAll:
-            case fp::event::kStopDisable:
-            case fp::event::kStopDisableAll:
-                if (!m_timerStopped) m_stopTime = time;
-                m_timerStopped = true;
-                break;
-            case fp::event::kStart:
-                if (m_timerStopped) {
-                    if (m_stopTime != 0 && time > m_stopTime)
-                        m_notes.timerPauses.push_back({m_stopTime, time, m_notes.fitFiles - 1});
-                    // A record at the start or after it was read before the event: the step
-                    // after it holds no pause.
-                    m_pauseNext = time == 0 || m_lastRecordTime < time;
-                }
-                m_timerStopped = false;
-                m_stopTime = 0;
-                break;
-            default:
-                break;
-        }
     }
 
     const char16_t* TrackName() const {
@@ -1126,12 +1253,8 @@ class FitStreamReader : public FitWalker {
     std::u16string m_courseName;
     int32_t m_trackActivity = 1;
     bool m_trackOpen = false;
-    bool m_timerStopped = false;
-    // When the timer stopped (seconds since 1970; 0 for no time), and the time of the last
-    // record read.
-    int64_t m_stopTime = 0;
-    int64_t m_lastRecordTime = 0;
-    bool m_pauseNext = false;
+    // The latest time of the records read (seconds since 1970 with their fraction; 0 for none).
+    double m_lastRecordTime = 0;
     bool m_stopped = false;
 };
 

@@ -45,8 +45,8 @@ struct FitDevice {
 // own clock taken to calendar time where the file correlates them); -1 for a value the message
 // does not give.
 struct FitStretch {
-    int64_t start = 0;
-    int64_t end = 0;
+    double start = 0;
+    double end = 0;
     int32_t sport = -1;
     int32_t subSport = -1;
     ActivityTotals totals;
@@ -86,12 +86,12 @@ struct FitSession : FitStretch {
     int32_t trackPoints = 0;
 };
 
-// A pause of the device's timer, from its stop to its start again (`event` messages of the
-// timer), in seconds since 1970 UTC. A stop the FIT file never follows by a start ends at its
-// last record after it.
+// A pause of the device's timer, from its stop to its start again, in seconds since 1970 UTC
+// with their fraction: where the timer's `event` messages put them, as far as the timer times of
+// the sessions and laps allow (LogTimer_Pauses, timer_pauses.h).
 struct FitTimerPause {
-    int64_t stop = 0;
-    int64_t start = 0;
+    double stop = 0;
+    double start = 0;
     int32_t fitFile = 0;
 };
 
@@ -207,10 +207,15 @@ int32_t FitReader_ActivityOfSport(int32_t sport);
 // message are its own where the messages lie among the records, else (all after them) those
 // from its start time on; a FIT file without sessions is one track of the sport of its sport
 // message, course or laps. Chained FIT files are tracks of their own. The timer's pauses make
-// no track: from a stop to the start again (`event` messages) is a pause (notes.timerPauses),
-// and a point whose step from the record before falls in one has LogPoint_S::pause 1: a record
-// the device writes within the stop, and the first after the start (the record a device writes
-// as the timer stops stays before the pause).
+// no track: they lie where its `event` messages put them (from a stop to the start again, a stop
+// no start followed, before the first start, before a start no stop came before), as far as the
+// timer times of the sessions and of laps that add up to them allow (the totals win; where the
+// events tell too little, in the recording's gaps; LogTimer_Pauses); where no session gives its
+// timer time, a stop no start followed stands until the next record (records after a stop mean
+// the timer runs again). They go to notes.timerPauses, and a point whose step from the record
+// before they take the most of has LogPoint_S::pause 1: a record the device writes within a stop,
+// and the first after the start (the record a device writes as the timer stops stays before the
+// pause).
 // Times: a record's time of the device's own clock (below 0x10000000) takes the offset of the
 // file's timestamp_correlation message, wherever it lies. Where no record of a FIT file has a
 // time (a pool swim writes one a length), each lies at the end of the length of its index, with
@@ -220,10 +225,14 @@ int32_t FitReader_ActivityOfSport(int32_t sport);
 // track, its first point with pause 1.
 // Waypoints: course points (name, time, position) and saved locations (name, description,
 // height).
-// Laps and sessions (the notes): each from its start (else where the one before it ended) for its
-// elapsed time (else to its message's time where that is later, else to the next one's start),
-// never past the next one's start nor the activity's end (its last record, or the timer's last
-// stop where that came later).
+// Laps and sessions (the notes): each from its start (else where the one before it ended; the
+// first lap of a session without one at the session's start) for its elapsed time, a lap of 0 s
+// ending where it starts (else to its message's time where that is later, else to the next one's
+// start, never short of its timer time), never past the next one's start nor the activity's end
+// (its last record, or the timer's last stop where that came later). A lap that begins less than
+// a second off the end of the one before begins there, and the laps of a session whose elapsed
+// times add up to the session's follow each other from its start (devices' whole-second starts
+// drift from the ends their elapsed times count to).
 // Kept without a position and counted in the notes: records without one, at 0,0 or beyond the
 // globe (FitReadNotes::recordsWithoutPosition). Left out and counted: records with neither a
 // position nor a time (that no length places), waypoints without a position, records whose time

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,12 +13,14 @@
 #include "logger/files/counted_text.h"
 #include "logger/files/file_laps.h"
 #include "logger/files/log_point_buffer_sink.h"
+#include "logger/files/timer_pauses.h"
 #include "logger/files/track_point_order.h"
 #include "logger/files/xml_log_file.h"
 #include "logger/files/xml_log_reader.h"
 #include "logger/files/xml_text_numbers.h"
 #include "store/projects/project_trace.h"
 #include "store/values/geo_pos.h"
+#include "store/values/time_value.h"
 
 namespace {
 
@@ -36,6 +39,8 @@ static_assert(kDatabaseNamespace[sizeof kDatabaseNamespace - 2] == kNamespaceSep
 // The most of an element's text that is kept: numbers, times and names are short, and a longer
 // text is cut at a character's start.
 constexpr size_t kMaxText = 16 * 1024;
+// No heart beats so often: devices write it for none.
+constexpr float kNoHeartRate = 255;
 
 // The element names the reader knows: those of the file's own namespace, then those of the
 // activity extension namespace.
@@ -402,14 +407,16 @@ class TcxStreamReader : public XmlLogReader {
                 const char* start = Attribute(attributes, "StartTime");
                 BeginLap(start);
                 // A lap's first Track follows no pause of the timer; each Track after it in the
-                // same lap does (devices begin one where the timer started again).
+                // same lap does (devices begin one where the timer started again): its first
+                // point kept is marked so, where the laps' timer times say how long it stood.
                 m_lapTracks = 0;
                 m_pauseNext = false;
                 if (start) Refer(GpxReader_ParseTime(start));
                 break;
             }
             case Place::kTrack:
-                if (m_open.back().place == Place::kLap && m_lapTracks++ > 0) m_pauseNext = true;
+                if (m_open.back().place == Place::kLap && m_lapTracks++ > 0)
+                    m_trackBegun = m_pauseNext = true;
                 break;
             case Place::kTrackpoint:
             case Place::kCoursePoint:
@@ -582,7 +589,11 @@ class TcxStreamReader : public XmlLogReader {
                 break;
             case Tag::kValue:
                 p.heartRate = xmltext::ReadFloat(m_text);
-                Read(LogPoint_S::kHeartRateRead);
+                // No heart beats 255 times a minute: devices write it for none.
+                if (p.heartRate == kNoHeartRate)
+                    p.heartRate = 0;
+                else
+                    Read(LogPoint_S::kHeartRateRead);
                 break;
             case Tag::kCadence:
                 p.cadence = xmltext::ReadFloat(m_text);
@@ -679,6 +690,7 @@ class TcxStreamReader : public XmlLogReader {
         TakePause();
         // The lap and the activity span the points kept, never a time left out.
         const double time = Seconds(m_point);
+        TimerClue(time);
         if (m_activityFirstTime == 0) m_activityFirstTime = time;
         if (m_lapOpen) {
             if (m_lapFirstTime == 0) m_lapFirstTime = time;
@@ -750,8 +762,52 @@ class TcxStreamReader : public XmlLogReader {
                   m_activity);
     }
 
+    // Where the activity's timer may have stood: between the Tracks of a lap (devices begin one
+    // where the timer started again), and in its recording's gaps (steps of more than a second,
+    // before its first point, after its last).
+    void TimerClue(double time) {
+        if (m_clueLast == 0) {
+            m_clues.gaps.push_back({-std::numeric_limits<double>::infinity(), time});
+        } else if (time > m_clueLast) {
+            if (m_trackBegun)
+                m_clues.events.push_back({m_clueLast, time});
+            else if (time > m_clueLast + 1)
+                m_clues.gaps.push_back({m_clueLast, time});
+        }
+        m_trackBegun = false;
+        m_clueLast = std::max(m_clueLast, time);
+    }
+
+    // The pauses of the activity's timer: what of its laps' time their TotalTimeSeconds leave,
+    // where its Tracks and recording put them (LogTimer_Pauses).
+    void KeepPauses() {
+        if (m_clueLast == 0) return;
+        m_clues.gaps.push_back({m_clueLast, std::numeric_limits<double>::infinity()});
+        const auto stretch = [](const wivLapValues& v) {
+            return TimerStretch{UnixSeconds(v.start), UnixSeconds(v.end), v.timer};
+        };
+        std::vector<TimerStretch> laps;
+        for (const wivLapValues& lap : m_sessionLaps) {
+            if (lap.start != 0) laps.push_back(stretch(lap));
+        }
+        for (const TimerSpan& p : LogTimer_Pauses({stretch(m_session)}, laps, m_clues)) {
+            wivLapValues pause;
+            pause.type = kLapPause;
+            pause.start = LogLaps_FileTime(p.from);
+            pause.end = LogLaps_FileTime(p.to);
+            if (pause.start != 0 && pause.end > pause.start) m_laps.push_back(pause);
+        }
+    }
+
+    static double UnixSeconds(uint64_t fileTime) {
+        return fileTime == 0 ? 0 : static_cast<double>(fileTime - wivTime::kUnixEpoch) / 1e7;
+    }
+
     // An activity's session: its sport, its laps' span and what they add up to.
     void BeginSession(const char* sport) {
+        m_clues = TimerClues();
+        m_clueLast = 0;
+        m_trackBegun = false;
         m_session = wivLapValues();
         m_session.type = kLapSession;
         m_session.sport = FitSportOf(sport);
@@ -852,6 +908,7 @@ class TcxStreamReader : public XmlLogReader {
         m_laps.insert(
             m_laps.begin() + static_cast<std::ptrdiff_t>(std::min(m_sessionStart, m_laps.size())),
             s);
+        KeepPauses();
     }
 
     std::vector<Element> m_open;
@@ -893,6 +950,11 @@ class TcxStreamReader : public XmlLogReader {
     bool m_referred = false;
     int32_t m_lapTracks = 0;
     bool m_pauseNext = false;
+    // Where the activity's timer may have stood, the latest time of its points kept (0 before
+    // one), and whether a Track after the first of its lap began since.
+    TimerClues m_clues;
+    double m_clueLast = 0;
+    bool m_trackBegun = false;
     // The sum of its laps' Calories.
     double m_calories = 0;
     // Its points in time order on their way to the sink.

@@ -108,10 +108,63 @@ void ListTrackSamples(const wivLine_C* line, std::vector<TrackSample>& samples) 
         if (distances && wivWayPoint_GetDistance(wp, &metres)) s.deviceDistance = metres;
         samples.push_back(s);
     });
+    const TrackTimer timer = TrackTimerOf(line, samples);
+    SetTrackPauses(samples.data(), samples.size(), timer.pauses);
+    // Where the stretches tell the timer whole, a mark no pause of theirs backs is none.
+    if (timer.told) {
+        for (TrackSample& s : samples) {
+            if (s.endsPause && s.paused == 0) s.endsPause = false;
+        }
+    }
+}
+
+TrackTimer TrackTimerOf(const wivLine_C* line, const std::vector<TrackSample>& samples) {
+    int64_t first = 0, last = 0;
+    bool any = false;
+    for (const TrackSample& s : samples) {
+        if (!s.hasLog) continue;
+        first = any ? std::min(first, s.time) : s.time;
+        last = any ? std::max(last, s.time) : s.time;
+        any = true;
+    }
     std::vector<TrackPause> pauses;
-    for (const wivLapValues& pause : wivLine_GetLaps(line, kLapPause))
-        pauses.push_back({static_cast<int64_t>(pause.start), static_cast<int64_t>(pause.end)});
-    SetTrackPauses(samples.data(), samples.size(), std::move(pauses));
+    std::vector<TrackSpan> sessions, laps;
+    bool told = false;
+    for (const wivLapValues& stretch : wivLine_GetLaps(line)) {
+        const int64_t from = static_cast<int64_t>(stretch.start);
+        const int64_t to = static_cast<int64_t>(stretch.end);
+        if (from < 0 || to < 0) continue;
+        if (stretch.type == kLapPause) pauses.push_back({from, to});
+        if (stretch.type == kLapLap && from != 0) laps.push_back({from, to});
+        if (stretch.type == kLapSession && from != 0) {
+            sessions.push_back({from, to});
+            told = told || stretch.timer >= 0;
+        }
+    }
+    // Without sessions, the timer ran over the points and the device's laps.
+    if (sessions.empty() && !laps.empty()) {
+        sessions = std::move(laps);
+        if (any) sessions.push_back({first, last});
+    }
+    TrackTimer timer = MakeTrackTimer(first, last, pauses, sessions);
+    timer.told = told;
+    if (told) return timer;
+    // A point marked as ending a pause where no pause the line keeps falls in its step: the
+    // timer stood for the whole step (a GPX file's pause, a track kept before its pauses were).
+    bool marked = false;
+    bool anyLogged = false;
+    int64_t before = 0;
+    for (const TrackSample& s : samples) {
+        if (!s.hasLog) continue;
+        if (anyLogged && s.endsPause && s.time > before && timer.PausedIn(before, s.time) == 0) {
+            pauses.push_back({before, s.time});
+            marked = true;
+        }
+        anyLogged = true;
+        before = s.time;
+    }
+    if (marked) timer = MakeTrackTimer(first, last, std::move(pauses), std::move(sessions));
+    return timer;
 }
 
 bool HasTrackBaroHeight(const wivLine_C* line) {

@@ -8,16 +8,26 @@
 #include <vector>
 
 #include "store/records/store_db.h"
+#include "store/values/track_figures.h"
 #include "store/values/track_profile.h"
 
 struct wivLine_C;
 
 // Every waypoint of the line in chain order with its position, barometric altitude, logged
 // time and speed, zoom level, the pause of its step (its mark, and where the line keeps its
-// timer's pauses their part of the step: SetTrackPauses) and the distance its device measured.
+// timer's pauses their part of the step: SetTrackPauses, with the pauses of TrackTimerOf) and the
+// distance its device measured.
 std::vector<TrackSample> ListTrackSamples(const wivLine_C* line);
 // The same into samples, whose room a caller that lists again and again keeps.
 void ListTrackSamples(const wivLine_C* line, std::vector<TrackSample>& samples);
+
+// The timer of the line's track (MakeTrackTimer) whose samples ListTrackSamples gave: the pauses
+// and sessions its stretches keep (without sessions, its laps and the span of its points stand
+// for them); where no session gives its timer time, also the whole step
+// into each point marked as ending a pause that no pause of its stretches falls in (a GPX file's
+// pause, a track kept before its pauses were). Where one does, the stretches tell the timer whole
+// (TrackTimer::told), and ListTrackSamples marks only the points whose step a pause falls in.
+TrackTimer TrackTimerOf(const wivLine_C* line, const std::vector<TrackSample>& samples);
 
 // Whether a waypoint of the line has a barometric height (IsTrackBaroHeight): the track's
 // heights are then the barometric ones.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 
 int64_t TrackTimeSpan(int64_t from, int64_t to) {
     int64_t span = 0;
@@ -119,12 +120,14 @@ TrackFigures ComputeTrackFigures(const TrackSample* points, size_t count) {
     return figures;
 }
 
-void SetTrackPauses(TrackSample* points, size_t count, std::vector<TrackPause> pauses) {
-    // Merged into pauses that neither overlap nor touch, by their stops.
+namespace {
+
+// The pauses merged into pauses that neither overlap nor touch, by their stops; none of no length.
+std::vector<TrackPause> MergedPauses(std::vector<TrackPause> pauses) {
     pauses.erase(std::remove_if(pauses.begin(), pauses.end(),
                                 [](const TrackPause& p) { return p.start <= p.stop; }),
                  pauses.end());
-    if (pauses.empty() || !points) return;
+    if (pauses.empty()) return pauses;
     std::sort(pauses.begin(), pauses.end(),
               [](const TrackPause& a, const TrackPause& b) { return a.stop < b.stop; });
     size_t merged = 0;
@@ -135,6 +138,63 @@ void SetTrackPauses(TrackSample* points, size_t count, std::vector<TrackPause> p
             pauses[++merged] = pauses[i];
     }
     pauses.resize(merged + 1);
+    return pauses;
+}
+
+}  // namespace
+
+int64_t TrackTimer::PausedIn(int64_t from, int64_t to, int64_t* ranBefore) const {
+    if (ranBefore) *ranBefore = 0;
+    if (!(to > from)) return 0;
+    // The first pause that ends after from, and those after it up to to.
+    auto it = std::upper_bound(pauses.begin(), pauses.end(), from,
+                               [](int64_t t, const TrackPause& p) { return t < p.start; });
+    int64_t stood = 0;
+    for (; it != pauses.end() && it->stop < to; ++it) {
+        const int64_t a = std::max(it->stop, from), b = std::min(it->start, to);
+        if (b <= a) continue;
+        if (stood == 0 && ranBefore) *ranBefore = a - from;
+        stood += b - a;
+    }
+    return stood;
+}
+
+int64_t TrackTimer::RanIn(int64_t from, int64_t to) const {
+    from = std::max(from, start);
+    to = std::min(to, end);
+    return to > from ? to - from - PausedIn(from, to) : 0;
+}
+
+TrackTimer MakeTrackTimer(int64_t first, int64_t last, std::vector<TrackPause> pauses,
+                          std::vector<TrackSpan> sessions) {
+    TrackTimer timer;
+    timer.start = first;
+    timer.end = std::max(first, last);
+    sessions.erase(std::remove_if(sessions.begin(), sessions.end(),
+                                  [](const TrackSpan& s) { return s.to < s.from || s.from == 0; }),
+                   sessions.end());
+    if (!sessions.empty()) {
+        std::sort(sessions.begin(), sessions.end(),
+                  [](const TrackSpan& a, const TrackSpan& b) { return a.from < b.from; });
+        timer.start = sessions.front().from;
+        timer.end = timer.start;
+        // Outside the sessions the timer stood.
+        int64_t from = std::numeric_limits<int64_t>::min();
+        for (const TrackSpan& s : sessions) {
+            if (s.from > from) pauses.push_back({from, s.from});
+            from = std::max(from, s.to);
+        }
+        timer.end = from;
+        pauses.push_back({from, std::numeric_limits<int64_t>::max()});
+    }
+    timer.pauses = MergedPauses(std::move(pauses));
+    return timer;
+}
+
+void SetTrackPauses(TrackSample* points, size_t count, std::vector<TrackPause> pauses) {
+    TrackTimer timer;
+    timer.pauses = MergedPauses(std::move(pauses));
+    if (timer.pauses.empty() || !points) return;
     bool anyLogged = false;
     int64_t before = 0;
     for (size_t i = 0; i < count; ++i) {
@@ -145,16 +205,10 @@ void SetTrackPauses(TrackSample* points, size_t count, std::vector<TrackPause> p
         anyLogged = true;
         before = point.time;
         if (!stepped) continue;
-        // The first pause that ends after the step begins, and those after it up to its end.
-        auto it = std::upper_bound(pauses.begin(), pauses.end(), from,
-                                   [](int64_t t, const TrackPause& p) { return t < p.start; });
-        int64_t stood = 0;
-        for (; it != pauses.end() && it->stop < to; ++it) {
-            const int64_t a = std::max(it->stop, from), b = std::min(it->start, to);
-            if (stood == 0) point.runBeforePause = a - from;
-            stood += b - a;
-        }
+        int64_t ranBefore = 0;
+        const int64_t stood = timer.PausedIn(from, to, &ranBefore);
         if (stood == 0) continue;
+        point.runBeforePause = ranBefore;
         point.paused = stood;
         point.endsPause = true;
     }

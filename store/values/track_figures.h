@@ -75,6 +75,41 @@ struct TrackPause {
 // own mark stays where no pause falls in its step, as the timer stood for the whole of it then.
 void SetTrackPauses(TrackSample* points, size_t count, std::vector<TrackPause> pauses);
 
+// The device's timer over a track: the span it ran in and its pauses (file times). Every figure
+// that counts timer time (the statistics, the laps, the power and heart-rate figures of the sport
+// log) counts this one.
+struct TrackTimer {
+    int64_t start = 0;
+    int64_t end = 0;
+    // In order, neither overlapping nor touching; they may reach beyond the span.
+    std::vector<TrackPause> pauses;
+    // Whether the track's stretches tell its timer whole (a session gives its timer time): its
+    // pauses are theirs, and a point's mark adds none.
+    bool told = false;
+
+    // What of [from, to] lies in the span and in no pause.
+    int64_t RanIn(int64_t from, int64_t to) const;
+    // What of [from, to] the pauses take, and how long the timer ran in it before the first of
+    // them (where none: 0).
+    int64_t PausedIn(int64_t from, int64_t to, int64_t* ranBefore = nullptr) const;
+    int64_t Total() const { return RanIn(start, end); }
+};
+
+// A span of file times, [from, to].
+struct TrackSpan {
+    int64_t from = 0;
+    int64_t to = 0;
+};
+
+// The timer of a track whose logged points run from first to last (file times), with the
+// pauses its device's timer made and the spans of the sessions it recorded, both as its
+// stretches keep them (kLapPause, kLapSession): where it has
+// sessions, it runs from the first of their starts to the last of their ends, and every time
+// outside them is a pause (records before a session's start or after its end are no timer time);
+// else from the first logged point to the last.
+TrackTimer MakeTrackTimer(int64_t first, int64_t last, std::vector<TrackPause> pauses,
+                          std::vector<TrackSpan> sessions);
+
 // The time a device's timer ran over an elapsed time whose pauses took paused (100 ns units):
 // never below 0.
 inline int64_t TrackTimerTime(int64_t elapsed, int64_t paused) {

@@ -532,11 +532,12 @@ FitBuilder& Pause(FitBuilder& b, int stop, int start) {
     return b.Data(3, {FitTime(kStart + stop), 0, 4}).Data(3, {FitTime(kStart + start), 0, 0});
 }
 
-// A session of the sport from the record `first` to the record `last`.
-FitBuilder& Session(FitBuilder& b, int first, int last, int sport) {
+// A session of the sport from the record `first` to the record `last`, its timer time 90 % of
+// its elapsed time unless given (seconds).
+FitBuilder& Session(FitBuilder& b, int first, int last, int sport, int timer = -1) {
     const int seconds = last - first;
     return b.Data(4, {FitTime(kStart + last), FitTime(kStart + first), sport, 0, seconds * 1000,
-                      seconds * 900, seconds * 1000});
+                      timer >= 0 ? timer * 1000 : seconds * 900, seconds * 1000});
 }
 
 // An activity with the definitions of events (local type 3) and sessions (4).
@@ -567,7 +568,8 @@ TEST(FitReader, TracksAreSessionsAndPausesAreMarks) {
              Pause(b, 24, 30);
              Rides(b, 30, 34);
              b.Data(3, {FitTime(kStart + 34), 0, 4});
-             return Session(b, 0, 34, 2).File();
+             // The timer ran 16 of its 34 s, as its events tell.
+             return Session(b, 0, 34, 2, 16).File();
          },
          "a2 20 [5 10 15]",
          {20}},
@@ -679,15 +681,16 @@ TEST(FitReader, TheTimersPausesAreItsStopsToItsStarts) {
          },
          "a1 9 [5 6]",
          {{5, 10}}},
-        {"a stop never followed by a start holds the records after it",
+        // Records after a stop mean the timer runs again, where no session says how long it stood.
+        {"a stop never followed by a start stands until the next record",
          [] {
              FitBuilder b = Multi();
              Rides(b, 0, 4);
              b.Data(3, {FitTime(kStart + 4), 0, 4});
              return Rides(b, 5, 7).File();
          },
-         "a1 8 [5 6 7]",
-         {{4, 7}}},
+         "a1 8 [5]",
+         {{4, 5}}},
         {"two stops before one start make one pause",
          [] {
              FitBuilder b = Multi();
@@ -847,10 +850,10 @@ TEST(FitReader, EachLapEndsAtItsStartPlusItsElapsedTime) {
         const Read r = ReadBytes(b.File());
         std::vector<std::pair<int64_t, int64_t>> placed;
         for (const FitLap& lap : r.notes.laps)
-            placed.emplace_back(lap.start - kStart, lap.end - kStart);
+            placed.emplace_back(std::llround(lap.start) - kStart, std::llround(lap.end) - kStart);
         EXPECT_EQ(placed, c.placed);
         ASSERT_EQ(r.notes.sessions.size(), 1u);
-        EXPECT_EQ(r.notes.sessions[0].end - kStart, c.placed.back().second);
+        EXPECT_EQ(std::llround(r.notes.sessions[0].end) - kStart, c.placed.back().second);
     }
 }
 
@@ -1607,10 +1610,20 @@ TEST(FitDeviceFiles, SessionsAreTracks) {
         std::vector<double> trackCalories;
     } cases[] = {
         // Every record a point, with a position or without (the swim's most, the whole indoor
-        // ride and pool swim).
-        {"road-ride-laps-power.fit", "a2 7259 []", {2}, {7252.3}, {7259}, {1156}, {1156}},
+        // ride and pool swim). The road ride's computer wrote records for 33 s after its timer's
+        // last stop, which its session's timer time leaves out: each of them within the pause;
+        // the triathlon's bike took up its timer 192 s after a record, with a start but no stop
+        // before it, 140.5 s of them stopped by its session's timer time.
+        {"road-ride-laps-power.fit",
+         "a2 7259 [7224 7225 7226 7227 7228 7229 7230 7231 7232 7233 7234 7235 7236 7237 7238 7239 "
+         "7240 7241 7242 7243 7244 7245 7246 7247 7248 7249 7250 7251 7252 7253 7254 7255 7256]",
+         {2},
+         {7252.3},
+         {7259},
+         {1156},
+         {1156}},
         {"multisport-triathlon.fit",
-         "a7 943 [] | a1 814 [] | a2 24062 [] | a1 330 [] | a3 19656 [17749]",
+         "a7 943 [] | a1 814 [] | a2 24062 [11528] | a1 330 [] | a3 19656 [17749]",
          {5, 3, 2, 3, 1},
          {5434.832, 814.842, 24139.747, 330.171, 19839.616},
          {943, 814, 24062, 330, 19656},

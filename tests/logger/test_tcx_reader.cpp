@@ -774,11 +774,19 @@ TEST(TcxDeviceFiles, AFileDamagedMidwayKeepsWhatCameBefore) {
         EXPECT_EQ(kept.GetAt(i).HasValidPosition(), all.GetAt(i).HasValidPosition()) << i;
         if (all.GetAt(i).HasValidPosition()) EXPECT_EQ(kept.GetAt(i).lat, all.GetAt(i).lat) << i;
     }
-    // The lap the damage cut short and its activity's session are kept, as far as they came.
-    ASSERT_EQ(notes.laps.size(), wholeNotes.laps.size());
-    for (size_t i = 0; i < notes.laps.size(); ++i) {
-        EXPECT_EQ(notes.laps[i].type, wholeNotes.laps[i].type) << i;
-        EXPECT_EQ(notes.laps[i].start, wholeNotes.laps[i].start) << i;
+    // The lap the damage cut short and its activity's session are kept, as far as they came (the
+    // pauses of the timer, which the whole file's later points place, apart).
+    const auto stretches = [](const std::vector<wivLapValues>& laps) {
+        std::vector<wivLapValues> told;
+        for (const wivLapValues& v : laps)
+            if (v.type != kLapPause) told.push_back(v);
+        return told;
+    };
+    const std::vector<wivLapValues> cut = stretches(notes.laps), full = stretches(wholeNotes.laps);
+    ASSERT_EQ(cut.size(), full.size());
+    for (size_t i = 0; i < cut.size(); ++i) {
+        EXPECT_EQ(cut[i].type, full[i].type) << i;
+        EXPECT_EQ(cut[i].start, full[i].start) << i;
     }
     ASSERT_FALSE(notes.messages.empty());
     EXPECT_EQ(Narrow(notes.messages[0].c_str()),

@@ -55,23 +55,11 @@ const Exemption kExemptions[] = {
      "its computer counts the step into a lap's first record, which lies at the lap's start, as "
      "the lap's: the last lap, 2.8 s long, measures 10.54 m where its records cover 5.82 m"},
     {"multisport-triathlon.fit",
-     "lap distance",
-     {4, 16},
-     "its open-water laps are 100 m of the watch's own count, ended as the count reached them, "
-     "between its records of whole seconds: ours between the records around a lap's ends gives "
-     "98.9 m (lap 4) and 101.3 m (lap 16)"},
-    {"multisport-triathlon.fit",
      "lap power",
-     {48, 52, 63, 64, 69, 71, 73, 74, 75},
+     {48, 52, 63, 69, 71, 73, 74, 75},
      "its laps' average power is their work over their timer time, summed by the device at a "
      "rate its records do not keep (lap 73: 103,093 J over 705.5 s, 146 W, where its 704 "
      "records average 141.6 W, zeros counted as its session counts them)"},
-    {"multisport-triathlon.fit",
-     "lap timer",
-     {58},
-     "its timer starts again 192 s after the lap's last record before it, with no stop written "
-     "before that start: the watch counts 140.5 s of the gap as stopped (656.7 s of the lap's "
-     "797.2 s), which nothing in the file places, and ours counts the lap's whole time"},
     {"walk-lap-before-session.fit",
      "lap distance",
      {1},
@@ -82,26 +70,11 @@ const Exemption kExemptions[] = {
      {1},
      "its only lap begins 122 s before its session and its first record: the watch averages "
      "heart rates no record holds (82 bpm, its records 83.6)"},
-    {"pool-swim-lengths.fit",
-     "lap distance",
-     {1, 7, 11, 15, 17, 18, 19, 23, 24, 36, 37, 38, 41, 42, 55, 56},
-     "its records are written at each length's end only, with the distance swum so far: ours "
-     "over a lap's records misses the length that ends at its first record (lap 1: 225 m of 250 "
-     "m), and a rest between lengths, measured between the records around it, takes a share of "
-     "the next length's 25 m where the device counts none"},
-    {"pool-swim-untimed-records.fit",
-     "lap distance",
-     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25},
-     "its records hold no time, one at each length's end with the distance swum so far: ours "
-     "over a lap's records misses the length that ends at its first record (lap 1: 175 m of 200 "
-     "m), and a rest, measured between the records around it, takes a share of the next "
-     "length's 25 m where the watch counts none"},
-    {"pool-swim-hr-strap.fit",
-     "lap distance",
-     {1, 2, 5, 6, 7, 8, 9, 10, 11},
-     "its records carry the distance of the lengths the watch has counted, which it counts "
-     "some seconds after each length: a lap's last length falls into the rest after it (lap 1: "
-     "600 m of 700 m, the rest after it 50 m of none)"},
+    {"walk-lap-before-session.fit",
+     "lap timer",
+     {1},
+     "its only lap begins 122 s before its session and ends 188 s after it: the session's timer "
+     "time (588.2 s), which every page counts, wins over the lap's 897.2 s"},
     {"pool-swim-hr-strap.fit",
      "lap heart rate",
      {1, 2, 6, 7, 8, 9, 10},
@@ -131,6 +104,8 @@ struct Track {
     std::vector<TrackSample> points;
     std::unique_ptr<TrackProfilePoint[]> profile;
     SportAverageRules rules;
+    TrackTimer timer;
+    SportPoolLengths pool;
 };
 
 // What one file gave and what differed: each difference a line, those the table above exempts
@@ -225,7 +200,8 @@ bool JudgeLap(const DecodedSpan& lap, int number, const wivLapValues& kept, cons
     if (!whole) return false;
     // Ours over its points [start, end).
     const SportLapFigures ours =
-        ComputeLapFigures(track.points, track.profile.get(), kept.start, kept.end, track.rules);
+        ComputeLapFigures(track.points, track.profile.get(), kept.start, kept.end, track.rules, 0,
+                          &track.timer, &track.pool);
     // What the file's whole-second times and its elapsed time disagree by; of a lap without an
     // elapsed time (TCX), what its Trackpoints outlast its timer time by.
     // How far our span of the lap lies from the file's (a whole second rounded), how far the
@@ -305,7 +281,7 @@ std::string JudgeFile(const std::filesystem::path& path, const std::string& proj
     if (!file.problem.empty()) return "  no judge: " + file.problem + "\n";
     // Where the file says its sessions and laps end.
     file.sessions = testsupport::StretchesAsTheFileSays(file, file.sessions);
-    file.laps = testsupport::StretchesAsTheFileSays(file, file.laps);
+    file.laps = testsupport::StretchesAsTheFileSays(file, file.laps, &file.sessions);
     // A record more than a year off the time the file was made is no sample.
     const std::vector<bool> offTheirYear = testsupport::RecordsOffTheirYear(file);
     for (size_t i = 0; i < file.records.size(); ++i) {
@@ -325,6 +301,8 @@ std::string JudgeFile(const std::filesystem::path& path, const std::string& proj
         t.points = ListTrackSamples(t.line);
         t.profile = BuildTrackProfile(t.points.data(), t.points.size());
         t.rules = SportAverageRulesOf(t.points, wivLine_GetLaps(t.line));
+        t.timer = TrackTimerOf(t.line, t.points);
+        t.pool = SportPoolLengthsOf(wivLine_GetLaps(t.line));
         tracks.push_back(std::move(t));
     }
     // Every timed record a sample.

@@ -84,12 +84,15 @@ TEST_F(SportPositionless, IndoorRideAndPoolSwimAreActivitiesOfEveryRecord) {
         ASSERT_NE(activity, nullptr);
         activity->ComputeStatistics();
         // From when the timer started, the start of its session (a pool swim's first record ends
-        // its first length), to its last record.
+        // its first length), to its last record, and never shorter than the session's timer time
+        // (the indoor ride's session gives no elapsed time, and a timer time 2 s past its last
+        // record).
         ASSERT_FALSE(decoded.sessions.empty());
         ASSERT_TRUE(decoded.sessions.front().start);
         const double started =
             std::min(std::floor(*decoded.records.front().time), *decoded.sessions.front().start);
-        const double seconds = std::floor(*decoded.records.back().time) - started;
+        const double seconds = std::max(std::floor(*decoded.records.back().time) - started,
+                                        decoded.sessions.front().timerTime.value_or(0));
         EXPECT_EQ(activity->GetTotalTime(), static_cast<int64_t>(seconds) * kTicksPerSecond);
         EXPECT_NEAR(activity->GetAveragePower(), power.Average(), 1e-6);
         EXPECT_EQ(activity->GetMaxPower(), power.high);

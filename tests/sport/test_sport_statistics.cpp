@@ -593,9 +593,12 @@ TEST_F(SportStoreTest, StatisticsOfBrokenValuesStayFinite) {
     EXPECT_LE(activity->GetTotalMovingTime(), activity->GetTotalTime());
     EXPECT_DOUBLE_EQ(activity->GetHighHeartRate(), 65535);
     // Not the garbage of 1e9 km/h: the one step of 10 s logged at a plausible speed covers
-    // 100 m, and the top speed is no less than that.
-    EXPECT_DOUBLE_EQ(activity->GetMaxSpeed(), activity->GetAverageMovingSpeed());
-    EXPECT_NEAR(activity->GetMaxSpeed(), 36, 0.1);
+    // 100 m; the elapsed time is the 30 s of the timed points, over which the whole way (the
+    // untimed point's step too) averages 60 km/h, and the top speed is no less than that.
+    EXPECT_NEAR(activity->GetAverageMovingSpeed(), 36, 0.1);
+    EXPECT_EQ(activity->GetTotalTime(), 30 * kTicksPerSecond);
+    EXPECT_DOUBLE_EQ(activity->GetMaxSpeed(), activity->GetAverageSpeed());
+    EXPECT_NEAR(activity->GetMaxSpeed(), 60, 0.1);
 }
 
 }  // namespace

@@ -324,18 +324,31 @@ inline std::optional<double> TimerStoppedAt(const DecodedFile& file) {
 // time (the message's own time can lie: devices write a lap's at its start, or a session's long
 // after the timer stopped); a stretch without a start begins where the one before it ended; one
 // without an elapsed time ends at its message's time where that is later, else where the next
-// begins; and none ends past the next one's start (an elapsed time can count from a stop before
-// the start), nor past the activity's end: its last record, or its timer's last stop where that
-// came later. Without an elapsed time at all (TCX), the reading's own end.
-inline std::vector<DecodedSpan> StretchesAsTheFileSays(const DecodedFile& file,
-                                                       std::vector<DecodedSpan> spans) {
+// begins, and never before its start plus its timer time (no stretch holds more timer time than
+// elapsed time); and none ends past the next one's start (an elapsed time can count from a stop
+// before the start), nor past the activity's end: its last record, or its timer's last stop where
+// that came later. Without an elapsed time at all (TCX), the reading's own end.
+// Laps (given their sessions, as placed here) follow each other: one that begins less than a
+// second off the end of the one before (devices write a start in whole seconds) begins there; and
+// the laps that begin in a session and whose elapsed times add up to the session's
+// within half a second follow each other from the session's start (the whole-second starts drift
+// from the ends their elapsed times count to by seconds over a long activity).
+inline std::vector<DecodedSpan> StretchesAsTheFileSays(
+    const DecodedFile& file, std::vector<DecodedSpan> spans,
+    const std::vector<DecodedSpan>* sessions = nullptr) {
+    constexpr double kLateStart = 1;
     // The activity's end: its last record, or the timer's last stop where that came later.
     std::optional<double> last = LastRecordTime(file);
     if (const std::optional<double> stop = TimerStoppedAt(file))
         last = last ? std::max(*last, *stop) : stop;
+    const auto follows = [&](const std::optional<double>& start, const std::optional<double>& end) {
+        return sessions && start && end && std::fabs(*start - *end) < kLateStart;
+    };
     for (size_t i = 0; i < spans.size(); ++i) {
         DecodedSpan& s = spans[i];
-        if (!s.start && i > 0) s.start = spans[i - 1].end;
+        const std::optional<double> before = i > 0 ? spans[i - 1].end : std::nullopt;
+        if (!s.start && i > 0) s.start = before;
+        if (follows(s.start, before)) s.start = before;
         if (!s.start && s.end && s.elapsedTime) s.start = *s.end - *s.elapsedTime;
         if (!s.start) continue;
         const std::optional<double> next = i + 1 < spans.size() ? spans[i + 1].start : std::nullopt;
@@ -344,8 +357,40 @@ inline std::vector<DecodedSpan> StretchesAsTheFileSays(const DecodedFile& file,
         } else if (!(s.end && *s.end > *s.start)) {
             s.end = next && *next > *s.start ? *next : *s.start;
         }
-        if (next && *next > *s.start && *s.end > *next) s.end = next;
+        if (!s.elapsedTime && s.timerTime && s.end)
+            s.end = std::max(*s.end, *s.start + *s.timerTime);
+        if (next && *next > *s.start && *s.end > *next && !follows(next, s.end)) s.end = next;
         if (last && *last > *s.start && *s.end > *last) s.end = last;
+    }
+    if (!sessions) return spans;
+    // A lap lies in the session its middle lies in.
+    const auto middle = [](const DecodedSpan& lap) {
+        return *lap.start + std::max(0.0, lap.end.value_or(*lap.start) - *lap.start) / 2;
+    };
+    size_t first = 0;
+    for (const DecodedSpan& session : *sessions) {
+        if (!session.start || !session.end || !(*session.end > *session.start)) continue;
+        while (first < spans.size() && spans[first].start && middle(spans[first]) < *session.start)
+            ++first;
+        size_t end = first;
+        double elapsed = 0;
+        bool timed = true;
+        while (end < spans.size() && spans[end].start && middle(spans[end]) < *session.end) {
+            timed = timed && spans[end].elapsedTime;
+            elapsed += spans[end].elapsedTime.value_or(0);
+            ++end;
+        }
+        // The session's own elapsed time, where it was cut short by the next one's start.
+        const double own = session.elapsedTime.value_or(*session.end - *session.start);
+        if (end > first && timed && std::fabs(elapsed - own) <= 0.5) {
+            double at = *session.start;
+            for (size_t i = first; i < end; ++i) {
+                spans[i].start = at;
+                at = std::min(*session.end, at + *spans[i].elapsedTime);
+                spans[i].end = at;
+            }
+        }
+        first = end;
     }
     return spans;
 }

@@ -19,7 +19,10 @@
 //     seconds with power times the weighted power times the intensity (weighted over the
 //     threshold power), over an hour at the threshold, times 100;
 //   - the zones of the threshold power at 0, 55, 75, 90, 105, 120 and 150 %, with the seconds
-//     without power apart.
+//     without power apart;
+//   - the timer time is the session's own total timer time where it gives one (the device's,
+//     which its totals make the pauses agree with), else the records' steps less their pauses;
+//     the seconds without power are what of it the zones leave.
 // Prints one JSON object: {"sessions": [{start, timer, work, weighted, load, powerSeconds,
 // best: {5, 60, 300, 1200, 3600}, zones: [7], unread}]} for the sessions with power; times are
 // seconds since 1970.
@@ -200,6 +203,13 @@ for (const s of messages.sessionMesgs ?? []) {
     after = end;
     if (samples.length < 2) continue;
     const counted = figures(samples);
+    // The session's own timer time, where it gives one, is the timer every page counts: its
+    // seconds without power are what of it no second with power fills.
+    const total = number(s.totalTimerTime);
+    if (total !== null) {
+        counted.timer = total;
+        counted.unread = total - counted.zones.reduce((a, b) => a + b, 0);
+    }
     if (counted.powerSeconds > 0) sessions.push({ start: samples[0].time, ...counted });
 }
 process.stdout.write(JSON.stringify({ sessions }) + "\n");
