@@ -30,6 +30,31 @@ double ValueAt(const std::vector<TrackSample>& points, const TrackProfilePoint* 
     return value(profile[before]) + share * (value(profile[after]) - value(profile[before]));
 }
 
+// A pool swim's lap: its distance of its lengths, and where its records are its lengths', the
+// readings of its lengths' records.
+void AddPoolFigures(const std::vector<TrackSample>& points, const SportAverageRules& rules,
+                    const SportPoolLengths& pool, uint64_t start, uint64_t end,
+                    SportLapFigures& f) {
+    using Length = SportPoolLengths::Length;
+    const std::vector<Length>& lengths = pool.lengths;
+    const auto first = std::lower_bound(lengths.begin(), lengths.end(), start,
+                                        [](const Length& l, uint64_t t) { return l.Middle() < t; });
+    auto after = first;
+    int32_t swum = 0;
+    for (; after != lengths.end() && after->Middle() < end; ++after) swum += after->swum ? 1 : 0;
+    f.distance = swum * pool.poolMetres / 1000;
+    if (first == after) return;
+    // Its records: from its first length's end to the end of the length after its last.
+    const uint64_t recordsFrom = first->end;
+    const uint64_t recordsTo = after == lengths.end() ? UINT64_MAX : after->end;
+    const size_t a = SportSampleAt(points, recordsFrom, 0);
+    const size_t b = SportSampleAt(points, recordsTo, a);
+    size_t records = 0;
+    for (size_t i = a; i < b; ++i) records += points[i].hasLog ? 1 : 0;
+    if (records > static_cast<size_t>(after - first)) return;
+    f.sensors = ComputeSensorFigures(points, a, b, rules);
+}
+
 }  // namespace
 
 SportLapFigures ComputeLapFigures(const std::vector<TrackSample>& points,
@@ -85,14 +110,7 @@ SportLapFigures ComputeLapFigures(const std::vector<TrackSample>& points,
     f.ascent = SportFinite(ValueAt(points, profile, end, first, ascent) -
                            ValueAt(points, profile, start, first, ascent));
     f.sensors = ComputeSensorFigures(points, first, last, rules);
-    if (pool && pool->Any()) {
-        const auto begins = std::lower_bound(pool->swum.begin(), pool->swum.end(), start);
-        const auto ends = std::lower_bound(begins, pool->swum.end(), end);
-        f.distance = static_cast<double>(ends - begins) * pool->poolMetres / 1000;
-        const size_t after = SportSampleAt(points, start + 1, from);
-        f.sensors =
-            ComputeSensorFigures(points, after, SportSampleAt(points, end + 1, after), rules);
-    }
+    if (pool && pool->Any()) AddPoolFigures(points, rules, *pool, start, end, f);
     const double hours = static_cast<double>(f.timer) / kTicksPerHour;
     f.averageSpeed = hours > 0 ? f.distance / hours : 0;
     return f;
@@ -101,11 +119,14 @@ SportLapFigures ComputeLapFigures(const std::vector<TrackSample>& points,
 SportPoolLengths SportPoolLengthsOf(const std::vector<wivLapValues>& stretches) {
     SportPoolLengths pool;
     for (const wivLapValues& s : stretches) {
-        if (s.type == kLapLength && s.start != 0)
-            pool.swum.push_back(s.start + (std::max(s.end, s.start) - s.start) / 2);
+        if ((s.type == kLapLength || s.type == kLapRest) && s.start != 0)
+            pool.lengths.push_back({s.start, std::max(s.start, s.end), s.type == kLapLength});
         if (s.type == kLapSession && pool.poolMetres <= 0 && s.distance > 0 && s.lengths > 0)
             pool.poolMetres = s.distance / s.lengths;
     }
-    std::sort(pool.swum.begin(), pool.swum.end());
+    std::stable_sort(pool.lengths.begin(), pool.lengths.end(),
+                     [](const SportPoolLengths::Length& a, const SportPoolLengths::Length& b) {
+                         return a.Middle() < b.Middle();
+                     });
     return pool;
 }

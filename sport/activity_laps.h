@@ -3,6 +3,7 @@
 // figures the device gave of it (wivLapValues, store/objects/line_laps.h).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -30,17 +31,23 @@ struct SportLapFigures {
     SportSensorFigures sensors;
 };
 
-// The lengths of a pool swim: the length of its pool (metres) and the middles of the lengths swum
-// (file times, in order): a lap's lengths are those whose middle lies in it, whatever a second
-// its start and end lie off theirs.
+// The lengths of a pool swim: the length of its pool (metres) and its lengths, swum or rested, in
+// order (file times). A lap's lengths are those whose middle lies in it, whatever a second its
+// start and end lie off theirs.
 struct SportPoolLengths {
+    struct Length {
+        uint64_t start = 0;
+        uint64_t end = 0;
+        bool swum = true;
+        uint64_t Middle() const { return start + (std::max(end, start) - start) / 2; }
+    };
     double poolMetres = 0;
-    std::vector<uint64_t> swum;
-    bool Any() const { return poolMetres > 0 && !swum.empty(); }
+    std::vector<Length> lengths;
+    bool Any() const { return poolMetres > 0 && !lengths.empty(); }
 };
 // Of an activity's stretches (line_laps.h): its pool, the distance of the first session that
-// gives its distance and the lengths swum in it over their count, and its lengths swum
-// (kLapLength); none where it has no lengths.
+// gives its distance and the lengths swum in it over their count, and its lengths (kLapLength,
+// kLapRest); none where it has no lengths.
 SportPoolLengths SportPoolLengthsOf(const std::vector<wivLapValues>& stretches);
 
 // Of the points (ListTrackSamples) and their profile (BuildTrackProfile of them), from start to
@@ -50,8 +57,9 @@ SportPoolLengths SportPoolLengthsOf(const std::vector<wivLapValues>& stretches);
 // times rise passes the first point of the stretch before, and the walk costs the points once.
 // With the track's timer (TrackTimerOf), the timer time is the timer's within the stretch. Of a
 // pool swim (pool: its lengths), the distance is the stretch's own lengths', those swum whose
-// middle lies in it, a pool's length each, and its readings are those of the records in (start,
-// end]: a pool swim's record ends the length it stands for.
+// middle lies in it, a pool's length each; where its records are no more than its lengths (a
+// device that writes a record as each length ends, or a little later), its readings are those of
+// the records of its lengths: each record stands for the last length that ended by its time.
 SportLapFigures ComputeLapFigures(const std::vector<TrackSample>& points,
                                   const TrackProfilePoint* profile, uint64_t start, uint64_t end,
                                   const SportAverageRules& rules, size_t from = 0,

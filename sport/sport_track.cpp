@@ -43,6 +43,25 @@ int64_t ZoneStep(const TrackProfilePoint& point, int64_t dt) {
     return dt - TrackPausedIn(point, dt);
 }
 
+// The steps of the points' profile as the zones count them, each time once: where the device's
+// clock was set back and a stretch was recorded again, only what of a step lies beyond the latest
+// time reached before it counts.
+class ZoneSteps {
+  public:
+    // The time of the step into the point k (from 1) that counts in a zone.
+    int64_t Into(const TrackProfilePoint* p, int32_t k) {
+        const int64_t dt = p[k].elapsed - p[k - 1].elapsed;
+        const int64_t reached = std::max(m_reach, p[k - 1].elapsed);
+        m_reach = std::max(reached, p[k].elapsed);
+        const int64_t fresh = p[k].elapsed - reached;
+        if (fresh <= 0) return 0;
+        return fresh < dt ? ZoneStep(p[k], fresh) : ZoneStep(p[k], dt);
+    }
+
+  private:
+    int64_t m_reach = 0;
+};
+
 // The work on a thread of its own, or where none can be started, when its result is asked for.
 template <class Work>
 std::future<decltype(std::declval<Work>()())> Apart(Work work) {
@@ -584,8 +603,9 @@ void CSportTrack::GetHeartRateZones(int64_t (&times)[kSportZoneCount],
     const TrackProfilePoint* p = GetProfile(count);
     if (!p) return;
     const int32_t divisor = PercentDivisor();
+    ZoneSteps steps;
     for (int32_t k = 1; k < count; ++k) {
-        const int64_t dt = ZoneStep(p[k], p[k].elapsed - p[k - 1].elapsed);
+        const int64_t dt = steps.Into(p, k);
         double heart = 0;
         // A heart rate of 0 is none, as in the average.
         if (dt <= 0 || !wivWayPoint_GetReading(p[k].waypoint, kSensorBPM, &heart) || !(heart > 0))
@@ -601,8 +621,9 @@ void CSportTrack::GetCadenceRanges(int64_t (&times)[kSportZoneCount]) {
     int32_t count = 0;
     const TrackProfilePoint* p = GetProfile(count);
     if (!p) return;
+    ZoneSteps steps;
     for (int32_t k = 1; k < count; ++k) {
-        const int64_t dt = ZoneStep(p[k], p[k].elapsed - p[k - 1].elapsed);
+        const int64_t dt = steps.Into(p, k);
         double cadence = 0;
         // Coasting (a cadence of 0 read) is time below the lowest bound.
         if (dt > 0 && wivWayPoint_GetReading(p[k].waypoint, kSensorRPM, &cadence))

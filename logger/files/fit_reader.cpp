@@ -1038,14 +1038,16 @@ class FitStreamReader : public FitWalker {
             NoteAbsurd(at);
             p.readerMarks |= kCountedAbsurd;
         }
-        // No heart beats 255 times a minute: devices write it for none, whatever the field's type.
-        if (v.Has(kHeartRate) && v.Get(kHeartRate) != kNoHeartRate) {
-            p.heartRate = Float(v.Get(kHeartRate));
-            p.readings |= LogPoint_S::kHeartRateRead;
-        } else if (strapHeartRate >= 0) {
+        // A chest strap's heart rates win over the device's own readings, as the device counts
+        // its figures by them. No heart beats 255 times a minute: devices write it for none,
+        // whatever the field's type.
+        if (strapHeartRate >= 0) {
             p.heartRate = Float(strapHeartRate);
             p.readings |= LogPoint_S::kHeartRateRead;
             ++m_notes.strapHeartRates;
+        } else if (v.Has(kHeartRate) && v.Get(kHeartRate) != kNoHeartRate) {
+            p.heartRate = Float(v.Get(kHeartRate));
+            p.readings |= LogPoint_S::kHeartRateRead;
         }
         if (v.Has(kCadence)) {
             p.cadence = Float(v.Get(kCadence));

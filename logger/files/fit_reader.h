@@ -147,8 +147,8 @@ struct FitReadNotes {
     // left to place them.
     int32_t recordsPlacedByLengths = 0;
     int32_t recordsUnplaced = 0;
-    // Records without a heart rate of their own given one of a chest strap's heart rates stored
-    // apart (`hr` messages), as the format maker's decoder merges them.
+    // Records given a chest strap's heart rate stored apart (`hr` messages), as the format
+    // maker's decoder merges them, over the record's own where it has one.
     int32_t strapHeartRates = 0;
     // Records whose time is the device's own clock, taken to calendar time by the file's
     // timestamp correlation.
@@ -196,9 +196,10 @@ int32_t FitReader_ActivityOfSport(int32_t sport);
 // GPX), heart rate, cadence (with its fractional part), temperature, power and the distance the
 // device measured, and which of heart rate, cadence, power, distance and temperature it holds
 // (LogPoint_S::readings, 0 included). A value that the file marks invalid (all bits set) is no
-// value: 0, the height kGeoNoValue; so is a heart rate of 255. A record without a heart rate of
-// its own takes a chest strap's stored apart (`hr` messages), the mean of its readings after the
-// record before and up to this one, as the format maker's decoder merges them.
+// value: 0, the height kGeoNoValue; so is a heart rate of 255. A chest strap's heart rates stored
+// apart (`hr` messages) win over the record's own (the device counts its figures by the strap's):
+// a record takes the mean of the strap's readings after the record before and up to this one, as
+// the format maker's decoder merges them.
 // Tracks: each session of a FIT file is one track, its first point carrying the activity of the
 // session's sport (FitReader_ActivityOfSport) and the name of a course; EndTrack gives the same,
 // after TrackCalories with the session's total calories where it gives more than 0.

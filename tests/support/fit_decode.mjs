@@ -23,7 +23,7 @@
 //   - a time of the device's own clock (below 0x10000000) takes the offset of the file's
 //     timestamp_correlation message to calendar time;
 //   - a chest strap's heart rates stored apart (hr messages) fill the records as the decoder
-//     merges them, but where a record has one of its own, which wins;
+//     merges them, over a record's own where it has one (the decoder's merge sets them so);
 //   - a heart rate of 255 is none;
 //   - where no record has a time (a pool swim writes one a length, as the length ends), each
 //     record takes the end of the length of its index (its start and elapsed time).
@@ -73,7 +73,7 @@ const time = (t) => {
 };
 const heartRate = (hr) => (value(hr) === 255 ? null : value(hr));
 
-// The strap's heart rates as the decoder merges them, each record's own first.
+// The strap's heart rates as the decoder merges them, over each record's own.
 const recordMesgs = messages.recordMesgs ?? [];
 const merged = recordMesgs.map((r) => ({ timestamp: r.timestamp }));
 try {
@@ -81,7 +81,7 @@ try {
 } catch (error) {
     errors.push(error);
 }
-const ownHeartRate = (r, i) => heartRate(r.heartRate) ?? heartRate(merged[i].heartRate);
+const ownHeartRate = (r, i) => heartRate(merged[i].heartRate) ?? heartRate(r.heartRate);
 
 // The ends of the lengths, for records without a time where none has one.
 const untimed = recordMesgs.length > 0 && recordMesgs.every((r) => typeof r.timestamp !== "number");
