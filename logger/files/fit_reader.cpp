@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <map>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -114,6 +115,11 @@ struct FitFilePlan {
     std::vector<std::pair<int64_t, uint16_t>> lengthEnds;
     // The pauses of its timer (LogTimer_Pauses), in order and apart.
     std::vector<TimerSpan> pauses;
+    // Where its records lie that its sessions explain (seconds since 1970; none where from is not
+    // below to): the span of the sessions the records explain, an hour wider each way. A record
+    // beyond it is left out.
+    double keepFrom = 0;
+    double keepTo = 0;
 };
 
 // What the track points kept of a FIT file span: from its first time to its last, and the way
@@ -292,7 +298,10 @@ class FitPlanner : public FitWalker {
         const size_t placed = std::min(m_file.untimedRecords, plan.lengthEnds.size());
         if (!plan.recordsTimed && placed > 0)
             last = std::max(last, plan.lengthEnds[placed - 1].first);
-        const std::vector<FitStretch> sessions = Place(m_file.sessions, plan.clock, last);
+        std::vector<FitStretch> sessions = Place(m_file.sessions, plan.clock, last);
+        const std::vector<TimerSpan> days = RecordDays(plan.clock);
+        m_notes.unexplainedStretches += LeaveOutUnexplained(sessions, days);
+        KeepRecords(plan, sessions);
         for (const FitStretch& stretch : sessions) {
             FitSession s;
             static_cast<FitStretch&>(s) = stretch;
@@ -300,6 +309,7 @@ class FitPlanner : public FitWalker {
             plan.sessionStart.push_back(static_cast<int64_t>(s.start));
         }
         std::vector<FitStretch> laps = Place(m_file.laps, plan.clock, last, &sessions);
+        m_notes.unexplainedStretches += LeaveOutUnexplained(laps, days);
         TileLaps(sessions, laps);
         PlanPauses(plan, sessions, laps);
         for (size_t i = 0; i < m_file.laps.size(); ++i) {
@@ -368,6 +378,13 @@ class FitPlanner : public FitWalker {
         std::vector<std::pair<double, double>> gaps;
         std::vector<RawTimerEvent> timerEvents;
         size_t stopAwaitingRecord = SIZE_MAX;
+        // The records' times by day (of the file's clock): how many, the first and the last.
+        struct Day {
+            int64_t records = 0;
+            double first = 0;
+            double last = 0;
+        };
+        std::map<int64_t, Day> recordDays;
         size_t untimedRecords = 0;
         // Records within a year of the creation time and further off it, by their times.
         size_t recordsNear = 0;
@@ -429,6 +446,9 @@ class FitPlanner : public FitWalker {
     }
 
     void RecordTime(double time) {
+        Planned::Day& day = m_file.recordDays[static_cast<int64_t>(std::floor(time / 86400))];
+        day.first = day.records++ == 0 ? time : std::min(day.first, time);
+        day.last = std::max(day.last, time);
         m_file.lastRecordTime = time;
         if (m_file.firstRecordTime < 0) m_file.firstRecordTime = time;
         if (m_file.latestRecordTime >= 0 && time > m_file.latestRecordTime + 1)
@@ -499,11 +519,73 @@ class FitPlanner : public FitWalker {
             return out;
         };
         std::vector<TimerStretch> told = stretches(sessions);
+        for (TimerStretch& s : told) s.end = std::max(s.end, s.start);
         // A file without sessions tells no timer time: its events alone.
         if (told.empty()) told.push_back({kNone, kAll, -1});
         plan.pauses = LogTimer_Pauses(told, stretches(laps), clues);
         for (const TimerSpan& p : plan.pauses)
             m_notes.timerPauses.push_back({p.from, p.to, m_file.index});
+    }
+
+    // The records' days as calendar times, in order: where each day's records lie.
+    std::vector<TimerSpan> RecordDays(const FitClock& clock) const {
+        std::vector<TimerSpan> days;
+        for (const auto& [day, d] : m_file.recordDays) {
+            int64_t a = 0, b = 0;
+            if (clock.Seconds(d.first, &a) && clock.Seconds(d.last, &b))
+                days.push_back({static_cast<double>(a), static_cast<double>(b)});
+        }
+        std::sort(days.begin(), days.end(),
+                  [](const TimerSpan& x, const TimerSpan& y) { return x.from < y.from; });
+        return days;
+    }
+
+    // Leaves out (its start and end 0) each stretch that the records cannot explain: one with no
+    // record within an hour of it, or one that reaches more than a week beyond the records
+    // within it. How many were left out.
+    static int32_t LeaveOutUnexplained(std::vector<FitStretch>& stretches,
+                                       const std::vector<TimerSpan>& days) {
+        if (days.empty()) return 0;
+        int32_t leftOut = 0;
+        for (FitStretch& s : stretches) {
+            if (s.start == 0) continue;
+            const double from = s.start - kSessionSlack,
+                         to = std::max(s.start, s.end) + kSessionSlack;
+            // The records' days that reach into the stretch.
+            auto it = std::lower_bound(days.begin(), days.end(), from,
+                                       [](const TimerSpan& d, double t) { return d.to < t; });
+            TimerSpan within{0, 0};
+            bool any = false;
+            for (; it != days.end() && it->from <= to; ++it) {
+                if (it->to < from) continue;
+                within =
+                    any ? TimerSpan{std::min(within.from, it->from), std::max(within.to, it->to)}
+                        : *it;
+                any = true;
+            }
+            if (any && s.start >= within.from - kLongestActivity &&
+                s.end <= within.to + kLongestActivity)
+                continue;
+            s.start = 0;
+            s.end = 0;
+            ++leftOut;
+        }
+        return leftOut;
+    }
+
+    // The records kept, where the file has sessions its records explain: those within an hour of
+    // them.
+    static void KeepRecords(FitFilePlan& plan, const std::vector<FitStretch>& sessions) {
+        TimerSpan keep{0, 0};
+        for (const FitStretch& s : sessions) {
+            if (s.start == 0) continue;
+            keep = keep.to > keep.from
+                       ? TimerSpan{std::min(keep.from, s.start), std::max(keep.to, s.end)}
+                       : TimerSpan{s.start, std::max(s.start + 1, s.end)};
+        }
+        if (!(keep.to > keep.from)) return;
+        plan.keepFrom = keep.from - kSessionSlack;
+        plan.keepTo = keep.to + kSessionSlack;
     }
 
     // The FIT file's last time the device counted: that of its last record, or of the timer's
@@ -1117,6 +1199,14 @@ class FitStreamReader : public FitWalker {
     // session's activity and the course's name. A sink that refuses it stops the reading.
     void Hand(LogPoint_S&& point) {
         if (m_stopped) return;
+        // A record that neither the sessions nor the other records explain, once the order of the
+        // track has judged its time.
+        const double at = static_cast<double>(point.time);
+        if (point.kind != LogPoint_S::kWayPoint && point.time != 0 &&
+            m_plan->keepFrom < m_plan->keepTo && (at < m_plan->keepFrom || at > m_plan->keepTo)) {
+            ++m_notes.recordsOffTheActivity;
+            return;
+        }
         if (point.kind != LogPoint_S::kWayPoint) {
             if (!m_trackOpen) {
                 m_sink.BeginTrack();
@@ -1169,6 +1259,16 @@ class FitStreamReader : public FitWalker {
              u"around it or the time the file was made; it was left out.",
              u" records whose time is none: no calendar time, or more than a year off the "
              u"records around them or the time the file was made; they were left out."},
+            {m_notes.recordsOffTheActivity,
+             u" record far off its sessions and its other records, more than an hour outside "
+             u"them, which nothing of the file explains; it was left out.",
+             u" records far off its sessions and its other records, more than an hour outside "
+             u"them, which nothing of the file explains; they were left out."},
+            {m_notes.unexplainedStretches,
+             u" lap or session that its records do not explain (none lies within an hour of it, "
+             u"or it reaches more than a week beyond them); it was left out.",
+             u" laps or sessions that its records do not explain (none lies within an hour of "
+             u"them, or they reach more than a week beyond them); they were left out."},
             {m_notes.recordsWithoutTime,
              u" record without a time amid records with times; it was left out.",
              u" records without a time amid records with times; they were left out."},
@@ -1210,6 +1310,10 @@ class FitStreamReader : public FitWalker {
         for (const auto& s : kSaid) {
             if (s.count > 0) Say(u"has " + CountedText(s.count, s.one, s.many));
         }
+        // What nothing of the file explains is damage: the import ends as a warning.
+        if (m_notes.recordsOffTheActivity > 0 || m_notes.unexplainedStretches > 0 ||
+            m_notes.skippedTimes > 0)
+            m_notes.damaged = true;
     }
 
     void FinishNotes() {

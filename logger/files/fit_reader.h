@@ -113,8 +113,9 @@ struct FitReadNotes {
     int32_t fitFiles = 0;
     // Whether anything of the file could not be read as it was written (a FIT file cut short,
     // a damaged message, a CRC that does not match, bytes that are no FIT file, most values
-    // absurd), and the byte of the first damaged message or of the end of a file cut short
-    // (0 for none): nothing of its FIT file after it was read.
+    // absurd, records whose time is none, what its sessions and records cannot explain), and the
+    // byte of the first damaged message or of the end of a file cut short (0 for none): nothing of
+    // its FIT file after it was read.
     bool damaged = false;
     int64_t damagedAtByte = 0;
     // The byte at which a file cut short ends; 0 for a file that ended whole.
@@ -137,6 +138,12 @@ struct FitReadNotes {
     // that they lie near it) and ahead of the record before, or a lone first record more than a
     // year off the records after it (LogTrackPointOrder).
     int32_t skippedTimes = 0;
+    // What the file's own sessions and records cannot explain, left out (the file is then said
+    // to be damaged): records more than an hour outside the sessions the records explain; and
+    // sessions and laps with no record within an hour of them, or that reach more than a week
+    // beyond the records within them.
+    int32_t recordsOffTheActivity = 0;
+    int32_t unexplainedStretches = 0;
     // Records without a time in a FIT file whose records have times: an untimed point amid
     // timed ones would sit nowhere in time. (A FIT file whose records have no times gives
     // untimed points.)

@@ -884,11 +884,12 @@ TEST(FitReader, APoolSwimsRecordsWithoutTimesLieAtTheEndsOfTheirLengths) {
                   "file places; it was left out."}));
 }
 
-// A chest strap's heart rates stored apart (`hr` messages, as swims keep them) fill the records
-// without one, each the rounded mean of the strap's readings after the record before and up to
-// it, as the format maker's decoder merges them (which gives none to the records after the last
-// reading that follows a record); a record's own heart rate wins.
-TEST(FitReader, AStrapsHeartRatesFillTheRecordsWithoutOne) {
+// A chest strap's heart rates stored apart (`hr` messages, as swims keep them) fill the records,
+// each the rounded mean of the strap's readings after the record before and up to it, as the
+// format maker's decoder merges them (which gives none to the records after the last reading that
+// follows a record); the strap's wins over a record's own heart rate, as the device counts its
+// figures by the strap's.
+TEST(FitReader, AStrapsHeartRatesFillTheRecords) {
     FitBuilder b = Activity(0);
     b.Define(2, kRecord,
              {{253, 4, fittest::kUint32},
@@ -920,8 +921,8 @@ TEST(FitReader, AStrapsHeartRatesFillTheRecordsWithoutOne) {
     std::vector<float> rates;
     for (const LogPoint_S& p : r.points)
         rates.push_back(p.readings & LogPoint_S::kHeartRateRead ? p.heartRate : -1);
-    EXPECT_EQ(rates, (std::vector<float>{108, 112, 150, -1, -1}));
-    EXPECT_EQ(r.notes.strapHeartRates, 2);
+    EXPECT_EQ(rates, (std::vector<float>{108, 112, 114, -1, -1}));
+    EXPECT_EQ(r.notes.strapHeartRates, 3);
 }
 
 // Every kind of damage keeps each record completed before it, each chained file on its own,
@@ -1182,6 +1183,7 @@ TEST(FitReader, AbsurdValues) {
          true,
          {"is damaged: its 4 records kept span 900 days, from 2010-07-04 to 2012-12-20, longer "
           "than any activity lasts."}},
+        // What its session does not explain is left out, and the file is damaged all the same.
         {"a track of days whose session lasted seconds",
          [] {
              FitBuilder b = Multi();
@@ -1192,12 +1194,12 @@ TEST(FitReader, AbsurdValues) {
              }
              return Session(b, 0, 3, 2).File();
          },
-         {0, 86400, 2 * 86400, 3 * 86400},
+         {0},
          {},
          {0, 0, 0, 0, 0},
-         true,
-         {"is damaged: its 4 records kept span 3 days, from 2010-07-04 to 2010-07-07, longer "
-          "than its sessions tell the activity lasted (0 min 3 s)."}},
+         false,
+         {"has 3 records far off its sessions and its other records, more than an hour outside "
+          "them, which nothing of the file explains; they were left out."}},
         {"a speed no vehicle makes",
          [] {
              FitBuilder b = Activity(2);

@@ -382,8 +382,8 @@ const TimerCase kTimerCases[] = {
     {"records after the session's end",
      [] {
          FitMessages m = Begin();
+         // No stop: the session alone says where the timer ended.
          Ride(m, 0, 740);
-         Event(m, 720, "stopAll");
          Lap(m, 0, 720, 720);
          Session(m, 720, 720, "cycling", 740);
          return m;

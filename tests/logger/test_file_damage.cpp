@@ -1,0 +1,198 @@
+// Damage that a sport file's own sessions and records cannot explain, in files the format maker's
+// encoder writes: what lies far off them (a record 84 years after the rest, a lap that begins 400
+// days after its session, a second run of records a century later) is left out and said, the
+// import ends as a warning (the file is told damaged), and what is kept goes out as a FIT file and
+// comes back whole.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "logger/files/activity_export.h"
+#include "logger/files/activity_from_points.h"
+#include "store/objects/line.h"
+#include "store/objects/line_laps.h"
+#include "store/projects/track_line.h"
+#include "tests/logger/project_import.h"
+#include "tests/support/fit_json.h"
+#include "tests/support/format_decoders.h"
+#include "tests/support/test_files.h"
+#include "tests/support/utf_text.h"
+
+namespace {
+
+using testsupport::FitMessages;
+
+constexpr long kS = 1700000000;  // 2023-11-14
+constexpr long kDay = 86400;
+
+// An activity file; one that says not when it was made gives its records nothing to be judged
+// against but each other.
+FitMessages Begin(bool made = true) {
+    FitMessages m;
+    if (made)
+        m.Add("fileId", {{"type", "activity"},
+                         {"manufacturer", "development"},
+                         {"product", 1},
+                         {"timeCreated", kS}});
+    else
+        m.Add("fileId", {{"type", "activity"}, {"manufacturer", "development"}, {"product", 1}});
+    m.Add("event", {{"timestamp", kS}, {"event", "timer"}, {"eventType", "start"}});
+    return m;
+}
+
+void Records(FitMessages& m, long from, long to) {
+    for (long t = from; t <= to; ++t)
+        m.Add("record", {{"timestamp", kS + t},
+                         {"positionLat", 47 + (t % 100000) * 0.000045},
+                         {"positionLong", 8.0},
+                         {"heartRate", 120}});
+}
+
+void End(FitMessages& m, bool session = true) {
+    m.Add("event", {{"timestamp", kS + 600}, {"event", "timer"}, {"eventType", "stopAll"}});
+    m.Add("lap", {{"timestamp", kS + 600},
+                  {"startTime", kS},
+                  {"totalElapsedTime", 600},
+                  {"totalTimerTime", 600}});
+    if (session)
+        m.Add("session", {{"timestamp", kS + 600},
+                          {"startTime", kS},
+                          {"totalElapsedTime", 600},
+                          {"totalTimerTime", 600},
+                          {"sport", "cycling"}});
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<FitMessages()> messages;
+    // The points the import keeps, and a text its report says of what it left out.
+    int32_t kept;
+    const char* said;
+};
+
+const DamageCase kCases[] = {
+    {"a record 84 years after the rest",
+     [] {
+         FitMessages m = Begin();
+         Records(m, 0, 600);
+         m.Add(
+             "record",
+             {{"timestamp", kS + 84 * 365 * kDay}, {"positionLat", 47.01}, {"positionLong", 8.0}});
+         End(m);
+         return m;
+     },
+     601, "more than a year off"},
+    {"a record 84 years after the rest, in a file that says not when it was made",
+     [] {
+         FitMessages m = Begin(false);
+         Records(m, 0, 600);
+         m.Add(
+             "record",
+             {{"timestamp", kS + 84 * 365 * kDay}, {"positionLat", 47.01}, {"positionLong", 8.0}});
+         End(m);
+         return m;
+     },
+     601, "more than a year off"},
+    {"a session that begins 400 days before its records",
+     [] {
+         FitMessages m = Begin(false);
+         Records(m, 0, 600);
+         m.Add("event", {{"timestamp", kS + 600}, {"event", "timer"}, {"eventType", "stopAll"}});
+         m.Add("session", {{"timestamp", kS + 600},
+                           {"startTime", kS - 400 * kDay},
+                           {"totalElapsedTime", 400.0 * kDay + 600},
+                           {"totalTimerTime", 600},
+                           {"sport", "cycling"}});
+         return m;
+     },
+     601, "records do not explain"},
+    {"records three days after a session of ten minutes",
+     [] {
+         FitMessages m = Begin();
+         Records(m, 0, 600);
+         Records(m, 3 * kDay, 3 * kDay + 99);
+         End(m);
+         return m;
+     },
+     601, "far off its sessions"},
+    {"a lap that begins 400 days after its session",
+     [] {
+         FitMessages m = Begin();
+         Records(m, 0, 600);
+         End(m);
+         m.Add("lap", {{"timestamp", kS + 400 * kDay + 60},
+                       {"startTime", kS + 400 * kDay},
+                       {"totalElapsedTime", 60},
+                       {"totalTimerTime", 60}});
+         return m;
+     },
+     601, "records do not explain"},
+    {"a second run of records a century after the first, without sessions",
+     [] {
+         FitMessages m = Begin();
+         Records(m, 0, 600);
+         Records(m, 36500 * kDay, 36500 * kDay + 200);
+         m.Add("event", {{"timestamp", kS + 600}, {"event", "timer"}, {"eventType", "stopAll"}});
+         return m;
+     },
+     601, "more than a year off"},
+};
+
+void PrintTo(const DamageCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FileDamage : public testing::TestWithParam<DamageCase> {};
+
+TEST_P(FileDamage, WhatNothingExplainsIsLeftOutAndSaid) {
+    const DamageCase& c = GetParam();
+    testsupport::TempFolder dir;
+    const std::string path = dir.File("damaged.fit");
+    ASSERT_EQ(testsupport::EncodeFitFile(c.messages().Json(), path), "");
+    // The maker's decoder reads the file whole: the damage is of its values, not its form.
+    const testsupport::DecodedFile decoded = testsupport::DecodeFitFile(path);
+    ASSERT_EQ(decoded.problem, "");
+    ASSERT_TRUE(decoded.integrity);
+
+    const ProjectImport made(path, dir.File("first.ulvom"));
+    ASSERT_TRUE(made.opened);
+    ASSERT_EQ(made.result, kLoggerDone);
+    ASSERT_EQ(made.lines.GetCount(), 1);
+    const auto* line = static_cast<const wivLine_C*>(made.lines.GetHeadPosition()->data);
+    EXPECT_EQ(wivLine_CountWayPoints(line), c.kept);
+    // The track spans its activity's ten minutes, its stretches too.
+    const std::vector<TrackSample> points = ListTrackSamples(line);
+    ASSERT_FALSE(points.empty());
+    EXPECT_LE(points.back().time - points.front().time, 600 * kTicksPerSecond);
+    for (const wivLapValues& v : wivLine_GetLaps(line))
+        EXPECT_LE(v.end - v.start, uint64_t{600} * kTicksPerSecond) << int(v.type);
+    // The import says so, and tells the file damaged: its report is a warning.
+    EXPECT_TRUE(made.notes.damaged);
+    std::string said;
+    for (const std::u16string& m : made.notes.messages) said += testsupport::N(m) + "\n";
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+
+    // What was kept goes out and comes back whole.
+    const ActivityDescription a = ActivityFromTrackLine(line, 2);
+    const std::string out = dir.File("again.fit");
+    ASSERT_EQ(WriteActivityFiles({{ProjectImport::Wide(out), [&a] { return a; }}},
+                                 ActivityFileFormat::kFit, false)
+                  .last.result,
+              kLoggerDone);
+    const ProjectImport again(out, dir.File("again.ulvom"));
+    ASSERT_EQ(again.result, kLoggerDone);
+    ASSERT_EQ(again.lines.GetCount(), 1);
+    const auto* back = static_cast<const wivLine_C*>(again.lines.GetHeadPosition()->data);
+    EXPECT_EQ(wivLine_CountWayPoints(back), c.kept);
+    EXPECT_FALSE(again.notes.damaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FileDamage, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<DamageCase>& info) {
+                             return "case" + std::to_string(info.index);
+                         });
+
+}  // namespace
