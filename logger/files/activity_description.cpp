@@ -52,8 +52,8 @@ ActivityLayout::ActivityLayout(const ActivityDescription& activity) : m_activity
     const std::vector<ActivitySample>& samples = activity.samples;
     for (const ActivitySample& s : samples) {
         if (!Timed(s)) continue;
-        if (m_firstTime == 0) m_firstTime = s.time;
-        m_lastTime = s.time;
+        m_firstTime = m_firstTime == 0 ? s.time : std::min(m_firstTime, s.time);
+        m_lastTime = std::max(m_lastTime, s.time);
     }
     std::vector<ActivitySession> sessions = activity.sessions;
     if (sessions.empty()) sessions.emplace_back();
@@ -113,14 +113,16 @@ int64_t ActivityLayout::Boundary(int64_t nextStart, int64_t ownEnd) {
 }
 
 void ActivityLayout::OwnTimes(size_t first, size_t end, int64_t* start, int64_t* last) const {
+    if (*start != 0 && *last != 0) return;
     const std::vector<ActivitySample>& samples = m_activity.samples;
-    for (size_t k = first; k < end && *start == 0; ++k) {
-        if (Timed(samples[k])) *start = samples[k].time;
+    int64_t earliest = 0, latest = 0;
+    for (size_t k = first; k < end; ++k) {
+        if (!Timed(samples[k])) continue;
+        earliest = earliest == 0 ? samples[k].time : std::min(earliest, samples[k].time);
+        latest = std::max(latest, samples[k].time);
     }
-    for (size_t k = end; k > first && *last == 0; --k) {
-        if (Timed(samples[k - 1])) *last = samples[k - 1].time;
-    }
-    if (*last == 0) *last = *start;
+    if (*start == 0) *start = earliest;
+    if (*last == 0) *last = latest != 0 ? latest : *start;
 }
 
 size_t ActivityLayout::SampleAt(int64_t time, size_t from) const {

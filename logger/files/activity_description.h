@@ -202,7 +202,8 @@ class ActivityLayout {
     // there is none.
     size_t FirstPositioned(size_t first, size_t end) const;
     size_t LastPositioned(size_t first, size_t end) const;
-    // The time of the first and last sample with one; 0 for none.
+    // The earliest and the latest time of the samples, which a clock set back need not give
+    // in order; 0 for none.
     int64_t FirstTime() const { return m_firstTime; }
     int64_t LastTime() const { return m_lastTime; }
 
@@ -210,8 +211,8 @@ class ActivityLayout {
     // Where the stretch before a session or lap ends: at the next one's start, else after its
     // own end, else nowhere (it takes the rest).
     static int64_t Boundary(int64_t nextStart, int64_t ownEnd);
-    // A start and an end not given (0): the times of the first and the last sample of
-    // [first, end) with one.
+    // A start and an end not given (0): the earliest and the latest time of the samples of
+    // [first, end), so that a stretch holds each of its samples' times however its clock ran.
     void OwnTimes(size_t first, size_t end, int64_t* start, int64_t* last) const;
     // The totals given, and where they lack, the elapsed time from start to end, the timer time
     // (the steps between the samples, less those that end a pause) and the distance along

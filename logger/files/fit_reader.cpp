@@ -299,9 +299,8 @@ class FitPlanner : public FitWalker {
         if (!plan.recordsTimed && placed > 0)
             last = std::max(last, plan.lengthEnds[placed - 1].first);
         std::vector<FitStretch> sessions = Place(m_file.sessions, plan.clock, last);
-        const std::vector<TimerSpan> days = RecordDays(plan.clock);
+        const std::vector<RecordDay> days = RecordDays(plan.clock);
         m_notes.unexplainedStretches += LeaveOutUnexplained(sessions, days);
-        KeepRecords(plan, sessions);
         for (const FitStretch& stretch : sessions) {
             FitSession s;
             static_cast<FitStretch&>(s) = stretch;
@@ -310,6 +309,7 @@ class FitPlanner : public FitWalker {
         }
         std::vector<FitStretch> laps = Place(m_file.laps, plan.clock, last, &sessions);
         m_notes.unexplainedStretches += LeaveOutUnexplained(laps, days);
+        KeepRecords(plan, sessions, laps, days);
         TileLaps(sessions, laps);
         PlanPauses(plan, sessions, laps);
         for (size_t i = 0; i < m_file.laps.size(); ++i) {
@@ -527,16 +527,23 @@ class FitPlanner : public FitWalker {
             m_notes.timerPauses.push_back({p.from, p.to, m_file.index});
     }
 
-    // The records' days as calendar times, in order: where each day's records lie.
-    std::vector<TimerSpan> RecordDays(const FitClock& clock) const {
-        std::vector<TimerSpan> days;
+    // The records of a day: where they lie (calendar times) and how many.
+    struct RecordDay {
+        double from = 0;
+        double to = 0;
+        int64_t records = 0;
+    };
+
+    // The records' days as calendar times, in order.
+    std::vector<RecordDay> RecordDays(const FitClock& clock) const {
+        std::vector<RecordDay> days;
         for (const auto& [day, d] : m_file.recordDays) {
             int64_t a = 0, b = 0;
             if (clock.Seconds(d.first, &a) && clock.Seconds(d.last, &b))
-                days.push_back({static_cast<double>(a), static_cast<double>(b)});
+                days.push_back({static_cast<double>(a), static_cast<double>(b), d.records});
         }
         std::sort(days.begin(), days.end(),
-                  [](const TimerSpan& x, const TimerSpan& y) { return x.from < y.from; });
+                  [](const RecordDay& x, const RecordDay& y) { return x.from < y.from; });
         return days;
     }
 
@@ -544,7 +551,7 @@ class FitPlanner : public FitWalker {
     // record within an hour of it, or one that reaches more than a week beyond the records
     // within it. How many were left out.
     static int32_t LeaveOutUnexplained(std::vector<FitStretch>& stretches,
-                                       const std::vector<TimerSpan>& days) {
+                                       const std::vector<RecordDay>& days) {
         if (days.empty()) return 0;
         int32_t leftOut = 0;
         for (FitStretch& s : stretches) {
@@ -553,14 +560,14 @@ class FitPlanner : public FitWalker {
                          to = std::max(s.start, s.end) + kSessionSlack;
             // The records' days that reach into the stretch.
             auto it = std::lower_bound(days.begin(), days.end(), from,
-                                       [](const TimerSpan& d, double t) { return d.to < t; });
+                                       [](const RecordDay& d, double t) { return d.to < t; });
             TimerSpan within{0, 0};
             bool any = false;
             for (; it != days.end() && it->from <= to; ++it) {
                 if (it->to < from) continue;
-                within =
-                    any ? TimerSpan{std::min(within.from, it->from), std::max(within.to, it->to)}
-                        : *it;
+                within = any ? TimerSpan{std::min(within.from, it->from),
+                                         std::max(within.to, it->to)}
+                             : TimerSpan{it->from, it->to};
                 any = true;
             }
             if (any && s.start >= within.from - kLongestActivity &&
@@ -573,19 +580,46 @@ class FitPlanner : public FitWalker {
         return leftOut;
     }
 
-    // The records kept, where the file has sessions its records explain: those within an hour of
-    // them.
-    static void KeepRecords(FitFilePlan& plan, const std::vector<FitStretch>& sessions) {
+    // The records kept: those within an hour of the sessions the records explain, else of the
+    // laps they explain, else of the run of records (none a week after the one before) that
+    // holds the most of them: no activity lasts longer than a week.
+    static void KeepRecords(FitFilePlan& plan, const std::vector<FitStretch>& sessions,
+                            const std::vector<FitStretch>& laps,
+                            const std::vector<RecordDay>& days) {
         TimerSpan keep{0, 0};
-        for (const FitStretch& s : sessions) {
-            if (s.start == 0) continue;
-            keep = keep.to > keep.from
-                       ? TimerSpan{std::min(keep.from, s.start), std::max(keep.to, s.end)}
-                       : TimerSpan{s.start, std::max(s.start + 1, s.end)};
+        for (const std::vector<FitStretch>* stretches : {&sessions, &laps}) {
+            for (const FitStretch& s : *stretches) {
+                if (s.start == 0) continue;
+                keep = keep.to > keep.from ? TimerSpan{std::min(keep.from, s.start),
+                                                       std::max(keep.to, s.end)}
+                                           : TimerSpan{s.start, std::max(s.start + 1, s.end)};
+            }
+            if (keep.to > keep.from) break;
         }
+        if (!(keep.to > keep.from) && !days.empty()) keep = LargestRun(days);
         if (!(keep.to > keep.from)) return;
         plan.keepFrom = keep.from - kSessionSlack;
         plan.keepTo = keep.to + kSessionSlack;
+    }
+
+    // The run of the records' days, none more than a week after the one before, that holds the
+    // most records.
+    static TimerSpan LargestRun(const std::vector<RecordDay>& days) {
+        TimerSpan best{0, 0}, run{0, 0};
+        int64_t most = 0, inRun = 0;
+        for (size_t i = 0; i < days.size(); ++i) {
+            if (i == 0 || days[i].from - run.to > kLongestActivity) {
+                run = {days[i].from, days[i].to};
+                inRun = 0;
+            }
+            run.to = std::max(run.to, days[i].to);
+            inRun += days[i].records;
+            if (inRun > most) {
+                most = inRun;
+                best = run;
+            }
+        }
+        return best;
     }
 
     // The FIT file's last time the device counted: that of its last record, or of the timer's
