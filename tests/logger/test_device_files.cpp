@@ -1,14 +1,15 @@
 // The real files of sport devices imported as Read Device Log imports them (LoggerSession::
-// ImportFile into a project), every file of the folder judged by readers that are not ours:
-// gpsbabel, and each format's own reading (the FIT format maker's decoder; a plain read of a TCX
-// file's elements, which also reads what gpsbabel does not). Each point the project keeps is
-// judged for its time, position, height, heart rate, cadence, power and temperature, and the
-// placemarks for the course points and waypoints. The points are judged over the whole file in
-// their order, whatever tracks they are split into. The files go in parts of about one length,
-// each a test of its own; every difference of every file of a part is listed, and one verdict
-// given at the end; where a judge reads a figure of a file otherwise than the format's own
-// reading does, the table below names it with the reason. A missing folder or judge fails the
-// test.
+// ImportFile into a project), every file of any folder judged by readers that are not ours: each
+// format's own reading (the FIT format maker's decoder; a plain read of a TCX file's elements by
+// the rules the reader states) judges the values, and gpsbabel, where it reads the file, the
+// positions. Each point the project keeps is judged for its time, position, height, heart rate,
+// cadence, power and temperature, and the placemarks for the course points (the format's own
+// reading) and saved locations (their positions, by gpsbabel, where the format's own reading
+// gives no placemark). The points are judged over the whole file in their order, whatever tracks
+// they are split into. The files go in parts of about one length, each a test of its own; each
+// file is told in a line of its own, every difference of every file of a part is listed, and one
+// verdict given at the end. A missing folder or judge fails the test, and so does a file a judge
+// cannot read, or where points stored lie beyond where the judge stopped reading.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,7 +18,6 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,28 +53,6 @@ const Kind kKinds[] = {
     {".fit", "garmin_fit", true},
     {".tcx", "gtrnctr", false},
 };
-
-// Where our import differs from gpsbabel's reading on purpose, by file, said in the summary. On
-// every file, and judged so: gpsbabel writes the end of each lap as a waypoint "LAPnnn", laps are
-// no placemarks here (the reader keeps them in its notes), so those waypoints are not judged;
-// gpsbabel writes cadence without its fraction, and the format's own reading judges it exactly;
-// gpsbabel reads no record without a position (indoor rides, pool swims, a lost fix), which the
-// project keeps as points without one, and the format's own reading judges those.
-std::string DeliberateDifference(const std::string& name) {
-    static const struct {
-        const char* file;
-        const char* note;
-    } kNotes[] = {
-        {"fitlocations-sample.fit",
-         "saved locations: waypoints in gpsbabel, placemarks here; the FIT decoder knows no "
-         "such message"},
-        {"gtrnctr-readcp.tcx", "course points: waypoints in gpsbabel, placemarks here"},
-        {"multi-session.tcx", "gpsbabel reads no MultiSportSession: the plain read judges it"},
-    };
-    for (const auto& n : kNotes)
-        if (name == n.file) return n.note;
-    return "";
-}
 
 constexpr double kDegrees = 1e-7;  // below the resolution of every format's positions
 constexpr double kMetres = 0.01;   // below the resolution of every format's heights
@@ -148,12 +126,12 @@ struct Judgement {
     std::string judge;
     std::vector<JudgedPoint> points;
     std::vector<Placemark> placemarks;
-    // Whether the judge reads placemarks of the file's kind, power, and records without a
-    // position at all.
+    // Whether the judge reads placemarks of the file's kind (their positions only: placesOnly),
+    // the values of the points beside their positions, and records without a position at all.
     bool judgesPlacemarks = true;
-    bool judgesPower = true;
+    bool placesOnly = false;
+    bool judgesValues = true;
     bool judgesUnplaced = true;
-    double cadenceTolerance = 1e-3;
     // The judge stopped at damage: points of ours past its last are beyond its reach.
     bool stoppedEarly = false;
 };
@@ -173,30 +151,10 @@ void MarkOffTheirYear(Judgement& j, const std::optional<DecodedFileId>& id) {
     }
 }
 
-// Where a judge reads a figure of a file otherwise than the format's own reading does, by file,
-// the difference found and why.
-struct Exemption {
-    const char* file;
-    const char* difference;
-    const char* why;
-};
-const Exemption kExemptions[] = {
-    {"sessions/walk-lap-before-session.fit", "a height is stored where gpsbabel reads none",
-     "gpsbabel reads no height of its records, whose altitude field (163 m and on) the FIT "
-     "decoder reads as we do"},
-};
-
-// The differences found, by file and kind, each kind with its first examples; those the table
-// above names are told apart.
+// The differences found, by file and kind, each kind with its first examples.
 class Differences {
   public:
     void Add(const std::string& file, const std::string& kind, const std::string& example) {
-        for (const Exemption& e : kExemptions) {
-            if (file == e.file && kind == e.difference) {
-                m_exempted.insert({file, kind});
-                return;
-            }
-        }
         Entry& e = m_entries[{file, kind}];
         if (e.count++ < kExamples) e.examples.push_back(example);
     }
@@ -206,9 +164,6 @@ class Differences {
         for (const auto& [key, e] : m_entries)
             if (key.first == file) n += e.count;
         return n;
-    }
-    bool Exempted(const std::string& file, const std::string& kind) const {
-        return m_exempted.count({file, kind}) != 0;
     }
     std::string Text() const {
         std::string text;
@@ -226,7 +181,6 @@ class Differences {
         std::vector<std::string> examples;
     };
     std::map<std::pair<std::string, std::string>, Entry> m_entries;
-    std::set<std::pair<std::string, std::string>> m_exempted;
 };
 
 std::string Format(const char* format, double a, double b = 0, double c = 0) {
@@ -250,11 +204,14 @@ std::optional<Judgement> GpsbabelReading(const std::string& file, const char* fo
     if (status != 0) return std::nullopt;
     LogPointBuf_C theirs(false);
     if (GpxReader_Read(U16(gpx).c_str(), theirs) != kLoggerDone) return std::nullopt;
+    // gpsbabel judges positions only: where it and the format's own reading part on a value
+    // (heights of the FIT format's enhanced altitude, a chest strap's heart rates, cadence's
+    // fraction), the format's reading is the format's; it leaves out records without a position.
     Judgement j;
     j.judge = "gpsbabel";
-    j.cadenceTolerance = 1;    // gpsbabel drops the fraction
-    j.judgesPower = false;     // not in gpsbabel's GPX
-    j.judgesUnplaced = false;  // gpsbabel leaves them out
+    j.placesOnly = true;
+    j.judgesValues = false;
+    j.judgesUnplaced = false;
     for (int32_t i = 0; i < theirs.GetCount(); ++i) {
         const LogPoint_S& p = theirs.GetAt(i);
         if (p.kind == LogPoint_S::kWayPoint) {
@@ -266,11 +223,6 @@ std::optional<Judgement> GpsbabelReading(const std::string& file, const char* fo
         e.time = static_cast<double>(p.time);
         e.lat = p.lat;
         e.lon = p.lon;
-        if (p.elevation != static_cast<float>(kGeoNoValue)) e.alt = LogPoint_Height(p.elevation);
-        // gpsbabel writes none of these where the value is 0.
-        if (p.heartRate > 0) e.heartRate = p.heartRate;
-        if (p.cadence > 0) e.cadence = p.cadence;
-        if (p.temperature != 0) e.temperature = p.temperature;
         j.points.push_back(e);
     }
     return j;
@@ -315,6 +267,22 @@ void JudgeValue(const char* what, double ours, const std::optional<double>& thei
             where + Format(": %.6g here, %.6g in the file", ours, expected));
 }
 
+// Judges the values of a point the project keeps beside its position.
+void JudgeValues(const StoredPoint& a, const JudgedPoint& e, const std::string& file,
+                 const std::string& judge, const std::string& where, Differences& out) {
+    if (!e.alt) {
+        if (a.alt != kGeoNoValue)
+            out.Add(file, "a height is stored where " + judge + " reads none",
+                    where + Format(": %.2f m", a.alt));
+    } else {
+        JudgeValue("the height", a.alt, e.alt, kMetres, file, judge, where, out);
+    }
+    JudgeValue("the heart rate", a.heartRate, e.heartRate, 1e-6, file, judge, where, out);
+    JudgeValue("the cadence", a.cadence, e.cadence, 1e-3, file, judge, where, out);
+    JudgeValue("the power", a.power, e.power, 1e-6, file, judge, where, out);
+    JudgeValue("the temperature", a.temperature, e.temperature, 1e-6, file, judge, where, out);
+}
+
 // The points of the whole file in their order against the judge's: each of the judge's points
 // must be stored with its values, and no point stored that the judge does not read. A point
 // whose time goes back behind the point before it may be left out where the import says so.
@@ -340,7 +308,13 @@ int JudgePoints(const Imported& ours, const Judgement& j, const std::string& fil
             continue;
         }
         if (k == b.size()) {
-            if (j.stoppedEarly) break;  // beyond the judge's reach
+            if (j.stoppedEarly) {
+                // Beyond the judge's reach: told, not passed.
+                out.Add(file, "points are stored past where " + j.judge + " stopped reading",
+                        Format("%.0f points from point %.0f at %.0f", double(a.size() - i),
+                               double(i), double(a[i].time)));
+                break;
+            }
             out.Add(file, "a point is stored that " + j.judge + " does not read",
                     Format("point %.0f at %.0f", double(i), double(a[i].time)));
             ++i;
@@ -361,21 +335,7 @@ int JudgePoints(const Imported& ours, const Judgement& j, const std::string& fil
                         where + Format(": %.9f,%.9f here", a[i].lat, a[i].lon) +
                             Format(", %.9f,%.9f in the file", e.lat, e.lon));
             }
-            if (!e.alt) {
-                if (a[i].alt != kGeoNoValue)
-                    out.Add(file, "a height is stored where " + j.judge + " reads none",
-                            where + Format(": %.2f m", a[i].alt));
-            } else {
-                JudgeValue("the height", a[i].alt, e.alt, kMetres, file, j.judge, where, out);
-            }
-            JudgeValue("the heart rate", a[i].heartRate, e.heartRate, 1e-6, file, j.judge, where,
-                       out);
-            JudgeValue("the cadence", a[i].cadence, e.cadence, j.cadenceTolerance, file, j.judge,
-                       where, out);
-            if (j.judgesPower)
-                JudgeValue("the power", a[i].power, e.power, 1e-6, file, j.judge, where, out);
-            JudgeValue("the temperature", a[i].temperature, e.temperature, 1e-6, file, j.judge,
-                       where, out);
+            if (j.judgesValues) JudgeValues(a[i], e, file, j.judge, where, out);
             last = e.time;
             ++i;
             ++k;
@@ -414,7 +374,7 @@ void JudgePlacemarks(const Imported& ours, const Judgement& j, const std::string
         } else {
             const Placemark& a = ours.placemarks[i];
             const Placemark& b = j.placemarks[i];
-            if (a.name != b.name || std::fabs(a.lat - b.lat) > kDegrees ||
+            if ((!j.placesOnly && a.name != b.name) || std::fabs(a.lat - b.lat) > kDegrees ||
                 std::fabs(a.lon - b.lon) > kDegrees)
                 out.Add(file, "a placemark differs from " + j.judge + "'s",
                         "\"" + Utf8(a.name) + Format("\" %.9f,%.9f here, ", a.lat, a.lon) + "\"" +
@@ -445,6 +405,12 @@ std::string JudgeFile(const std::filesystem::path& path, const std::string& name
         differences.Add(name, "no judge of the format", decoded.problem);
         return name + ": not judged\n";
     }
+    // A file the judge reads nothing of before it stops is not judged: told, not passed.
+    if (!decoded.errors.empty() && decoded.records.empty() && decoded.sessions.empty() &&
+        decoded.laps.empty() && decoded.coursePoints.empty()) {
+        differences.Add(name, "the judge of the format cannot read it", decoded.errors.front());
+        return name + ": not judged: " + decoded.errors.front() + "\n";
+    }
     Judgement format = FormatReading(decoded, kind.fit);
     MarkOffTheirYear(format, decoded.fileId);
     bool started = false;
@@ -466,12 +432,18 @@ std::string JudgeFile(const std::filesystem::path& path, const std::string& name
     }
     int judged = 0;
     Judgement own = format;
+    std::string note;
     if (gpsbabel) {
         judged = JudgePoints(ours, *gpsbabel, name, differences);
+        judges = " and gpsbabel (positions)";
+        // The placemarks are the format's own reading's to judge, where it gives any: where it
+        // gives none but gpsbabel reads some (saved locations, which the FIT decoder does not
+        // read), gpsbabel judges their positions.
+        gpsbabel->judgesPlacemarks = own.placemarks.empty() && !gpsbabel->placemarks.empty();
+        own.judgesPlacemarks = !gpsbabel->judgesPlacemarks;
         JudgePlacemarks(ours, *gpsbabel, name, differences);
-        judges = " and gpsbabel";
-        // The FIT decoder knows no saved locations: gpsbabel alone judges them.
-        own.judgesPlacemarks = !(kind.fit && own.placemarks.empty());
+        if (gpsbabel->judgesPlacemarks)
+            note = "placemarks " + own.judge + " reads none of: gpsbabel judges their positions";
     }
     judged = std::max(judged, JudgePoints(ours, own, name, differences));
     JudgePlacemarks(ours, own, name, differences);
@@ -492,12 +464,6 @@ std::string JudgeFile(const std::filesystem::path& path, const std::string& name
         differences.Add(name, "points were made, but the import did not end as done",
                         "result " + std::to_string(ours.result));
 
-    std::string note = DeliberateDifference(path.filename().string());
-    for (const Exemption& e : kExemptions) {
-        if (differences.Exempted(name, e.difference))
-            note += (note.empty() ? "" : "; ") + std::string(e.difference) +
-                    ", as the table says: " + e.why;
-    }
     return name + ": " + std::to_string(ours.points.size()) + " points in " +
            std::to_string(ours.tracks) + " tracks, " + std::to_string(ours.placemarks.size()) +
            " placemarks; " + std::to_string(judged) + " points judged by " + own.judge + judges +
@@ -519,7 +485,7 @@ constexpr int kParts = 4;
 
 class DeviceFileImports : public testing::TestWithParam<int> {};
 
-TEST_P(DeviceFileImports, EveryFileAgreesWithGpsbabel) {
+TEST_P(DeviceFileImports, EveryFileAgreesWithItsJudges) {
     const std::string dir = devicefiles::DeviceFilesDir();
     ASSERT_TRUE(std::filesystem::is_directory(dir))
         << "no folder of device files at " << dir << " (set DEVICE_FILES_DIR)";
@@ -529,27 +495,21 @@ TEST_P(DeviceFileImports, EveryFileAgreesWithGpsbabel) {
     ASSERT_FALSE(bySize.empty()) << "no FIT or TCX file in " << dir;
     std::vector<std::filesystem::path> files =
         devicefiles::ItemsOfPart(std::move(bySize), kParts, static_cast<size_t>(GetParam()));
-    ASSERT_FALSE(files.empty()) << "no device files in part " << GetParam();
     std::sort(files.begin(), files.end());
+    if (files.empty()) std::printf("no file of the folder falls to part %d\n", GetParam());
 
     testsupport::TempFolder out;
     Differences differences;
     std::string summary;
-    std::set<std::string> names;
     for (size_t i = 0; i < files.size(); ++i) {
         const std::string folder = out.File(std::to_string(i));
         std::filesystem::create_directory(folder);
         const std::string name = std::filesystem::relative(files[i], dir).string();
-        names.insert(name);
         summary += JudgeFile(files[i], name, *KindOf(files[i]), folder, differences,
                              testsupport::Keep::kShared);
     }
     std::printf("%s", summary.c_str());
     EXPECT_TRUE(differences.Empty()) << differences.Text();
-    for (const Exemption& e : kExemptions) {
-        EXPECT_TRUE(!names.count(e.file) || differences.Exempted(e.file, e.difference))
-            << e.file << ": \"" << e.difference << "\" is not found, though the table says so";
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Part, DeviceFileImports, testing::Range(0, kParts));

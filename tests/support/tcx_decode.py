@@ -14,6 +14,7 @@ for a FIT file (tests/support/format_decoders.h reads both):
   sessions      one an Activity: sport as the FIT protocol numbers it (Running 1, Biking 2, any
                 other 0), start and end (those of its laps)
   coursePoints  a course's points: time, lat, lon, name, type
+The rules the tracker's reader states of the format's values apply: a heart rate of 255 is none.
 Times are seconds since 1970 UTC (with their fraction), positions degrees, heights metres, speeds
 m/s, distances m; a value the Trackpoint does not hold, or one that is no number, is null. Both
 forms of the format's cadence count (Cadence, the extension's RunCadence). Namespaces are not
@@ -88,6 +89,11 @@ def extension(trackpoint, name):
     return None
 
 
+def heart_rate(value):
+    """No heart beats 255 times a minute: devices write it for none, as the reader takes it."""
+    return None if value == 255 else value
+
+
 def record(trackpoint):
     cadence = number(child(trackpoint, "Cadence"))
     if cadence is None:
@@ -97,7 +103,7 @@ def record(trackpoint):
         number(child(trackpoint, "Position", "LatitudeDegrees")),
         number(child(trackpoint, "Position", "LongitudeDegrees")),
         number(child(trackpoint, "AltitudeMeters")),
-        number(child(trackpoint, "HeartRateBpm", "Value")),
+        heart_rate(number(child(trackpoint, "HeartRateBpm", "Value"))),
         cadence,
         extension(trackpoint, "Watts"),
         number(child(trackpoint, "DistanceMeters")),
