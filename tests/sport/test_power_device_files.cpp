@@ -30,12 +30,7 @@ namespace {
 
 constexpr double kFileTimeOf1970 = 11644473600.0;
 
-// The folder of the sport files with sessions: SPORT_FILES_DIR, else the sessions folder of the
-// device files.
-std::string SportFilesDir() {
-    if (const char* dir = std::getenv("SPORT_FILES_DIR")) return dir;
-    return devicefiles::DeviceFilesDir() + "/sessions";
-}
+using devicefiles::SportFilesDir;
 
 // The store fixture's folders and projects, outside a fixture of its own: the tests of the
 // analysis share a suite.
@@ -85,7 +80,10 @@ TEST(PowerAnalysis, WeightedPowerAgreesWithTheDevice) {
             continue;
         }
         const testsupport::DecodedFile decoded = testsupport::DecodeFitFile(path);
-        ASSERT_TRUE(decoded.problem.empty()) << decoded.problem;
+        if (!decoded.problem.empty()) {
+            ADD_FAILURE() << name << ": not judged: " << decoded.problem;
+            continue;
+        }
         std::vector<const testsupport::DecodedSpan*> judged;
         for (const testsupport::DecodedSpan& session : decoded.sessions)
             if (session.normalizedPower && session.start && session.end) judged.push_back(&session);
@@ -110,9 +108,13 @@ TEST(PowerAnalysis, WeightedPowerAgreesWithTheDevice) {
                 uint64_t start = 0, end = 0;
                 if (SportLineTimes(each, start, end) && start >= from && start <= to) line = each;
             }
-            ASSERT_NE(line, nullptr) << "no track for the session at " << *session->start;
-            CSportTrack* activity = user->AddActivity(line, u"Rides", CSportObj::Cycling, false);
-            ASSERT_NE(activity, nullptr);
+            CSportTrack* activity =
+                line ? user->AddActivity(line, u"Rides", CSportObj::Cycling, false) : nullptr;
+            if (!activity) {
+                ADD_FAILURE() << name << ": no activity of a track for the session at "
+                              << *session->start;
+                continue;
+            }
             activity->ComputeStatistics();
             const double kept = activity->GetEffort().weightedPower;
             const double formula =
@@ -127,7 +129,9 @@ TEST(PowerAnalysis, WeightedPowerAgreesWithTheDevice) {
     }
     // The shared folder holds two: the road ride's and the triathlon's bike. Another folder may
     // hold none, each file named above with its reason.
-    if (!std::getenv("SPORT_FILES_DIR")) EXPECT_GE(sessionsJudged, 2);
+    if (!std::getenv("SPORT_FILES_DIR")) {
+        EXPECT_GE(sessionsJudged, 2);
+    }
 }
 
 // A session as the formula's script worked it out.
@@ -152,13 +156,17 @@ std::vector<FormulaSession> RunFormula(const std::string& path, double threshold
          testsupport::FitDecoderFolder(), path, std::to_string(threshold)},
         &out);
     std::vector<FormulaSession> sessions;
-    if (status != 0) {
-        problem = "the formula's script ended with status " + std::to_string(status);
-        return sessions;
-    }
     quvoJsonReader_C reader;
     const std::unique_ptr<quvoJsonValue_C> root(
         reader.ParseA(out.c_str(), static_cast<int>(out.size())));
+    // The script tells a file it cannot judge, and ends with the status 3.
+    const std::u16string told =
+        testsupport::decoded::Text(testsupport::decoded::Member(root.get(), u"problem"));
+    if (status != 0 || !told.empty()) {
+        problem = "the formula's script ended with status " + std::to_string(status) +
+                  (told.empty() ? "" : ": " + std::string(told.begin(), told.end()));
+        return sessions;
+    }
     const quvoJsonArray* items = testsupport::decoded::Items(root.get(), u"sessions");
     if (reader.GetErrorCount() != 0 || !items) {
         problem = "the formula's script wrote no sessions";
@@ -204,7 +212,10 @@ TEST(PowerAnalysis, EveryFigureAgreesWithTheFormula) {
         SCOPED_TRACE(name);
         std::string problem;
         const std::vector<FormulaSession> formula = RunFormula(path, kThreshold, problem);
-        ASSERT_TRUE(problem.empty()) << problem;
+        if (!problem.empty()) {
+            ADD_FAILURE() << name << ": not judged: " << problem;
+            continue;
+        }
         if (formula.empty()) {
             std::cout << "left out: " << name << ": no session holds a second with power\n";
             continue;
@@ -227,9 +238,12 @@ TEST(PowerAnalysis, EveryFigureAgreesWithTheFormula) {
                 uint64_t start = 0, end = 0;
                 if (SportLineTimes(each, start, end) && start == first) line = each;
             }
-            ASSERT_NE(line, nullptr) << "no track for the session at " << f.start;
-            CSportTrack* activity = user->AddActivity(line, u"Rides", CSportObj::Cycling, false);
-            ASSERT_NE(activity, nullptr);
+            CSportTrack* activity =
+                line ? user->AddActivity(line, u"Rides", CSportObj::Cycling, false) : nullptr;
+            if (!activity) {
+                ADD_FAILURE() << name << ": no activity of a track for the session at " << f.start;
+                continue;
+            }
             activity->ComputeStatistics();
             const ActivityEffort& e = activity->GetEffort();
             const double timer = f.figures.at(u"timer");
@@ -248,14 +262,15 @@ TEST(PowerAnalysis, EveryFigureAgreesWithTheFormula) {
             for (size_t i = 0; i < kPowerBestCount; ++i) {
                 const std::optional<double>& best = f.best.at(kPowerBestSeconds[i]);
                 SCOPED_TRACE(kPowerBestSeconds[i]);
-                ASSERT_EQ(e.bests.power[i].found, best.has_value());
-                if (best) ExpectNearFormula("best power", e.bests.power[i].value, *best, *best);
+                EXPECT_EQ(e.bests.power[i].found, best.has_value());
+                if (best && e.bests.power[i].found)
+                    ExpectNearFormula("best power", e.bests.power[i].value, *best, *best);
             }
             // The zones are parts of the timer time: each within 0.5 % of it, and with the
             // seconds without power they make it up.
-            ASSERT_EQ(e.powerZones.size(), f.zones.size());
+            EXPECT_EQ(e.powerZones.size(), f.zones.size());
             double zoned = 0;
-            for (size_t z = 0; z < f.zones.size(); ++z) {
+            for (size_t z = 0; z < std::min(f.zones.size(), e.powerZones.size()); ++z) {
                 SCOPED_TRACE(z);
                 ExpectNearFormula("zone", e.powerZones[z], f.zones[z], timer);
                 zoned += e.powerZones[z];

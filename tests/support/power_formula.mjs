@@ -4,7 +4,8 @@
 // apart from its code so that a test can judge it:
 //   - the timer's pauses run from a stop event (stop, stop all, stop disable) to the next start;
 //     a stop never followed by a start runs to the file's last record;
-//   - a session holds the records after the session before it, up to its own end;
+//   - a session holds the records after the session before it, up to its own end, and none
+//     more than an hour before its start (a record the device's clock put far off);
 //   - the timer time of a step between records is the step less what of it lies in pauses; each
 //     record sits on the timer at the sum of the steps before it;
 //   - on a grid of one second of timer time, a record's power and heart rate fill its own
@@ -25,7 +26,10 @@
 //     the seconds without power are what of it the zones leave.
 // Prints one JSON object: {"sessions": [{start, timer, work, weighted, load, powerSeconds,
 // best: {5, 60, 300, 1200, 3600}, zones: [7], unread}]} for the sessions with power; times are
-// seconds since 1970.
+// seconds since 1970. A file it cannot judge (a session whose records step forward more than a
+// week in all, as no activity does: damage) gives {"problem": TEXT} and the status 3, whatever else it holds, so
+// that its work stays bounded by a week's grid of seconds. Of the decoder's reading it keeps
+// only each record's time, power and heart rate.
 //
 // Usage: node power_formula.mjs SDK_FOLDER FILE THRESHOLD_WATTS
 import fs from "node:fs";
@@ -40,19 +44,33 @@ if (!sdkFolder || !file || !(threshold > 0)) {
 }
 const sdk = await import(
     pathToFileURL(path.join(sdkFolder, "node_modules/@garmin/fitsdk/src/index.js")).href);
-const decoder = new sdk.Decoder(sdk.Stream.fromBuffer(fs.readFileSync(file)));
-const { messages } = decoder.read({ convertTypesToStrings: false, convertDateTimesToDates: false });
-
 const kFitEpoch = 631065600;
+const kWeek = 7 * 86400;
 const number = (v) => (typeof v === "number" && Number.isFinite(v) ? v : null);
-const records = (messages.recordMesgs ?? [])
-    .filter((r) => number(r.timestamp) !== null)
-    .map((r) => ({ time: r.timestamp + kFitEpoch, power: number(r.power), bpm: number(r.heartRate) }));
+const fail = (problem) => {
+    process.stdout.write(JSON.stringify({ problem }) + "\n");
+    process.exit(3);
+};
+// Of the decoder's messages only what the figures need is kept: the reading of a long ride
+// holds tens of thousands of records.
+let { messages } = new sdk.Decoder(sdk.Stream.fromBuffer(fs.readFileSync(file))).read({
+    convertTypesToStrings: false,
+    convertDateTimesToDates: false,
+    expandSubFields: false,
+});
+const records = [];
+for (const r of messages.recordMesgs ?? []) {
+    if (number(r.timestamp) === null) continue;
+    records.push({ time: r.timestamp + kFitEpoch, power: number(r.power), bpm: number(r.heartRate) });
+}
+const eventMesgs = messages.eventMesgs ?? [];
+const sessionMesgs = messages.sessionMesgs ?? [];
+messages = null;
 
 // The pauses of the timer.
 const pauses = [];
 let stop = null;
-for (const e of messages.eventMesgs ?? []) {
+for (const e of eventMesgs) {
     if (e.event !== 0 || number(e.timestamp) === null) continue;
     const t = e.timestamp + kFitEpoch;
     if ([1, 4, 8, 9].includes(e.eventType)) {
@@ -197,11 +215,17 @@ function figures(samples) {
 
 const sessions = [];
 let after = -Infinity;
-for (const s of messages.sessionMesgs ?? []) {
+for (const s of sessionMesgs) {
     const end = number(s.timestamp) === null ? Infinity : s.timestamp + kFitEpoch;
-    const samples = records.filter((r) => r.time > after && r.time <= end);
+    const from = number(s.startTime) === null ? -Infinity : s.startTime + kFitEpoch - 3600;
+    const samples = records.filter((r) => r.time > after && r.time <= end && r.time >= from);
     after = end;
     if (samples.length < 2) continue;
+    // The grid's seconds are at most the records' steps forward.
+    let span = 0;
+    for (let i = 1; i < samples.length; ++i) span += Math.max(0, samples[i].time - samples[i - 1].time);
+    if (!(span <= kWeek))
+        fail(`the session at ${samples[0].time} holds records over ${Math.round(span / 86400)} days`);
     const counted = figures(samples);
     // The session's own timer time, where it gives one, is the timer every page counts: its
     // seconds without power are what of it no second with power fills.
