@@ -2,6 +2,8 @@
 // variable DEVICE_FILES_DIR names, else ../shared/devices beside the project's sources.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -38,6 +40,15 @@ inline std::vector<std::filesystem::path> AllDeviceFiles() {
     }
     std::sort(files.begin(), files.end());
     return files;
+}
+
+// How many failures the running test has reported so far: a test of many files tells which of
+// them failed, and goes on to the next.
+inline int FailuresSoFar() {
+    const testing::TestResult* r = testing::UnitTest::GetInstance()->current_test_info()->result();
+    int failures = 0;
+    for (int i = 0; i < r->total_part_count(); ++i) failures += r->GetTestPartResult(i).failed();
+    return failures;
 }
 
 // The long tests of the device files go in parts of about one length, each a test of its own: the

@@ -15,6 +15,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -364,6 +365,12 @@ void ExpectKeptStretchesBack(const wivLine_C* sent, const wivLine_C* back, bool 
             EXPECT_LE(got.size(), std::max<size_t>(sessions, 1)) << kinds[type];
             continue;
         }
+        // So does a track whose device gave no session (a file cut before its summaries): the
+        // formats hold an activity's records in a session, its one comes back as the device's.
+        if (type == kLapSession && want.empty()) {
+            EXPECT_LE(got.size(), 1u) << kinds[type];
+            continue;
+        }
         ASSERT_EQ(got.size(), want.size()) << kinds[type];
         const std::vector<wivLapValues> laps = wivLine_GetLaps(sent, kLapLap);
         for (size_t k = 0; k < want.size(); ++k) {
@@ -579,7 +586,7 @@ void ExpectEachActivityBackWhole(const std::filesystem::path& path, const ReadBa
 // read is one piece, its tracks as the program imports them another, and a large file's tracks
 // are shared out between pieces of up to two megabytes of the file each (every piece imports the
 // file once).
-constexpr int kParts = 6;
+constexpr int kParts = 8;
 constexpr uintmax_t kBytesOfAPiece = 2 << 20;
 
 struct Piece {
@@ -608,20 +615,33 @@ TEST_P(ActivityExportOfFiles, EveryActivityComesBackWhole) {
         ASSERT_TRUE(std::filesystem::is_directory(folder))
             << "no folder of device files at " << folder
             << " (set DEVICE_FILES_DIR and SPORT_FILES_DIR)";
+    ASSERT_FALSE(devicefiles::AllDeviceFiles().empty()) << "no FIT or TCX file in the folders";
     const std::vector<Piece> pieces = PiecesOfPart(static_cast<size_t>(GetParam()));
-    ASSERT_FALSE(pieces.empty()) << "no device files in part " << GetParam();
+    if (pieces.empty()) std::printf("no file of the folders falls to part %d\n", GetParam());
+    // Each file is told, and a file that fails goes on to the next.
     for (const Piece& piece : pieces) {
         SCOPED_TRACE(piece.path.string());
         const bool fit = piece.path.extension() == ".fit";
         ReadBack original;
         ReadFile(piece.path.string(), fit, original);
-        ASSERT_EQ(original.result, kLoggerDone);
+        const int failed = devicefiles::FailuresSoFar();
+        const std::string what = piece.tracks < 0
+                                     ? "the file as read"
+                                     : "its tracks, share " + std::to_string(piece.tracks + 1) +
+                                           " of " + std::to_string(piece.of);
+        if (original.result != kLoggerDone) {
+            ADD_FAILURE() << piece.path.string() << ": not read: result " << original.result;
+            continue;
+        }
         testsupport::TempFolder dir;
         if (piece.tracks < 0) {
             ExpectTheFileBackWhole(fit, original, dir);
         } else {
             ExpectEachActivityBackWhole(piece.path, original, dir, piece.tracks, piece.of);
         }
+        std::printf("%s, %s: %s\n", piece.path.string().c_str(), what.c_str(),
+                    devicefiles::FailuresSoFar() == failed ? "back whole"
+                                                           : "differs, as the failures above say");
     }
 }
 
