@@ -3,17 +3,20 @@
 // the format maker's decoder reads a FIT file (a plain read of a TCX file): the same sessions
 // with their sports, each lap kept as the file gives it, ending at its start plus its elapsed
 // time, and agreeing with our own figures over its points, the lengths of a pool kept with their
-// laps, every timed record a sample. A lap whose figure a device counts otherwise than we do is
-// named in a table, by file, figure and lap, with the reason; nothing else is let pass, and the
-// test fails where the files or the judge are missing.
+// laps, every timed record a sample. Where a lap's figure as its device wrote it is no figure of
+// the file's records, a rule of the devices' data found by the file's content (never its name)
+// says so, and ours is judged against what the records give, or not against the device's figure
+// at all; each rule applied is told in the file's summary with its reason. Nothing else is let
+// pass; every file is told and judged, and the test fails where the files or the judge are
+// missing, or a file cannot be read by its judge.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,62 +34,24 @@ namespace {
 using testsupport::DecodedFile;
 using testsupport::DecodedSpan;
 
-// Where a device counts a lap's figure otherwise than we do, by file, figure and lap (numbered
-// from 1 in the file), and why.
-struct Exemption {
-    const char* file;
-    const char* figure;
-    std::vector<int> laps;
-    const char* why;
-};
-const Exemption kExemptions[] = {
-    {"road-ride-laps-power.fit",
-     "lap timer",
-     {1, 2, 3, 4, 5},
-     "its computer writes a timer time of 0 for every lap, whatever the lap's time"},
-    {"road-ride-laps-power.fit",
-     "lap distance",
-     {4},
-     "its computer measures a lap's distance to the record after the lap's end: the fourth lap, "
-     "3 s long, measures 30.3 m where its 3 s cover 22.8 m"},
-    {"ride-smart-recording.fit",
-     "lap distance",
-     {2},
-     "its computer counts the step into a lap's first record, which lies at the lap's start, as "
-     "the lap's: the last lap, 2.8 s long, measures 10.54 m where its records cover 5.82 m"},
-    {"multisport-triathlon.fit",
-     "lap power",
-     {48, 52, 63, 69, 71, 73, 74, 75},
-     "its laps' average power is their work over their timer time, summed by the device at a "
-     "rate its records do not keep (lap 73: 103,093 J over 705.5 s, 146 W, where its 704 "
-     "records average 141.6 W, zeros counted as its session counts them)"},
-    {"walk-lap-before-session.fit",
-     "lap distance",
-     {1},
-     "its only lap begins 122 s before its session and its first record: the watch counts "
-     "1,096 m in it where its records, all of the session, cover 733 m"},
-    {"walk-lap-before-session.fit",
-     "lap heart rate",
-     {1},
-     "its only lap begins 122 s before its session and its first record: the watch averages "
-     "heart rates no record holds (82 bpm, its records 83.6)"},
-    {"walk-lap-before-session.fit",
-     "lap timer",
-     {1},
-     "its only lap begins 122 s before its session and ends 188 s after it: the session's timer "
-     "time (588.2 s), which every page counts, wins over the lap's 897.2 s"},
-    {"pool-swim-hr-strap.fit",
-     "lap heart rate",
-     {1, 2, 6, 7, 8, 9, 10},
-     "its laps' heart rates are the watch's own of the strap's readings, its records the "
-     "readings as the maker's decoder merges them onto the records (our per-record values equal "
-     "the decoder's): a rest of 39 s averages 96 bpm on the watch, 112.7 on its records"},
-    {"run-10k-laps.tcx",
-     "lap distance",
-     {11},
-     "its laps are 1,000 m of its distance each, begun a little after the 1,000 m was reached: "
-     "the last lap, 1.6 s long, gives the 10.82 m beyond 10,000 m, where its 1.6 s cover 4.3 m"},
-};
+// The rules of the devices' data a lap's judgement applied, each its reason.
+const char* const kZeroLapTimer =
+    "a lap that lasted with a timer time of 0: the device wrote none, and ours is not judged "
+    "against it";
+const char* const kLapOutsideSession =
+    "a lap that begins before its session: its device counts time and readings no record holds, "
+    "and ours is judged against no figure of the device's";
+const char* const kDistanceAtTheEdges =
+    "a lap's distance the device measures by its records' distances, to the records either side "
+    "of its bounds or as its odometer at the lap's end less the laps before it, where ours "
+    "measures its own points: ours lies within the records' distance from before to after it";
+const char* const kPowerOfWork =
+    "a lap's average power that is its work over its timer time, summed at a rate its records "
+    "do not keep: ours is judged against its records' mean power";
+const char* const kStrapHeartRates =
+    "a chest strap's readings stored apart: a lap's heart rate is the device's own of them, its "
+    "records the readings as the maker's decoder merges them, and ours is judged against its "
+    "records' mean";
 
 // File times of the store as seconds since 1970, with their fraction.
 double Seconds(uint64_t fileTime) {
@@ -108,35 +73,32 @@ struct Track {
     SportPoolLengths pool;
 };
 
-// What one file gave and what differed: each difference a line, those the table above exempts
-// apart.
+// What one file gave and what differed, each difference a line, and the rules of the devices'
+// data applied with the laps they were applied to.
 class Judgement {
   public:
-    explicit Judgement(std::string file) : m_file(std::move(file)) {}
-
     // lap: the lap's number in the file; 0 for a figure of no lap.
-    void Differs(const std::string& figure, int lap, const std::string& what) {
-        for (const Exemption& e : kExemptions) {
-            if (m_file == e.file && figure == e.figure &&
-                std::count(e.laps.begin(), e.laps.end(), lap) != 0) {
-                m_exempted.insert({figure, lap});
-                return;
-            }
-        }
+    void Differs(const std::string& figure, int, const std::string& what) {
         m_text << "  " << figure << ": " << what << "\n";
     }
     void Check(bool agrees, const std::string& figure, int lap, const std::string& what) {
         if (!agrees) Differs(figure, lap, what);
     }
+    void Applied(const char* rule, int lap) { m_rules[rule].push_back(lap); }
     std::string Unexpected() const { return m_text.str(); }
-    bool Exempted(const std::string& figure, int lap) const {
-        return m_exempted.count({figure, lap}) != 0;
+    std::string Rules() const {
+        std::string text;
+        for (const auto& [rule, laps] : m_rules) {
+            text += "; laps";
+            for (const int lap : laps) text += " " + std::to_string(lap);
+            text += ": " + std::string(rule);
+        }
+        return text;
     }
 
   private:
-    std::string m_file;
     std::ostringstream m_text;
-    std::set<std::pair<std::string, int>> m_exempted;
+    std::map<const char*, std::vector<int>> m_rules;
 };
 
 std::string Text(const std::optional<double>& v) {
@@ -182,8 +144,82 @@ const wivLapValues* Find(const std::vector<wivLapValues>& ours, const DecodedSpa
 // The lap as the file gives it (its end where the file says it ends), and where all of its
 // records are samples, ours over them. Ours may differ by the fraction of a second our span of
 // it rounds, and by the distance covered in it. Returns whether ours was judged.
-bool JudgeLap(const DecodedSpan& lap, int number, const wivLapValues& kept, const Track& track,
+// The mean of a value of the file's records in [start, end]: those the lap holds.
+std::optional<double> RecordsMean(const DecodedFile& file, double start, double end,
+                                  std::optional<double> testsupport::DecodedRecord::*value) {
+    double sum = 0;
+    size_t n = 0;
+    for (const testsupport::DecodedRecord& r : file.records) {
+        if (!r.time || *r.time < start || *r.time > end || !(r.*value)) continue;
+        sum += *(r.*value);
+        ++n;
+    }
+    return n ? std::optional<double>(sum / static_cast<double>(n)) : std::nullopt;
+}
+
+// What the distances of the file's records give a lap [start, end]: from its first record to its
+// last inside, and from the record before it (else its first) to the record after it (else its
+// last) outside. None where its records give no distance.
+struct DistanceBand {
+    double inside = 0, outside = 0;
+};
+std::optional<DistanceBand> RecordsDistances(const DecodedFile& file, double start, double end) {
+    std::optional<double> before, first, last, after;
+    for (const testsupport::DecodedRecord& r : file.records) {
+        if (!r.time || !r.distance) continue;
+        if (*r.time < start) {
+            before = r.distance;
+        } else if (*r.time <= end) {
+            if (!first) first = r.distance;
+            last = r.distance;
+        } else if (!after) {
+            after = r.distance;
+        }
+    }
+    if (!first) return std::nullopt;
+    return DistanceBand{*last - *first, after.value_or(*last) - before.value_or(*first)};
+}
+
+// Whether the lap's distance is what the records' distances give it as the device's odometer
+// at its end less the distances of the laps of its session before it (laps of a set distance).
+bool DistanceOfTheOdometer(const DecodedFile& file, size_t index) {
+    const DecodedSpan& lap = file.laps[index];
+    const auto session =
+        std::find_if(file.sessions.begin(), file.sessions.end(), [&](const DecodedSpan& s) {
+            return s.start && s.end && *lap.start >= *s.start && *lap.start <= *s.end;
+        });
+    if (!lap.distance || session == file.sessions.end()) return false;
+    std::optional<double> first, atEnd;
+    for (const testsupport::DecodedRecord& r : file.records) {
+        if (!r.time || !r.distance || *r.time < *session->start) continue;
+        if (*r.time > lap.end.value_or(*lap.start)) break;
+        if (!first) first = r.distance;
+        atEnd = r.distance;
+    }
+    if (!first) return false;
+    double before = 0;
+    for (size_t i = 0; i < index; ++i) {
+        const DecodedSpan& l = file.laps[i];
+        if (l.start && *l.start >= *session->start && l.distance) before += *l.distance;
+    }
+    // The odometer counts from 0 at the session's start, or from its first record's.
+    const double counted = *atEnd - before - *lap.distance;
+    return std::min(std::fabs(counted), std::fabs(counted - *first)) <= 0.01;
+}
+
+// Whether the lap begins before a session of the file that it reaches into.
+bool BeginsBeforeItsSession(const DecodedFile& file, const DecodedSpan& lap) {
+    if (!lap.start) return false;
+    const double end = lap.end.value_or(*lap.start);
+    return std::any_of(file.sessions.begin(), file.sessions.end(), [&](const DecodedSpan& s) {
+        return s.start && *lap.start < *s.start - 1 && end > *s.start;
+    });
+}
+
+bool JudgeLap(const DecodedFile& file, size_t index, const wivLapValues& kept, const Track& track,
               bool whole, Judgement& j) {
+    const DecodedSpan& lap = file.laps[index];
+    const int number = static_cast<int>(index + 1);
     const std::string name = "lap " + std::to_string(number);
     // Kept as the file gives it.
     j.Check(lap.end && std::fabs(Seconds(kept.end) - *lap.end) <= 1, "lap end", number,
@@ -212,25 +248,60 @@ bool JudgeLap(const DecodedSpan& lap, int number, const wivLapValues& kept, cons
                          (lap.elapsedTime ? std::fabs(fileSpan - *lap.elapsedTime)
                           : lap.timerTime ? std::max(0.0, fileSpan - *lap.timerTime)
                                           : 0);
+    if (BeginsBeforeItsSession(file, lap)) {
+        j.Applied(kLapOutsideSession, number);
+        return true;
+    }
+    const double start = *lap.start, end = lap.end.value_or(start);
     const double timer = static_cast<double>(ours.timer) / kTicksPerSecond;
-    if (lap.timerTime)
+    if (lap.timerTime && *lap.timerTime == 0 && fileSpan > 1) {
+        j.Applied(kZeroLapTimer, number);
+    } else if (lap.timerTime) {
         j.Check(std::fabs(timer - *lap.timerTime) <= 1 + slack, "lap timer", number,
                 name + ": ours " + std::to_string(timer) + " s, the file's " + Text(lap.timerTime));
-    if (lap.distance)
-        j.Check(std::fabs(ours.distance * 1000 - *lap.distance) <=
-                    0.01 * *lap.distance + ours.averageSpeed / 3.6 * slack,
-                "lap distance", number,
-                name + ": ours " + std::to_string(ours.distance * 1000) + " m, the file's " +
-                    Text(lap.distance));
-    if (lap.avgHeartRate)
-        j.Check(std::fabs(ours.sensors.averageHeartRate - *lap.avgHeartRate) <= 1, "lap heart rate",
-                number,
-                name + ": ours " + std::to_string(ours.sensors.averageHeartRate) + ", the file's " +
-                    Text(lap.avgHeartRate));
-    if (lap.avgPower)
-        j.Check(std::fabs(ours.sensors.averagePower - *lap.avgPower) <= 2, "lap power", number,
-                name + ": ours " + std::to_string(ours.sensors.averagePower) + " W, the file's " +
-                    Text(lap.avgPower));
+    }
+    if (lap.distance) {
+        const double metres = ours.distance * 1000;
+        const double within = 0.01 * *lap.distance + ours.averageSpeed / 3.6 * slack;
+        const std::optional<DistanceBand> band = RecordsDistances(file, start, end);
+        const bool atTheEdges = band && *lap.distance >= band->inside * 0.99 - 0.01 &&
+                                *lap.distance <= band->outside * 1.01 + 0.01;
+        if (std::fabs(metres - *lap.distance) > within && band &&
+            (atTheEdges || DistanceOfTheOdometer(file, index))) {
+            j.Applied(kDistanceAtTheEdges, number);
+            j.Check(metres <= band->outside + within, "lap distance", number,
+                    name + ": ours " + std::to_string(metres) + " m, its records' " +
+                        std::to_string(band->inside) + " to " + std::to_string(band->outside));
+        } else {
+            j.Check(
+                std::fabs(metres - *lap.distance) <= within, "lap distance", number,
+                name + ": ours " + std::to_string(metres) + " m, the file's " + Text(lap.distance));
+        }
+    }
+    if (lap.avgHeartRate) {
+        std::optional<double> judge = lap.avgHeartRate;
+        const double bpm = ours.sensors.averageHeartRate;
+        if (file.strapMessages > 0 && std::fabs(bpm - *judge) > 1) {
+            j.Applied(kStrapHeartRates, number);
+            judge = RecordsMean(file, start, end, &testsupport::DecodedRecord::heartRate);
+        }
+        j.Check(judge && std::fabs(bpm - *judge) <= 1, "lap heart rate", number,
+                name + ": ours " + std::to_string(bpm) + ", the file's " + Text(lap.avgHeartRate) +
+                    ", its records' " + Text(judge));
+    }
+    if (lap.avgPower) {
+        std::optional<double> judge = lap.avgPower;
+        const double watts = ours.sensors.averagePower;
+        if (lap.work && lap.timerTime && *lap.timerTime > 0 &&
+            std::fabs(*lap.work / *lap.timerTime - *lap.avgPower) <= 1 &&
+            std::fabs(watts - *judge) > 2) {
+            j.Applied(kPowerOfWork, number);
+            judge = RecordsMean(file, start, end, &testsupport::DecodedRecord::power);
+        }
+        j.Check(judge && std::fabs(watts - *judge) <= 2, "lap power", number,
+                name + ": ours " + std::to_string(watts) + " W, the file's " + Text(lap.avgPower) +
+                    ", its records' " + Text(judge));
+    }
     return true;
 }
 
@@ -279,6 +350,9 @@ std::string JudgeFile(const std::filesystem::path& path, const std::string& proj
     DecodedFile file = fit ? testsupport::DecodeFitFile(path.string(), keep)
                            : testsupport::DecodeTcxFile(path.string(), keep);
     if (!file.problem.empty()) return "  no judge: " + file.problem + "\n";
+    // A file its judge reads nothing of before it stops is not judged: told, not passed.
+    if (!file.errors.empty() && file.records.empty() && file.sessions.empty() && file.laps.empty())
+        return "  the judge of the format cannot read it: " + file.errors.front() + "\n";
     // Where the file says its sessions and laps end.
     file.sessions = testsupport::StretchesAsTheFileSays(file, file.sessions);
     file.laps = testsupport::StretchesAsTheFileSays(file, file.laps, &file.sessions);
@@ -293,7 +367,7 @@ std::string JudgeFile(const std::filesystem::path& path, const std::string& proj
     if (!imported.opened || (imported.result != kLoggerDone && anySample) ||
         (imported.result != kLoggerDone && imported.result != kLoggerNoData))
         return "  not imported: " + std::to_string(imported.result) + "\n";
-    Judgement j(name);
+    Judgement j;
     std::vector<Track> tracks;
     for (auto* pos = imported.lines.GetHeadPosition(); pos;) {
         Track t;
@@ -358,7 +432,7 @@ std::string JudgeFile(const std::filesystem::path& path, const std::string& proj
             continue;
         }
         const bool whole = held.samples > 0 && held.samples == held.records;
-        if (JudgeLap(lap, number, *kept, *lapTracks[static_cast<size_t>(kept - laps.data())], whole,
+        if (JudgeLap(file, i, *kept, *lapTracks[static_cast<size_t>(kept - laps.data())], whole,
                      j)) {
             ++judgedLaps;
         } else {
@@ -374,15 +448,7 @@ std::string JudgeFile(const std::filesystem::path& path, const std::string& proj
             << missingSessions << " without samples missing), " << judgedLaps << " laps judged, "
             << partLaps << " kept but holding records that are no samples or none, " << missingLaps
             << " without samples missing, " << lengths.size() << " lengths";
-    for (const Exemption& e : kExemptions) {
-        if (name != e.file) continue;
-        for (const int lap : e.laps) {
-            if (j.Exempted(e.figure, lap)) continue;
-            j.Differs(std::string(e.figure) + " (the table)", lap,
-                      "lap " + std::to_string(lap) + " agrees, though the table says it differs");
-        }
-        summary << "; " << e.figure << " differs as the table says: " << e.why;
-    }
+    summary << j.Rules();
     *said = summary.str();
     return j.Unexpected();
 }

@@ -10,12 +10,13 @@
 //                          heartRate, cadence, power, distance, speed, temperature]
 //   laps, sessions         start, end, sport, subSport, distance, timerTime, elapsedTime, and
 //                          their averages: avgHeartRate, avgCadence, avgPower, normalizedPower;
-//                          a lap's stroke
+//                          a lap's stroke and work (J)
 //   lengths                start, end, elapsedTime, timerTime, type, strokes, stroke
 //   coursePoints           time, lat, lon, name, type
 //   timerEvents            the timer's events in file order: [time, eventType] (0 start, 1 stop,
 //                          4 stop all, 8 stop disable, 9 stop disable all)
 //   activities             how many activity messages the file holds
+//   strapMessages          how many hr messages (a chest strap's readings stored apart) it holds
 // Times are seconds since 1970 UTC, positions degrees, heights metres, speeds m/s, distances m,
 // cadence with its fractional part; a value the message does not hold (or marks invalid) is
 // null. Enumerations are the protocol's numbers.
@@ -131,6 +132,7 @@ const laps = (messages.lapMesgs ?? []).map((m) => ({
     avgCadence: value(m.avgCadence),
     avgPower: value(m.avgPower),
     normalizedPower: value(m.normalizedPower),
+    work: value(m.totalWork),
     stroke: value(m.swimStroke),
 }));
 const sessions = (messages.sessionMesgs ?? []).map((m) => ({
@@ -176,6 +178,7 @@ const text = JSON.stringify({
         .filter((m) => m.event === 0 && typeof m.timestamp === "number")
         .map((m) => [time(m.timestamp), value(m.eventType)]),
     activities: (messages.activityMesgs ?? []).length,
+    strapMessages: (messages.hrMesgs ?? []).length,
 });
 // ASCII only, so that the reader needs no knowledge of UTF-8.
 process.stdout.write(

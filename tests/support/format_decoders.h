@@ -40,7 +40,7 @@ struct DecodedRecord {
 // A lap, session or (pool) length: the message's start and end times, and what it adds up.
 struct DecodedSpan {
     std::optional<double> start, end, elapsedTime, timerTime, sport, subSport, distance,
-        avgHeartRate, avgCadence, avgPower, normalizedPower, type, strokes, stroke;
+        avgHeartRate, avgCadence, avgPower, normalizedPower, type, strokes, stroke, work;
 };
 
 struct DecodedCoursePoint {
@@ -69,8 +69,9 @@ struct DecodedFile {
     // FIT: the timer's events in file order, each its time and event type (0 start, 1 stop, 4
     // stop all, 8 stop disable, 9 stop disable all).
     std::vector<std::pair<double, int>> timerEvents;
-    // FIT: the activity messages.
+    // FIT: the activity messages, and the hr messages (a chest strap's readings stored apart).
     int activities = 0;
+    int strapMessages = 0;
 };
 
 namespace decoded {
@@ -134,7 +135,8 @@ inline std::vector<DecodedSpan> Spans(const quvoJsonValue_C* root, const char16_
                                               {u"normalizedPower", &DecodedSpan::normalizedPower},
                                               {u"type", &DecodedSpan::type},
                                               {u"strokes", &DecodedSpan::strokes},
-                                              {u"stroke", &DecodedSpan::stroke}}));
+                                              {u"stroke", &DecodedSpan::stroke},
+                                              {u"work", &DecodedSpan::work}}));
     }
     return spans;
 }
@@ -195,6 +197,7 @@ inline DecodedFile Parse(const std::string& tool, int status, const std::string&
         }
     }
     file.activities = static_cast<int>(Number(r, u"activities").value_or(0));
+    file.strapMessages = static_cast<int>(Number(r, u"strapMessages").value_or(0));
     if (const quvoJsonArray* events = Items(r, u"timerEvents")) {
         for (const auto& e : *events) {
             const quvoJsonArray* pair = e->GetArray();
