@@ -168,10 +168,15 @@ TEST_P(OneTimer, EveryPageCountsTheDevicesTimer) {
         devicefiles::ItemsOfPart(std::move(bySize), kParts, static_cast<size_t>(GetParam()));
     int judged = 0;
     for (const std::filesystem::path& file : files) {
+        const int before = judged;
         const std::string differs = JudgeFile(file.string(), judged);
         EXPECT_TRUE(differs.empty()) << file.filename().string() << ":\n" << differs;
+        std::cout << file.string() << ": " << judged - before << " sessions judged, "
+                  << (!differs.empty()   ? "differs"
+                      : judged == before ? "no session gives a timer time"
+                                         : "every page counts the file's timer")
+                  << "\n";
     }
-    std::cout << judged << " sessions judged\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Part, OneTimer, testing::Range(0, kParts));
@@ -294,7 +299,7 @@ std::string Iso(double seconds) {
     const auto whole = static_cast<std::time_t>(std::floor(at));
     std::tm t{};
     gmtime_r(&whole, &t);
-    char text[40];
+    char text[96];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", t.tm_year + 1900,
                   t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec,
                   static_cast<int>(std::lround((at - std::floor(at)) * 1000)));
@@ -440,7 +445,9 @@ const TimerCase kTimerCases[] = {
      [](CSportTrack& activity, const SportLapList&, const testsupport::DecodedFile& file) {
          // The maker's decoder merges the strap's over the watch's: so do we.
          for (const testsupport::DecodedRecord& r : file.records)
-             if (r.time) ASSERT_EQ(r.heartRate.value_or(0), 120) << *r.time;
+             if (r.time) {
+                 ASSERT_EQ(r.heartRate.value_or(0), 120) << *r.time;
+             }
          EXPECT_NEAR(activity.GetAverageHeartRate(), 120, 0.5);
          EXPECT_EQ(activity.GetHighHeartRate(), 120);
      }},
@@ -517,8 +524,9 @@ TEST_P(DeviceTimer, EveryPageCountsIt) {
     for (size_t i = 0; i < laps.entries.size(); ++i) {
         const double ours = laps.entries[i].ours.figure[kLapFigureTimer];
         together += ours;
-        if (i < file.laps.size() && file.laps[i].timerTime)
+        if (i < file.laps.size() && file.laps[i].timerTime) {
             EXPECT_NEAR(ours, *file.laps[i].timerTime, kSecond) << "lap " << i + 1;
+        }
     }
     EXPECT_NEAR(together, timer, kSecond) << "laps together";
     if (c.also) c.also(*activity, laps, file);
