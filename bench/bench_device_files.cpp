@@ -94,18 +94,50 @@ constexpr double kLapMetres = 5000;
 
 // --- The files ---------------------------------------------------------------------------------
 
+// The fields of a record: time, position, height, heart rate, cadence, temperature and power,
+// with the distance after the position and the speed after the height when asked.
+std::vector<fittest::Field> RecordFields(bool distanceAndSpeed) {
+    std::vector<fittest::Field> fields = {{253, 4, fittest::kUint32},
+                                          {fp::record::kPositionLat, 4, fittest::kSint32},
+                                          {fp::record::kPositionLong, 4, fittest::kSint32}};
+    if (distanceAndSpeed) fields.push_back({fp::record::kDistance, 4, fittest::kUint32});
+    fields.push_back({fp::record::kEnhancedAltitude, 4, fittest::kUint32});
+    if (distanceAndSpeed) fields.push_back({fp::record::kSpeed, 2, fittest::kUint16});
+    fields.insert(fields.end(), {{fp::record::kHeartRate, 1, fittest::kUint8},
+                                 {fp::record::kCadence, 1, fittest::kUint8},
+                                 {fp::record::kTemperature, 1, fittest::kSint8},
+                                 {fp::record::kPower, 2, fittest::kUint16}});
+    return fields;
+}
+
+// Appends the definition of a local message type, little-endian.
+void Define(std::string& b, int local, uint16_t global, const std::vector<fittest::Field>& fields) {
+    b += static_cast<char>(0x40 | local);
+    b += '\0';
+    b += '\0';  // little-endian
+    fittest::PutLittle(b, global, 2);
+    b += static_cast<char>(fields.size());
+    for (const fittest::Field& f : fields)
+        b += std::string{char(f.num), char(f.size), char(f.base)};
+}
+
+// The 14 bytes of a FIT header before that many bytes of messages.
+std::string FitHeader(uint64_t size) {
+    std::string header;
+    header += static_cast<char>(14);
+    header += static_cast<char>(0x20);
+    fittest::PutLittle(header, 2132, 2);
+    fittest::PutLittle(header, size, 4);
+    header += ".FIT";
+    fittest::PutLittle(header, fittest::Crc16(header), 2);
+    return header;
+}
+
 // The FIT file of the ride, streamed: its data size is known before the first record.
 bool WriteFit(const std::string& path, uint32_t n) {
     using fittest::Field;
     const std::vector<Field> fileId = {{0, 1, fittest::kEnum}, {4, 4, fittest::kUint32}};
-    const std::vector<Field> record = {{253, 4, fittest::kUint32},
-                                       {fp::record::kPositionLat, 4, fittest::kSint32},
-                                       {fp::record::kPositionLong, 4, fittest::kSint32},
-                                       {fp::record::kEnhancedAltitude, 4, fittest::kUint32},
-                                       {fp::record::kHeartRate, 1, fittest::kUint8},
-                                       {fp::record::kCadence, 1, fittest::kUint8},
-                                       {fp::record::kTemperature, 1, fittest::kSint8},
-                                       {fp::record::kPower, 2, fittest::kUint16}};
+    const std::vector<Field> record = RecordFields(false);
     const auto definitionSize = [](const std::vector<Field>& fields) {
         return 6 + 3 * fields.size();
     };
@@ -119,27 +151,12 @@ bool WriteFit(const std::string& path, uint32_t n) {
     if (size > 0xFFFFFFFFu) return false;
     benchfit::CrcFile out(path);
     std::string& b = out.Block();
-    std::string header;
-    header += static_cast<char>(14);
-    header += static_cast<char>(0x20);
-    fittest::PutLittle(header, 2132, 2);
-    fittest::PutLittle(header, size, 4);
-    header += ".FIT";
-    fittest::PutLittle(header, fittest::Crc16(header), 2);
-    b += header;
-    const auto define = [&b](int local, uint16_t global, const std::vector<Field>& fields) {
-        b += static_cast<char>(0x40 | local);
-        b += '\0';
-        b += '\0';  // little-endian
-        fittest::PutLittle(b, global, 2);
-        b += static_cast<char>(fields.size());
-        for (const Field& f : fields) b += std::string{char(f.num), char(f.size), char(f.base)};
-    };
-    define(0, fp::kFileIdMessage, fileId);
+    b += FitHeader(size);
+    Define(b, 0, fp::kFileIdMessage, fileId);
     b += '\0';
     b += static_cast<char>(4);  // an activity
     fittest::PutLittle(b, fittest::FitTime(namedtrack::SportPointAt(0).time), 4);
-    define(1, fp::kRecord, record);
+    Define(b, 1, fp::kRecord, record);
     const std::vector<std::pair<double, double>> positions = longtrack::RecordedPositions(n);
     for (uint32_t i = 0; i < n; ++i) {
         const namedtrack::SportPoint p = namedtrack::SportPointAt(i);
@@ -169,12 +186,7 @@ bool WriteRide(const std::string& path, uint32_t n) {
     namespace session = fp::session;
     std::string b;
     const auto define = [&b](int local, uint16_t global, const std::vector<Field>& fields) {
-        b += static_cast<char>(0x40 | local);
-        b += '\0';
-        b += '\0';  // little-endian
-        PutLittle(b, global, 2);
-        b += static_cast<char>(fields.size());
-        for (const Field& f : fields) b += std::string{char(f.num), char(f.size), char(f.base)};
+        Define(b, local, global, fields);
     };
     // A data message of the local type, each value in the size its field was defined with.
     const auto data = [&b](int local, const std::vector<Field>& fields,
@@ -186,16 +198,7 @@ bool WriteRide(const std::string& path, uint32_t n) {
     const std::vector<Field> event = {{253, 4, fittest::kUint32},
                                       {fp::event::kEvent, 1, fittest::kEnum},
                                       {fp::event::kEventType, 1, fittest::kEnum}};
-    const std::vector<Field> record = {{253, 4, fittest::kUint32},
-                                       {fp::record::kPositionLat, 4, fittest::kSint32},
-                                       {fp::record::kPositionLong, 4, fittest::kSint32},
-                                       {fp::record::kDistance, 4, fittest::kUint32},
-                                       {fp::record::kEnhancedAltitude, 4, fittest::kUint32},
-                                       {fp::record::kSpeed, 2, fittest::kUint16},
-                                       {fp::record::kHeartRate, 1, fittest::kUint8},
-                                       {fp::record::kCadence, 1, fittest::kUint8},
-                                       {fp::record::kPower, 2, fittest::kUint16},
-                                       {fp::record::kTemperature, 1, fittest::kSint8}};
+    const std::vector<Field> record = RecordFields(true);
     // The fields a lap and the session share, in this order, then the session's sport.
     const auto totals = [](uint8_t event, uint8_t eventType, uint8_t start, uint8_t elapsed,
                            uint8_t timer, uint8_t distance) {
@@ -248,7 +251,7 @@ bool WriteRide(const std::string& path, uint32_t n) {
               static_cast<uint64_t>(metres * 100 + 0.5),
               static_cast<uint64_t>((p.height + 500) * 5 + 0.5),
               static_cast<uint64_t>(std::min(step * 1000 + 0.5, 65534.0)), p.heartRate, p.cadence,
-              p.power, static_cast<uint8_t>(static_cast<int8_t>(p.temperature + 0.5))});
+              static_cast<uint8_t>(static_cast<int8_t>(p.temperature + 0.5)), p.power});
         if (metres - lapStartMetres >= kLapMetres || i + 1 == n) endLap(time);
     }
     const uint32_t end = fittest::FitTime(namedtrack::SportPointAt(n - 1).time);
@@ -261,15 +264,8 @@ bool WriteRide(const std::string& path, uint32_t n) {
     define(5, fp::kActivity, activity);
     data(5, activity, {end, seconds, 1, 0, fp::event::kActivityEvent, fp::event::kStop});
     if (b.size() > 0xFFFFFFFFu) return false;
-    std::string header;
-    header += static_cast<char>(14);
-    header += static_cast<char>(0x20);
-    PutLittle(header, 2132, 2);
-    PutLittle(header, b.size(), 4);
-    header += ".FIT";
-    PutLittle(header, fittest::Crc16(header), 2);
     benchfit::CrcFile out(path);
-    out.Block() = header + b;
+    out.Block() = FitHeader(b.size()) + b;
     return out.Close();
 }
 
