@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDate>
 #include <QLabel>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -214,7 +216,15 @@ TEST(PlannerAbout, NamesTheVersionAndTheBuildDate) {
     EXPECT_TRUE(
         QRegularExpression(R"(^Build Date:[A-Z][a-z]{2} [ 1-3]\d \d{4}$)").match(build).hasMatch())
         << build.toStdString();
-    EXPECT_EQ(build, QStringLiteral("Build Date:") + QLatin1String(__DATE__));
+    // The dialog and this test are compiled apart (a cached object may be a day older when a
+    // build straddles midnight), so the date named is this test's own build date or the day before.
+    const auto dateOf = [](const QString& text) {
+        return QLocale(QLocale::English).toDate(text.simplified(), QStringLiteral("MMM d yyyy"));
+    };
+    const QDate named = dateOf(build.mid(QStringLiteral("Build Date:").size()));
+    const QDate ours = dateOf(QLatin1String(__DATE__));
+    ASSERT_TRUE(named.isValid()) << build.toStdString();
+    EXPECT_TRUE(named == ours || named == ours.addDays(-1)) << build.toStdString();
     about.findChild<QPushButton*>("1")->click();
     EXPECT_EQ(about.result(), QDialog::Accepted);
 }
