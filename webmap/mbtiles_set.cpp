@@ -92,7 +92,7 @@ std::unique_ptr<MBTilesSet> MBTilesSet::Open(const std::u16string& path,
         "FROM tiles WHERE zoom_level = ?1 AND tile_column = ?2 AND tile_row = ?3",
         -1, &set->m_tile, nullptr);
     if (prepared == SQLITE_NOTADB) {
-        notes.push_back(u"it is no SQLite database");
+        notes.push_back(u"it is not an SQLite database");
         return nullptr;
     }
     if (prepared != SQLITE_OK) {

@@ -75,6 +75,30 @@ bool ReadFile(const std::string& path, size_t cap, std::string& bytes, bool& too
     return ok;
 }
 
+// The tiles of a level, from its least to its greatest column and row.
+struct TileBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// The box of the pictures of level z of the set, the first one's format to *format (where
+// given and still empty); false when the level has none or tiles beyond its world.
+bool LevelBox(const std::string& root, int z, std::string* format, TileBox* box) {
+    const fs::path level = root + std::to_string(z);
+    int x0 = INT_MAX, x1 = -1, y0 = INT_MAX, y1 = -1;
+    for (int x : Numbered(level, true, nullptr)) {
+        const std::vector<int> rows = Numbered(level / std::to_string(x), false, format);
+        if (rows.empty()) continue;
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, rows.front());
+        y1 = std::max(y1, rows.back());
+    }
+    const int last = (1 << z) - 1;
+    if (x1 < 0 || x1 > last || y1 > last) return false;
+    *box = {x0, y0, x1, y1};
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<TileFolderSet> TileFolderSet::Open(const std::u16string& path,
@@ -90,23 +114,18 @@ std::unique_ptr<TileFolderSet> TileFolderSet::Open(const std::u16string& path,
     std::vector<int> zooms = Numbered(set->m_root, true, nullptr);
     zooms.erase(std::remove_if(zooms.begin(), zooms.end(), [](int z) { return z > kMaxTileZoom; }),
                 zooms.end());
-    // The coarsest level with pictures gives the format and the bounds.
+    // The coarsest level with pictures gives the format and the least zoom; the deepest one the
+    // bounds, which a coarse level's few large tiles would widen far past the set's ground.
     std::string format;
+    TileBox box;
     for (int z : zooms) {
-        const fs::path level = set->m_root + std::to_string(z);
-        int x0 = INT_MAX, x1 = -1, y0 = INT_MAX, y1 = -1;
-        for (int x : Numbered(level, true, nullptr)) {
-            const std::vector<int> rows = Numbered(level / std::to_string(x), false, &format);
-            if (rows.empty()) continue;
-            x0 = std::min(x0, x);
-            x1 = std::max(x1, x);
-            y0 = std::min(y0, rows.front());
-            y1 = std::max(y1, rows.back());
-        }
-        const int last = (1 << z) - 1;
-        if (x1 < 0 || x1 > last || y1 > last) continue;
+        if (!LevelBox(set->m_root, z, &format, &box)) continue;
         set->m_info.minZoom = z;
-        TileSetInfo_SetTileBounds(set->m_info, z, x0, y0, x1, y1);
+        break;
+    }
+    for (auto z = zooms.rbegin(); !format.empty() && z != zooms.rend(); ++z) {
+        if (!LevelBox(set->m_root, *z, nullptr, &box)) continue;
+        TileSetInfo_SetTileBounds(set->m_info, *z, box.x0, box.y0, box.x1, box.y1);
         break;
     }
     if (format.empty()) {

@@ -23,6 +23,7 @@
 #include "store/objects/poi.h"
 #include "store/objects/view_point.h"
 #include "store/objects/visual_style.h"
+#include "store/projects/track_line.h"
 #include "tests/logger/fit_builder.h"
 #include "tests/planner/planner_fixture.h"
 #include "tests/store/writer_test_util.h"
@@ -1340,6 +1341,46 @@ TEST_F(PlanExchangeTest, ForeignKmlLinesTakeTheirStylesColours) {
     // Unreadable: the colour the import gives every new line stays.
     EXPECT_NE(styles["Odd"].first, 0u);
     EXPECT_NE(styles["Odd"].first, 0xff0000ffu);
+}
+
+// A plan with a route read from a GPX file and one drawn with heights of its own (the terrain's)
+// goes out with every vertex at the height it holds (gpsbabel reads the file), never one route's
+// kind of height taken for the other's.
+TEST_F(PlanExchangeTest, EveryRouteGoesOutWithTheHeightsItHoldsAfterAGpxImport) {
+    WriteText(tmp.File("in.gpx"), kGpx);
+    CPlanProject* plan = NewPlan("Mixed");
+    CPlanRoute* drawn = plan->AddNewRoute(false);
+    drawn->SetName(U("Drawn"));
+    AddVertices(drawn->GetLine(), {{0, 0}, {0, 1}, {0, 2}}, 1234.5);
+    std::vector<CPlanRoute*> routes;
+    ASSERT_TRUE(PlanModel_ImportGpx(plan, U(tmp.File("in.gpx")), routes));
+    ASSERT_EQ(routes.size(), 1u);
+    // The height each vertex holds, by its place.
+    std::map<std::pair<long, long>, double> held;
+    const auto place = [](double lat, double lon) {
+        return std::pair{std::lround(lat * 1e5), std::lround(lon * 1e5)};
+    };
+    for (CPlanRoute* route : {drawn, routes[0]}) {
+        const bool barometric = HasTrackBaroHeight(route->GetActiveLine());
+        for (wivWayPoint_C* wp = wivLine_GetFirstWayPoint(route->GetActiveLine()); wp;
+             wp = wivWayPoint_GetNext(wp, -1)) {
+            const double baro = wivWayPoint_GetSensor(wp, kSensorMBarAlti);
+            held[place(wp->fLatitude, wp->fLongitude)] =
+                barometric && baro != 0 ? baro : wp->fAltitude;
+        }
+    }
+    const std::string path = tmp.File("mixed.gpx");
+    ASSERT_TRUE(PlanModel_ExportPlan(plan, U(path), kPlanFormatGpx, true,
+                                     [](const std::u16string&, int) {}));
+    const auto rows = Babel("gpx", path, "-t");
+    ASSERT_EQ(rows.size(), 6u);
+    for (const Row& row : rows) {
+        const auto found = held.find(place(row.lat, row.lon));
+        ASSERT_NE(found, held.end()) << row.lat << " " << row.lon;
+        EXPECT_NEAR(row.alt, found->second, 0.051) << row.lat << " " << row.lon;
+    }
+    EXPECT_EQ(held[place(0, 0)], 1234.5);
+    EXPECT_EQ(held[place(47.01, 8.01)], 410);
 }
 
 }  // namespace

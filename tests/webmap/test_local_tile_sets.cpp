@@ -122,8 +122,8 @@ TEST_F(LocalTileSets, BothRowOrdersAndFoldersReadAlike) {
         EXPECT_EQ(set->Info().format, "png");
         EXPECT_EQ(set->Info().minZoom, 5);
         EXPECT_EQ(set->Info().maxZoom, 6);
-        // The coarsest level's tiles span the bounds: columns 16 and 17 of 32 are 0 to 22.5
-        // degrees east, rows 10 and 11 from the north lie between 55.78 and 40.98 degrees north.
+        // The tiles span the bounds: columns 16 and 17 of 32 are 0 to 22.5 degrees east, rows
+        // 10 and 11 from the north lie between 55.78 and 40.98 degrees north.
         EXPECT_NEAR(set->Info().west, 0, 1e-9);
         EXPECT_NEAR(set->Info().east, 22.5, 1e-9);
         EXPECT_NEAR(set->Info().north, 55.7765730, 1e-6);
@@ -139,6 +139,23 @@ TEST_F(LocalTileSets, BothRowOrdersAndFoldersReadAlike) {
 }
 
 // What the metadata says is taken; what it gets wrong is worked out and noted.
+// A folder whose deep levels cover less ground than its coarse ones is bounded by its deepest
+// level's tiles: one tile of zoom 4 spans 22.5 degrees, the four of zoom 7 under it less.
+TEST_F(LocalTileSets, AFoldersBoundsAreItsDeepestTiles) {
+    std::vector<Tile> tiles = ColouredTiles(4, 8, 5, 8, 5);
+    for (const Tile& t : ColouredTiles(7, 65, 42, 66, 43)) tiles.push_back(t);
+    tilesets::MakeTileFolder(tmp.File("Valley"), tiles);
+    auto set = Open(tmp.File("Valley"));
+    ASSERT_TRUE(set) << Joined(notes);
+    EXPECT_EQ(set->Info().minZoom, 4);
+    EXPECT_EQ(set->Info().maxZoom, 7);
+    ASSERT_TRUE(set->Info().hasBounds);
+    EXPECT_NEAR(set->Info().west, 2.8125, 1e-9);
+    EXPECT_NEAR(set->Info().east, 8.4375, 1e-9);
+    EXPECT_NEAR(set->Info().north, 52.4827802, 1e-6);
+    EXPECT_NEAR(set->Info().south, 48.9224993, 1e-6);
+}
+
 TEST_F(LocalTileSets, MetadataIsTakenOrWorkedOut) {
     const std::vector<Tile> tiles = ColouredTiles(4, 8, 5, 8, 5);
     tilesets::MakeMBTiles(tmp.File("told.mbtiles"),
@@ -188,7 +205,7 @@ TEST_F(LocalTileSets, HostileFilesAreRefusedOrTheirTilesSkipped) {
     const struct {
         const char* file;
         const char* why;
-    } refused[] = {{"text.mbtiles", "no SQLite database"},
+    } refused[] = {{"text.mbtiles", "not an SQLite database"},
                    {"notiles.mbtiles", "no table of tiles"},
                    {"vector.mbtiles", "are pbf, not pictures"},
                    {"empty.mbtiles", "holds no tiles"},
@@ -281,7 +298,7 @@ TEST_F(LocalTileSets, TheOptionsSetsAreOpenedOnceAndOfferedAsLayers) {
     EXPECT_EQ(layers[1].id, MapTileSets::IdOf(U16(tmp.File("alps.mbtiles"))));
     ASSERT_EQ(traced.size(), 1u);
     EXPECT_EQ(platform::ToUtf8(traced[0]), ">>Tile set left out: " + tmp.File("broken.mbtiles") +
-                                               ": it is no SQLite database\n");
+                                               ": it is not an SQLite database\n");
     const auto alps = MapTileSets::Instance().Find(layers[1].id);
     ASSERT_TRUE(alps);
     EXPECT_EQ(alps->Read(3, 4, 2).status, TileRead::kFound);
