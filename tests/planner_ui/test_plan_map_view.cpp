@@ -515,7 +515,8 @@ TEST_F(PlanMapView, RoadFollowingRoutesAreMadeAndReshapedByTheirCommands) {
     ASSERT_TRUE(testsupport::WaitFor([&] { return Count(".plan-route") == 2; }, kWaitMs));
     const QString id =
         QString::number(wivObj_GetId(reinterpret_cast<wivObject_C*>(road->GetLine())));
-    EXPECT_TRUE(Calls().contains("appAddRouteLine|<record>||true|<record>"))
+    // A route along roads tells its legs without a road: none here.
+    EXPECT_TRUE(Calls().contains("appAddRouteLine|<record>||true|<record>|[]"))
         << Calls().join('\n').toStdString();
 
     view->DispatchPageCommand("cmd:userUpdateRoute:{\"Id\":" + id +
