@@ -22,9 +22,12 @@ namespace fs = std::filesystem;
 // The picture formats by the extensions a tile may have, the set's own tried first.
 constexpr const char* kExtensions[] = {"png", "jpg", "jpeg", "webp"};
 
-// A name that is a plain decimal number, and the number.
+// A name that is a plain decimal number, and the number: digits only, so that no sign makes a
+// level, a column or a row west of the map or above it.
 bool NumberName(const std::string& name, int& number) {
-    if (name.empty() || name.size() > 9) return false;
+    if (name.empty() || name.size() > 9 ||
+        name.find_first_not_of("0123456789") != std::string::npos)
+        return false;
     const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
     return error == std::errc() && end == name.data() + name.size();
 }
@@ -54,13 +57,23 @@ std::vector<int> Numbered(const fs::path& folder, bool folders, std::string* ext
     return numbers;
 }
 
-bool ReadFile(const std::string& path, size_t cap, std::string& bytes, bool& tooLarge) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return false;
+enum class FileRead { kNone, kRead, kTooLarge, kNoFile };
+
+// A regular file's bytes. Anything else under a tile's name (a pipe, a device, a folder) is not
+// even opened: a pipe without a writer would hold the reading thread for ever, and opening a
+// device may act on it. The file is checked again once open, in case it was swapped meanwhile.
+FileRead ReadFile(const std::string& path, size_t cap, std::string& bytes) {
     struct stat st;
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    tooLarge = ok && static_cast<size_t>(st.st_size) > cap;
-    if (ok && !tooLarge) {
+    if (stat(path.c_str(), &st) != 0) return FileRead::kNone;
+    if (!S_ISREG(st.st_mode)) return FileRead::kNoFile;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return FileRead::kNone;
+    FileRead result = FileRead::kRead;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        result = FileRead::kNoFile;
+    } else if (static_cast<size_t>(st.st_size) > cap) {
+        result = FileRead::kTooLarge;
+    } else {
         bytes.resize(static_cast<size_t>(st.st_size));
         size_t got = 0;
         while (got < bytes.size()) {
@@ -72,7 +85,7 @@ bool ReadFile(const std::string& path, size_t cap, std::string& bytes, bool& too
         bytes.resize(got);
     }
     close(fd);
-    return ok;
+    return result;
 }
 
 // The tiles of a level, from its least to its greatest column and row.
@@ -156,9 +169,12 @@ TileRead TileFolderSet::Read(int z, int x, int y) {
             out.why = TileSkipReason(z, x, y, u"leads out of the tile folder");
             return out;
         }
-        bool tooLarge = false;
-        if (!ReadFile(resolved, kMaxTileBytes, out.bytes, tooLarge)) continue;
-        if (tooLarge) {
+        const FileRead read = ReadFile(resolved, kMaxTileBytes, out.bytes);
+        if (read == FileRead::kNone) continue;
+        if (read == FileRead::kNoFile) {
+            out.status = TileRead::kSkipped;
+            out.why = TileSkipReason(z, x, y, u"is no regular file");
+        } else if (read == FileRead::kTooLarge) {
             out.status = TileRead::kSkipped;
             out.why = TileSkipReason(z, x, y, u"is larger than a map picture can be");
         } else if (const char* type = TileImageType(out.bytes)) {

@@ -36,6 +36,7 @@
 #include "webmap/file_url.h"
 #include "webmap/map_page_language.h"
 #include "webmap/map_tile_layers.h"
+#include "webmap/ui/map_tiles_change.h"
 #include "webmap/ui/web_browser.h"
 
 namespace {
@@ -62,6 +63,10 @@ CPlanMapView::CPlanMapView(QWidget* parent)
         RunWhenNoPlanJob(this, [this, text] { DispatchPageCommand(text); });
     });
     connect(m_router, &CRoadRouter::routed, this, &CPlanMapView::OnRouted);
+    // A local tile set that opened after the page was drawn is offered to it.
+    connect(&MapTilesChange::Instance(), &MapTilesChange::changed, this, [this] {
+        if (m_pageLoaded) Call("appSetTileLayers", {MapTileLayers_PageText(MapTileView::kPlanner)});
+    });
     BuildCommandTable();
 }
 
