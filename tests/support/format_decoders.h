@@ -40,7 +40,7 @@ struct DecodedRecord {
 // A lap, session or (pool) length: the message's start and end times, and what it adds up.
 struct DecodedSpan {
     std::optional<double> start, end, elapsedTime, timerTime, sport, subSport, distance,
-        avgHeartRate, avgCadence, avgPower, normalizedPower, type, strokes, stroke, work;
+        avgHeartRate, avgCadence, avgPower, normalizedPower, type, strokes, stroke, work, ascent;
 };
 
 struct DecodedCoursePoint {
@@ -136,7 +136,8 @@ inline std::vector<DecodedSpan> Spans(const quvoJsonValue_C* root, const char16_
                                               {u"type", &DecodedSpan::type},
                                               {u"strokes", &DecodedSpan::strokes},
                                               {u"stroke", &DecodedSpan::stroke},
-                                              {u"work", &DecodedSpan::work}}));
+                                              {u"work", &DecodedSpan::work},
+                                              {u"ascent", &DecodedSpan::ascent}}));
     }
     return spans;
 }
