@@ -57,8 +57,12 @@ void Records(FitMessages& m, long from, long to) {
                          {"heartRate", 120}});
 }
 
-void End(FitMessages& m, bool session = true) {
+void StopAll(FitMessages& m) {
     m.Add("event", {{"timestamp", kS + 600}, {"event", "timer"}, {"eventType", "stopAll"}});
+}
+
+void End(FitMessages& m, bool session = true) {
+    StopAll(m);
     m.Add("lap", {{"timestamp", kS + 600},
                   {"startTime", kS},
                   {"totalElapsedTime", 600},
@@ -71,6 +75,26 @@ void End(FitMessages& m, bool session = true) {
                           {"sport", "cycling"}});
 }
 
+// A ride of ten minutes with a record 84 years after the rest.
+FitMessages RecordYearsAfter(bool made) {
+    FitMessages m = Begin(made);
+    Records(m, 0, 600);
+    m.Add("record",
+          {{"timestamp", kS + 84 * 365 * kDay}, {"positionLat", 47.01}, {"positionLong", 8.0}});
+    End(m);
+    return m;
+}
+
+// A ride of ten minutes and a second run of records a second apart `days` later, the file ended
+// by `end`.
+FitMessages SecondRun(long days, long records, void (*end)(FitMessages&)) {
+    FitMessages m = Begin();
+    Records(m, 0, 600);
+    Records(m, days * kDay, days * kDay + records - 1);
+    end(m);
+    return m;
+}
+
 struct DamageCase {
     const char* name;
     std::function<FitMessages()> messages;
@@ -80,33 +104,15 @@ struct DamageCase {
 };
 
 const DamageCase kCases[] = {
-    {"a record 84 years after the rest",
-     [] {
-         FitMessages m = Begin();
-         Records(m, 0, 600);
-         m.Add(
-             "record",
-             {{"timestamp", kS + 84 * 365 * kDay}, {"positionLat", 47.01}, {"positionLong", 8.0}});
-         End(m);
-         return m;
-     },
-     601, "more than a year off"},
+    {"a record 84 years after the rest", [] { return RecordYearsAfter(true); }, 601,
+     "more than a year off"},
     {"a record 84 years after the rest, in a file that says not when it was made",
-     [] {
-         FitMessages m = Begin(false);
-         Records(m, 0, 600);
-         m.Add(
-             "record",
-             {{"timestamp", kS + 84 * 365 * kDay}, {"positionLat", 47.01}, {"positionLong", 8.0}});
-         End(m);
-         return m;
-     },
-     601, "more than a year off"},
+     [] { return RecordYearsAfter(false); }, 601, "more than a year off"},
     {"a session that begins 400 days before its records",
      [] {
          FitMessages m = Begin(false);
          Records(m, 0, 600);
-         m.Add("event", {{"timestamp", kS + 600}, {"event", "timer"}, {"eventType", "stopAll"}});
+         StopAll(m);
          m.Add("session", {{"timestamp", kS + 600},
                            {"startTime", kS - 400 * kDay},
                            {"totalElapsedTime", 400.0 * kDay + 600},
@@ -116,14 +122,7 @@ const DamageCase kCases[] = {
      },
      601, "records do not explain"},
     {"records three days after a session of ten minutes",
-     [] {
-         FitMessages m = Begin();
-         Records(m, 0, 600);
-         Records(m, 3 * kDay, 3 * kDay + 99);
-         End(m);
-         return m;
-     },
-     601, "far off its sessions"},
+     [] { return SecondRun(3, 100, [](FitMessages& m) { End(m); }); }, 601, "far off its sessions"},
     {"a lap that begins 400 days after its session",
      [] {
          FitMessages m = Begin();
@@ -137,32 +136,14 @@ const DamageCase kCases[] = {
      },
      601, "records do not explain"},
     {"records three days after a ride of laps without a session",
-     [] {
-         FitMessages m = Begin();
-         Records(m, 0, 600);
-         Records(m, 3 * kDay, 3 * kDay + 99);
-         End(m, false);
-         return m;
-     },
-     601, "far off its sessions"},
+     [] { return SecondRun(3, 100, [](FitMessages& m) { End(m, false); }); }, 601,
+     "far off its sessions"},
     {"a smaller run of records ten days after the first, without sessions or laps",
-     [] {
-         FitMessages m = Begin();
-         Records(m, 0, 600);
-         Records(m, 10 * kDay, 10 * kDay + 199);
-         m.Add("event", {{"timestamp", kS + 600}, {"event", "timer"}, {"eventType", "stopAll"}});
-         return m;
-     },
-     601, "far off its sessions"},
+     [] { return SecondRun(10, 200, [](FitMessages& m) { StopAll(m); }); }, 601,
+     "far off its sessions"},
     {"a second run of records a century after the first, without sessions",
-     [] {
-         FitMessages m = Begin();
-         Records(m, 0, 600);
-         Records(m, 36500 * kDay, 36500 * kDay + 200);
-         m.Add("event", {{"timestamp", kS + 600}, {"event", "timer"}, {"eventType", "stopAll"}});
-         return m;
-     },
-     601, "more than a year off"},
+     [] { return SecondRun(36500, 201, [](FitMessages& m) { StopAll(m); }); }, 601,
+     "more than a year off"},
 };
 
 void PrintTo(const DamageCase& c, std::ostream* out) {

@@ -26,6 +26,7 @@
 #include "store/values/time_value.h"
 #include "tests/logger/fit_builder.h"
 #include "tests/logger/gpx_test_util.h"
+#include "tests/support/tcx_document.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -228,14 +229,6 @@ TEST(FileLaps, AMultisportFileKeepsEachSessionWithItsTrack) {
     }
 }
 
-std::string Tcx(const std::string& activities) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<TrainingCenterDatabase xmlns=\"http://www.garmin.com/xmlschemas/"
-           "TrainingCenterDatabase/v2\" xmlns:x=\"http://www.garmin.com/xmlschemas/"
-           "ActivityExtension/v2\"><Activities>" +
-           activities + "</Activities></TrainingCenterDatabase>\n";
-}
-
 std::string Trackpoint(int second, double metres) {
     char text[400];
     std::snprintf(text, sizeof text,
@@ -252,21 +245,21 @@ TEST(FileLaps, ATcxActivityKeepsItsLapsAndTheirTotals) {
     std::string first, second;
     for (int s = 0; s < 30; ++s) first += Trackpoint(s, s * 5.5);
     for (int s = 30; s < 61; ++s) second += Trackpoint(s, s * 5.5);
-    const std::string text =
-        Tcx("<Activity Sport=\"Biking\"><Id>2014-05-13T16:53:20Z</Id>"
-            "<Lap StartTime=\"2014-05-13T16:53:20Z\"><TotalTimeSeconds>29.5</TotalTimeSeconds>"
-            "<DistanceMeters>165</DistanceMeters><MaximumSpeed>6.5</MaximumSpeed>"
-            "<Calories>12</Calories><AverageHeartRateBpm><Value>131</Value></AverageHeartRateBpm>"
-            "<MaximumHeartRateBpm><Value>150</Value></MaximumHeartRateBpm><Cadence>88</Cadence>"
-            "<TriggerMethod>Distance</TriggerMethod><Track>" +
-            first +
-            "</Track><Extensions><x:LX><x:AvgSpeed>5.5</x:AvgSpeed><x:AvgWatts>210</x:AvgWatts>"
-            "<x:MaxWatts>400</x:MaxWatts></x:LX></Extensions></Lap>"
-            "<Lap StartTime=\"2014-05-13T16:53:50Z\"><TotalTimeSeconds>20</TotalTimeSeconds>"
-            "<DistanceMeters>170.5</DistanceMeters><MaximumSpeed>7</MaximumSpeed>"
-            "<Calories>13</Calories><MaximumHeartRateBpm><Value>155</Value></MaximumHeartRateBpm>"
-            "<TriggerMethod>Location</TriggerMethod><Track>" +
-            second + "</Track></Lap></Activity>");
+    const std::string text = testsupport::TcxDocument(
+        "<Activity Sport=\"Biking\"><Id>2014-05-13T16:53:20Z</Id>"
+        "<Lap StartTime=\"2014-05-13T16:53:20Z\"><TotalTimeSeconds>29.5</TotalTimeSeconds>"
+        "<DistanceMeters>165</DistanceMeters><MaximumSpeed>6.5</MaximumSpeed>"
+        "<Calories>12</Calories><AverageHeartRateBpm><Value>131</Value></AverageHeartRateBpm>"
+        "<MaximumHeartRateBpm><Value>150</Value></MaximumHeartRateBpm><Cadence>88</Cadence>"
+        "<TriggerMethod>Distance</TriggerMethod><Track>" +
+        first +
+        "</Track><Extensions><x:LX><x:AvgSpeed>5.5</x:AvgSpeed><x:AvgWatts>210</x:AvgWatts>"
+        "<x:MaxWatts>400</x:MaxWatts></x:LX></Extensions></Lap>"
+        "<Lap StartTime=\"2014-05-13T16:53:50Z\"><TotalTimeSeconds>20</TotalTimeSeconds>"
+        "<DistanceMeters>170.5</DistanceMeters><MaximumSpeed>7</MaximumSpeed>"
+        "<Calories>13</Calories><MaximumHeartRateBpm><Value>155</Value></MaximumHeartRateBpm>"
+        "<TriggerMethod>Location</TriggerMethod><Track>" +
+        second + "</Track></Lap></Activity>");
     testsupport::TempFolder dir;
     const std::string file = dir.File("ride.tcx");
     ASSERT_TRUE(testsupport::WriteBytes(file, text));
@@ -330,16 +323,16 @@ TEST(FileLaps, ATcxLapSpansThePointsKeptOfIt) {
     const std::string untimed =
         "<Trackpoint><Position><LatitudeDegrees>47.001</LatitudeDegrees><LongitudeDegrees>8"
         "</LongitudeDegrees></Position></Trackpoint>";
-    const std::string text =
-        Tcx("<Activity Sport=\"Biking\"><Id>2014-05-13T16:53:20Z</Id>"
-            "<Lap StartTime=\"2014-05-13T16:53:20Z\"><TotalTimeSeconds>4</TotalTimeSeconds>"
-            "<Calories>100</Calories><Track>" +
-            first +
-            "</Track></Lap><Lap><TotalTimeSeconds>4</TotalTimeSeconds><Calories>-50</Calories>"
-            "<Track>" +
-            second + "</Track></Lap><Lap StartTime=\"2014-05-13T16:53:40Z\"><Track>" +
-            Trackpoint(20, 100) + Trackpoint(21, 105) + "</Track><Track>" + untimed +
-            Trackpoint(50, 110) + Trackpoint(51, 115) + "</Track></Lap></Activity>");
+    const std::string text = testsupport::TcxDocument(
+        "<Activity Sport=\"Biking\"><Id>2014-05-13T16:53:20Z</Id>"
+        "<Lap StartTime=\"2014-05-13T16:53:20Z\"><TotalTimeSeconds>4</TotalTimeSeconds>"
+        "<Calories>100</Calories><Track>" +
+        first +
+        "</Track></Lap><Lap><TotalTimeSeconds>4</TotalTimeSeconds><Calories>-50</Calories>"
+        "<Track>" +
+        second + "</Track></Lap><Lap StartTime=\"2014-05-13T16:53:40Z\"><Track>" +
+        Trackpoint(20, 100) + Trackpoint(21, 105) + "</Track><Track>" + untimed +
+        Trackpoint(50, 110) + Trackpoint(51, 115) + "</Track></Lap></Activity>");
     testsupport::TempFolder dir;
     const std::string file = dir.File("ride.tcx");
     ASSERT_TRUE(testsupport::WriteBytes(file, text));

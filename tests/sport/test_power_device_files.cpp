@@ -84,6 +84,11 @@ TEST(PowerAnalysis, WeightedPowerAgreesWithTheDevice) {
             ADD_FAILURE() << name << ": not judged: " << decoded.problem;
             continue;
         }
+        if (!decoded.errors.empty() && decoded.records.empty() && decoded.sessions.empty()) {
+            ADD_FAILURE() << name << ": not judged: the decoder reads nothing of it: "
+                          << decoded.errors.front();
+            continue;
+        }
         std::vector<const testsupport::DecodedSpan*> judged;
         for (const testsupport::DecodedSpan& session : decoded.sessions)
             if (session.normalizedPower && session.start && session.end) judged.push_back(&session);

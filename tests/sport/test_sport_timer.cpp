@@ -24,6 +24,7 @@
 #include "tests/sport/sport_store_fixture.h"
 #include "tests/support/fit_json.h"
 #include "tests/support/format_decoders.h"
+#include "tests/support/tcx_document.h"
 #include "tests/support/test_files.h"
 
 namespace sporttest {
@@ -284,15 +285,6 @@ FitMessages PoolSwim(int late, const std::vector<int>& heartRates, bool restEven
     return m;
 }
 
-// A TCX file of activities.
-std::string Tcx(const std::string& activities) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<TrainingCenterDatabase xmlns=\"http://www.garmin.com/xmlschemas/"
-           "TrainingCenterDatabase/v2\" xmlns:x=\"http://www.garmin.com/xmlschemas/"
-           "ActivityExtension/v2\"><Activities>" +
-           activities + "</Activities></TrainingCenterDatabase>\n";
-}
-
 // A time of the TCX files, seconds (and thousandths) after kS, as devices write it.
 std::string Iso(double seconds) {
     const double at = static_cast<double>(kS) + seconds;
@@ -339,7 +331,8 @@ std::string TcxLap(double start, double timer, const std::vector<std::string>& t
 }
 
 std::string TcxRide(const std::string& laps) {
-    return Tcx("<Activity Sport=\"Biking\"><Id>" + Iso(0) + "</Id>" + laps + "</Activity>");
+    return testsupport::TcxDocument("<Activity Sport=\"Biking\"><Id>" + Iso(0) + "</Id>" + laps +
+                                    "</Activity>");
 }
 
 struct TimerCase {

@@ -26,9 +26,10 @@
 //     the seconds without power are what of it the zones leave.
 // Prints one JSON object: {"sessions": [{start, timer, work, weighted, load, powerSeconds,
 // best: {5, 60, 300, 1200, 3600}, zones: [7], unread}]} for the sessions with power; times are
-// seconds since 1970. A file it cannot judge (a session whose records step forward more than a
-// week in all, as no activity does: damage) gives {"problem": TEXT} and the status 3, whatever else it holds, so
-// that its work stays bounded by a week's grid of seconds. Of the decoder's reading it keeps
+// seconds since 1970. A file it cannot judge (one the decoder reads nothing of; a session whose
+// records step forward more than a week in all, as no activity does: damage) gives
+// {"problem": TEXT} and the status 3, so that its work stays bounded by a week's grid of
+// seconds. Of the decoder's reading it keeps
 // only each record's time, power and heart rate.
 //
 // Usage: node power_formula.mjs SDK_FOLDER FILE THRESHOLD_WATTS
@@ -53,7 +54,7 @@ const fail = (problem) => {
 };
 // Of the decoder's messages only what the figures need is kept: the reading of a long ride
 // holds tens of thousands of records.
-let { messages } = new sdk.Decoder(sdk.Stream.fromBuffer(fs.readFileSync(file))).read({
+let { messages, errors } = new sdk.Decoder(sdk.Stream.fromBuffer(fs.readFileSync(file))).read({
     convertTypesToStrings: false,
     convertDateTimesToDates: false,
     expandSubFields: false,
@@ -66,6 +67,8 @@ for (const r of messages.recordMesgs ?? []) {
 const eventMesgs = messages.eventMesgs ?? [];
 const sessionMesgs = messages.sessionMesgs ?? [];
 messages = null;
+if (errors.length > 0 && records.length === 0 && sessionMesgs.length === 0)
+    fail(`the decoder reads nothing of it: ${errors[0]?.message ?? errors[0]}`);
 
 // The pauses of the timer.
 const pauses = [];
