@@ -29,8 +29,7 @@
 // seconds since 1970. A file it cannot judge (one the decoder reads nothing of; a session whose
 // records step forward more than a week in all, as no activity does: damage) gives
 // {"problem": TEXT} and the status 3, so that its work stays bounded by a week's grid of
-// seconds. Of the decoder's reading it keeps
-// only each record's time, power and heart rate.
+// seconds. Of the decoder's reading it keeps only each record's time, power and heart rate.
 //
 // Usage: node power_formula.mjs SDK_FOLDER FILE THRESHOLD_WATTS
 import fs from "node:fs";
