@@ -79,7 +79,8 @@ TEST(PowerAnalysis, WeightedPowerAgreesWithTheDevice) {
             std::cout << "left out: " << name << ": no session field of a normalized power\n";
             continue;
         }
-        const testsupport::DecodedFile decoded = testsupport::DecodeFitFile(path);
+        const testsupport::DecodedFile decoded =
+            testsupport::DecodeFitFile(path, testsupport::Keep::kShared);
         if (!decoded.problem.empty()) {
             ADD_FAILURE() << name << ": not judged: " << decoded.problem;
             continue;
