@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -18,6 +20,8 @@ namespace wivSplitDetail {
 constexpr size_t kBlock = 32;
 constexpr size_t kScanDirect = 256;
 constexpr double kInf = std::numeric_limits<double>::infinity();
+// The finder decides by itself when to look for twins (see FarthestFinder).
+constexpr size_t kTwinsWhenNeeded = std::numeric_limits<size_t>::max();
 
 struct Box {
     double minX = kInf, minY = kInf, maxX = -kInf, maxY = -kInf;
@@ -44,10 +48,22 @@ struct Box {
 // skipped only when it stays below the best by a margin wider than any rounding of that
 // arithmetic, so the point found is exactly the one a plain scan finds. Points gives point i
 // as X(i) and Y(i).
+//
+// A track that passes the same places again (laps, a log repeated, a logger at rest) has points
+// of exactly the same coordinates, which lie at exactly the same distance from any chord: the
+// search cannot skip the boxes of the other passes of the farthest place, and every run visits
+// them all, which made such a track cost its square. Only the first of them in a run can be its
+// farthest point, though. Once the search has met equal distances in a thousandth as many
+// boxes as there are points, every later twin is left out of the search, and so is every box
+// all of whose points are such twins; its farthest point stays the one a plain scan finds. A
+// track without twins never pays for finding them.
 template <class Points>
 class FarthestFinder {
   public:
-    FarthestFinder(const Points& points, size_t n) : m_points(points), m_n(n) {
+    // tiedScansBeforeTwins: how many scans with equal distances the search meets before it
+    // looks for twins; kTwinsWhenNeeded for the finder's own measure.
+    FarthestFinder(const Points& points, size_t n, size_t tiedScansBeforeTwins = kTwinsWhenNeeded)
+        : m_points(points), m_n(n) {
         if (n <= kScanDirect) return;
         // A coordinate that is not finite gives distances the boxes cannot bound: such a run
         // is scanned point by point.
@@ -78,12 +94,19 @@ class FarthestFinder {
         // Each distance is computed to within a few units of the last place of the largest
         // coordinate; this leaves room for thousands of them.
         m_margin = scale * 1e-10;
+        m_tiedScansBeforeTwins =
+            tiedScansBeforeTwins == kTwinsWhenNeeded ? n / 1024 + 64 : tiedScansBeforeTwins;
     }
 
     // The farthest inner point of the run (lo, hi) and its distance; false for no inner point.
     bool Find(size_t lo, size_t hi, size_t* index, double* distance) {
         if (hi <= lo + 1) return false;
+        if (m_tiedScans >= m_tiedScansBeforeTwins && m_twin.empty() && !m_boxes.empty() &&
+            m_n < std::numeric_limits<uint32_t>::max()) {
+            FindTwins();
+        }
         SetChord(lo, hi);
+        m_lo = lo;
         m_best = -1;
         m_bestIndex = hi;
         if (m_boxes.empty() || hi - lo - 1 <= kScanDirect) {
@@ -118,14 +141,85 @@ class FarthestFinder {
                                         m_chordSq);
     }
 
+    // Each point's earlier twin, and for each box the least twin of its points: a box whose
+    // points all have a twin inside the run holds no candidate.
+    void FindTwins() {
+        m_twin.assign(m_n, 0);
+        m_leastTwin.assign(2 * m_leaves, std::numeric_limits<uint32_t>::max());
+        Places places(m_n);
+        for (size_t i = 0; i < m_n; ++i) {
+            m_twin[i] = places.Enter(m_points, i, m_points.X(i), m_points.Y(i));
+            uint32_t& least = m_leastTwin[m_leaves + i / kBlock];
+            least = std::min(least, m_twin[i]);
+        }
+        for (size_t i = m_leaves - 1; i >= 1; --i)
+            m_leastTwin[i] = std::min(m_leastTwin[2 * i], m_leastTwin[2 * i + 1]);
+    }
+
+    // The last point seen at each place, in a table open addressed by the bits of the
+    // coordinates (exactly the same bits give exactly the same distances), which lives only
+    // while the twins are found. A slot holds the point plus one in its low half (0 for a free
+    // slot) and more bits of the place's hash in its high half, so that the coordinates of a
+    // point seen before are read again only where the place is likely the same.
+    class Places {
+      public:
+        explicit Places(size_t n) {
+            size_t slots = 1;
+            while (slots < n + n / 2) slots <<= 1;
+            m_slots.assign(slots, 0);
+        }
+
+        // Point i's earlier twin, the last point before it at the place (x, y), or 0 for none:
+        // point 0 lies inside no run, so a twin at 0 leaves point i as much a candidate as
+        // none. Point i is the place's last point from now on.
+        uint32_t Enter(const Points& points, size_t i, double x, double y) {
+            const uint64_t bx = Bits(x), by = Bits(y);
+            uint64_t h = (bx ^ (by * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
+            h ^= h >> 31;
+            const uint64_t mask = m_slots.size() - 1, tag = h & 0xFFFFFFFF00000000ull;
+            uint32_t twin = 0;
+            size_t s = h & mask;
+            for (;; s = (s + 1) & mask) {
+                const uint64_t slot = m_slots[s];
+                if (slot == 0) break;
+                const size_t j = (slot & 0xFFFFFFFFu) - 1;
+                if ((slot & 0xFFFFFFFF00000000ull) == tag && Bits(points.X(j)) == bx &&
+                    Bits(points.Y(j)) == by) {
+                    twin = static_cast<uint32_t>(j);
+                    break;
+                }
+            }
+            m_slots[s] = tag | (i + 1);
+            return twin;
+        }
+
+      private:
+        static uint64_t Bits(double v) {
+            uint64_t bits;
+            std::memcpy(&bits, &v, sizeof bits);
+            return bits;
+        }
+
+        std::vector<uint64_t, platform::ZeroedAllocator<uint64_t>> m_slots;
+    };
+
+    // Whether point i is the first of its place in the run that begins at m_lo.
+    bool FirstOfItsPlace(size_t i) const { return m_twin.empty() || m_twin[i] <= m_lo; }
+
     void Scan(size_t from, size_t to) {
+        bool tied = false;
         for (size_t i = from; i < to; ++i) {
+            if (!FirstOfItsPlace(i)) continue;
             double d = Distance(i);
-            if (d > m_best || (d == m_best && i < m_bestIndex)) {
+            if (d > m_best) {
                 m_best = d;
                 m_bestIndex = i;
+            } else if (d == m_best) {
+                tied = true;
+                m_bestIndex = std::min(m_bestIndex, i);
             }
         }
+        m_tiedScans += tied;
     }
 
     double Bound(const Box& b) const {
@@ -154,6 +248,7 @@ class FarthestFinder {
     void Push(size_t node, int height, size_t from, size_t to) {
         auto r = Range(node, height);
         if (r.second <= from || r.first >= to) return;
+        if (!m_leastTwin.empty() && m_leastTwin[node] > m_lo) return;
         m_heap.push_back({Bound(m_boxes[node]), node, height});
         std::push_heap(m_heap.begin(), m_heap.end());
     }
@@ -184,6 +279,12 @@ class FarthestFinder {
     double m_margin = 0;
     // A long track's boxes take megabytes: zeroed in huge pages.
     std::vector<Box, platform::ZeroedAllocator<Box>> m_boxes;
+    std::vector<uint32_t, platform::ZeroedAllocator<uint32_t>> m_twin, m_leastTwin;
+    size_t m_lo = 0;
+    // Boxes (or short runs) scanned so far that held a distance equal to the best, and how
+    // many it takes to look for twins: a rest of the logger fills boxes one after the other and
+    // counts little, the passes of one place count one box each.
+    size_t m_tiedScans = 0, m_tiedScansBeforeTwins = 0;
     std::vector<Entry> m_heap;
     double m_px = 0, m_py = 0, m_qx = 0, m_qy = 0, m_chordSq = 0;
     double m_best = -1;
@@ -194,14 +295,16 @@ class FarthestFinder {
 
 // As wivLevel_SplitDistances, for points given by Points: X(i) and Y(i) are the longitude and
 // latitude of point i, Dist(i) the double that takes its split distance. A caller that has
-// already set every Dist to 0 says so with zeroed, which saves a pass over the points.
+// already set every Dist to 0 says so with zeroed, which saves a pass over the points. The
+// result does not depend on tiedScansBeforeTwins (see FarthestFinder), only the time does.
 template <class Points>
-void wivLevel_SplitDistancesOf(const Points& points, size_t n, bool zeroed = false) {
+void wivLevel_SplitDistancesOf(const Points& points, size_t n, bool zeroed = false,
+                               size_t tiedScansBeforeTwins = wivSplitDetail::kTwinsWhenNeeded) {
     if (n < 3) return;
     if (!zeroed) {
         for (size_t i = 1; i + 1 < n; ++i) points.Dist(i) = 0.0;
     }
-    wivSplitDetail::FarthestFinder<Points> finder(points, n);
+    wivSplitDetail::FarthestFinder<Points> finder(points, n, tiedScansBeforeTwins);
     std::vector<std::pair<size_t, size_t>> work;
     work.emplace_back(0, n - 1);
     while (!work.empty()) {
