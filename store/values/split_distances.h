@@ -146,9 +146,9 @@ class FarthestFinder {
     void FindTwins() {
         m_twin.assign(m_n, 0);
         m_leastTwin.assign(2 * m_leaves, std::numeric_limits<uint32_t>::max());
-        Places places(m_n);
+        Places places;
         for (size_t i = 0; i < m_n; ++i) {
-            m_twin[i] = places.Enter(m_points, i, m_points.X(i), m_points.Y(i));
+            m_twin[i] = places.Enter(m_points, i);
             uint32_t& least = m_leastTwin[m_leaves + i / kBlock];
             least = std::min(least, m_twin[i]);
         }
@@ -158,39 +158,29 @@ class FarthestFinder {
 
     // The last point seen at each place, in a table open addressed by the bits of the
     // coordinates (exactly the same bits give exactly the same distances), which lives only
-    // while the twins are found. A slot holds the point plus one in its low half (0 for a free
-    // slot) and more bits of the place's hash in its high half, so that the coordinates of a
-    // point seen before are read again only where the place is likely the same.
+    // while the twins are found. A slot holds the point plus one, 0 for a free slot. The table
+    // grows with the places, not the points: a log passed a thousand times keeps one lap's.
     class Places {
       public:
-        explicit Places(size_t n) {
-            size_t slots = 1;
-            while (slots < n + n / 2) slots <<= 1;
-            m_slots.assign(slots, 0);
-        }
-
-        // Point i's earlier twin, the last point before it at the place (x, y), or 0 for none:
-        // point 0 lies inside no run, so a twin at 0 leaves point i as much a candidate as
-        // none. Point i is the place's last point from now on.
-        uint32_t Enter(const Points& points, size_t i, double x, double y) {
-            const uint64_t bx = Bits(x), by = Bits(y);
-            uint64_t h = (bx ^ (by * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
-            h ^= h >> 31;
-            const uint64_t mask = m_slots.size() - 1, tag = h & 0xFFFFFFFF00000000ull;
-            uint32_t twin = 0;
-            size_t s = h & mask;
-            for (;; s = (s + 1) & mask) {
-                const uint64_t slot = m_slots[s];
-                if (slot == 0) break;
-                const size_t j = (slot & 0xFFFFFFFFu) - 1;
-                if ((slot & 0xFFFFFFFF00000000ull) == tag && Bits(points.X(j)) == bx &&
-                    Bits(points.Y(j)) == by) {
-                    twin = static_cast<uint32_t>(j);
-                    break;
+        // Point i's earlier twin, the last point before it at its place, or 0 for none: point 0
+        // lies inside no run, so a twin at 0 leaves point i as much a candidate as none. Point i
+        // is the place's last point from now on.
+        uint32_t Enter(const Points& points, size_t i) {
+            if (2 * (m_used + 1) > m_slots.size()) Grow(points);
+            const double x = points.X(i), y = points.Y(i);
+            const size_t mask = m_slots.size() - 1;
+            for (size_t s = Slot(x, y);; s = (s + 1) & mask) {
+                const uint32_t slot = m_slots[s];
+                if (slot == 0) {
+                    m_slots[s] = static_cast<uint32_t>(i + 1);
+                    ++m_used;
+                    return 0;
+                }
+                if (Same(points.X(slot - 1), x) && Same(points.Y(slot - 1), y)) {
+                    m_slots[s] = static_cast<uint32_t>(i + 1);
+                    return slot - 1;
                 }
             }
-            m_slots[s] = tag | (i + 1);
-            return twin;
         }
 
       private:
@@ -199,8 +189,28 @@ class FarthestFinder {
             std::memcpy(&bits, &v, sizeof bits);
             return bits;
         }
+        static bool Same(double a, double b) { return Bits(a) == Bits(b); }
 
-        std::vector<uint64_t, platform::ZeroedAllocator<uint64_t>> m_slots;
+        size_t Slot(double x, double y) const {
+            uint64_t h = (Bits(x) ^ (Bits(y) * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
+            h ^= h >> 31;
+            return static_cast<size_t>(h) & (m_slots.size() - 1);
+        }
+
+        void Grow(const Points& points) {
+            std::vector<uint32_t> old(std::max<size_t>(1024, 2 * m_slots.size()), 0);
+            old.swap(m_slots);
+            const size_t mask = m_slots.size() - 1;
+            for (uint32_t slot : old) {
+                if (slot == 0) continue;
+                size_t s = Slot(points.X(slot - 1), points.Y(slot - 1));
+                while (m_slots[s] != 0) s = (s + 1) & mask;
+                m_slots[s] = slot;
+            }
+        }
+
+        std::vector<uint32_t> m_slots;
+        size_t m_used = 0;
     };
 
     // Whether point i is the first of its place in the run that begins at m_lo.
