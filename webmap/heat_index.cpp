@@ -52,12 +52,18 @@ uint64_t MostGrouped(const std::vector<uint64_t>& codes, const std::vector<uint3
 
 bool HeatCode(double latitude, double longitude, uint64_t* code) {
     if (!(std::fabs(latitude) <= kEdgeLatitude) || !(std::fabs(longitude) <= 180)) return false;
-    const double side = std::ldexp(1.0, kHeatPixelLevel);
+    constexpr double side = static_cast<double>(uint64_t{1} << kHeatPixelLevel);
     const double phi = latitude * kPi / 180.0;
     const double x = (longitude + 180.0) / 360.0 * side;
-    const double y = (1 - std::asinh(std::tan(phi)) / kPi) / 2 * side;
-    const auto clamp = [side](double v) {
-        return static_cast<uint32_t>(std::clamp(std::floor(v), 0.0, side - 1));
+    // asinh(tan(phi)), as the projection is often written, is log((1 + s) / (1 - s)) / 2 of
+    // s = sin(phi): the quicker to work out for millions of points.
+    const double s = std::sin(phi);
+    const double y = (0.5 - std::log((1 + s) / (1 - s)) / (4 * kPi)) * side;
+    // Within the grid a conversion is the floor (both are at least 0 there).
+    const auto clamp = [](double v) {
+        return v <= 0          ? 0u
+               : v >= side - 1 ? static_cast<uint32_t>(side - 1)
+                               : static_cast<uint32_t>(v);
     };
     *code = Interleave(clamp(x), clamp(y));
     return true;
@@ -100,6 +106,13 @@ std::shared_ptr<const HeatIndex::Part> HeatIndex::MakePart(std::vector<uint64_t>
     const std::vector<uint32_t>* belowCounts = nullptr;
     for (int index = static_cast<int>(part->levels.size()) - 1; index >= 0; --index) {
         Level& level = part->levels[index];
+        // Sized first: the deeper levels hold millions, and growing them as they fill costs
+        // more than a pass to count them.
+        size_t pixels = 0;
+        for (size_t i = 0; i < below->size(); ++i)
+            pixels += i == 0 || ((*below)[i] >> 4) != ((*below)[i - 1] >> 4);
+        level.codes.reserve(pixels);
+        level.counts.reserve(pixels);
         for (size_t i = 0; i < below->size(); ++i) {
             const uint64_t code = (*below)[i] >> 4;
             const uint32_t count = belowCounts ? (*belowCounts)[i] : 1;
