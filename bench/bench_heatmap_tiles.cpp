@@ -15,21 +15,19 @@
 #include <random>
 #include <vector>
 
+#include "bench/cpu_timing.h"
 #include "webmap/heat_index.h"
 
 namespace {
+
+using benchtiming::Percentile;
+using benchtiming::ThreadCpuMs;
 
 constexpr double kFirstViewLimitMs = 2000;
 constexpr double kTileLimitMs = 20;
 // The first view: 1024 by 700 pixels at zoom 12 around the first home, 5 by 4 tiles.
 constexpr int kViewZoom = 12;
 constexpr int kViewColumns = 5, kViewRows = 4;
-
-double ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
-}
 
 struct Point {
     double lat, lon;
@@ -43,12 +41,6 @@ MapTile TileAt(double latitude, double longitude, int z) {
     const double n = std::ldexp(1.0, z), phi = latitude * M_PI / 180.0;
     return {z, static_cast<int>(std::floor((longitude + 180.0) / 360.0 * n)),
             static_cast<int>(std::floor((1 - std::asinh(std::tan(phi)) / M_PI) / 2 * n))};
-}
-
-double Percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    const size_t at = std::min(values.size() - 1, size_t(p * (values.size() - 1) + 0.5));
-    return values[at];
 }
 
 }  // namespace

@@ -19,20 +19,18 @@
 #include <vector>
 
 #include "bench/bench_folder.h"
+#include "bench/cpu_timing.h"
 #include "store/projects/srtm_tiles.h"
 #include "webmap/relief_tiles.h"
 
 namespace {
 
+using benchtiming::Percentile;
+using benchtiming::ThreadCpuMs;
+
 constexpr double kMedianLimitMs = 5;
 constexpr double kP99LimitMs = 20;
 constexpr int kSouth = 46, kWest = 10;
-
-double ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
-}
 
 int16_t Height(double lat, double lon) {
     return static_cast<int16_t>(1500 + 700 * std::sin(lat * 40) * std::cos(lon * 31) +
@@ -62,12 +60,6 @@ bool WriteTile(const std::string& path, int south, int west, std::vector<int16_t
 struct MapTile {
     int z, x, y;
 };
-
-double Percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    const size_t at = std::min(values.size() - 1, size_t(p * (values.size() - 1) + 0.5));
-    return values[at];
-}
 
 double TileLatitude(int z, double y) {
     const double n = M_PI - 2.0 * M_PI * y / std::ldexp(1.0, z);
