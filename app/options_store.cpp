@@ -99,6 +99,9 @@ enum OptionId : uint8_t {
     kMapTileLayerWebMap,
     kMapTileLayerSportMap,
     kMapTileLayerPlanner,
+    kMapOverlaysWebMap,
+    kMapOverlaysSportMap,
+    kMapOverlaysPlanner,
     kOptionCount
 };
 
@@ -165,6 +168,9 @@ constexpr OptionDescriptor kOptions[] = {
     {kMapTileLayerWebMap, u"MapTileLayerWebMap", T::kText},
     {kMapTileLayerSportMap, u"MapTileLayerSportMap", T::kText},
     {kMapTileLayerPlanner, u"MapTileLayerPlanner", T::kText},
+    {kMapOverlaysWebMap, u"MapOverlaysWebMap", T::kText},
+    {kMapOverlaysSportMap, u"MapOverlaysSportMap", T::kText},
+    {kMapOverlaysPlanner, u"MapOverlaysPlanner", T::kText},
 };
 
 constexpr bool InIdOrder() {
@@ -492,6 +498,30 @@ void Opt_SetMapTileLayer(MapTileView map, const std::u16string& path) {
             break;
     }
     SetText<kMapTileLayerPlanner>(path);
+}
+
+std::u16string Opt_GetMapOverlays(MapTileView map) {
+    switch (map) {
+        case MapTileView::kWebMap:
+            return GetText<kMapOverlaysWebMap>();
+        case MapTileView::kSportMap:
+            return GetText<kMapOverlaysSportMap>();
+        case MapTileView::kPlanner:
+            break;
+    }
+    return GetText<kMapOverlaysPlanner>();
+}
+
+void Opt_SetMapOverlays(MapTileView map, const std::u16string& choice) {
+    switch (map) {
+        case MapTileView::kWebMap:
+            return SetText<kMapOverlaysWebMap>(choice);
+        case MapTileView::kSportMap:
+            return SetText<kMapOverlaysSportMap>(choice);
+        case MapTileView::kPlanner:
+            break;
+    }
+    SetText<kMapOverlaysPlanner>(choice);
 }
 
 std::u16string Opt_GetHttpCaFile() {

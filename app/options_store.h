@@ -103,6 +103,10 @@ void Opt_SetMapTileSets(const std::vector<std::u16string>& paths);
 enum class MapTileView { kWebMap, kSportMap, kPlanner };
 std::u16string Opt_GetMapTileLayer(MapTileView map);
 void Opt_SetMapTileLayer(MapTileView map, const std::u16string& path);
+// The overlays each map shows over its tiles (relief, slope, heatmap) with their opacities and
+// the trips the heatmap counts, as a text of the map's own (map_overlays.h); empty: none shown.
+std::u16string Opt_GetMapOverlays(MapTileView map);
+void Opt_SetMapOverlays(MapTileView map, const std::u16string& choice);
 // The address the info browser's Home shows; empty (the default): no Home.
 std::u16string Opt_GetInfoHomeUrl();
 void Opt_SetInfoHomeUrl(const std::u16string& url);

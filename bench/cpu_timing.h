@@ -29,6 +29,21 @@ inline double CpuNow() {
     return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
 }
 
+// The calling thread's CPU time in milliseconds: the time of one tile, one query.
+inline double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+}
+
+// The value at the share p (0 to 1) of the values in order, the nearest one there.
+inline double Percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    const size_t at =
+        std::min(values.size() - 1, static_cast<size_t>(p * (values.size() - 1) + 0.5));
+    return values[at];
+}
+
 class Stopwatch {
   public:
     Timing Stop() const {

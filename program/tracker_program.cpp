@@ -43,6 +43,7 @@
 #include "program/facebook_command.h"
 #include "program/flickr_upload_command.h"
 #include "program/frame_commands.h"
+#include "program/heatmap_sources.h"
 #include "program/jognote_command.h"
 #include "program/locr_upload_command.h"
 #include "sport/sport_db.h"
@@ -134,6 +135,12 @@ TrackerParts ProgramParts() {
         return true;
     }();
     (void)mapsPage;
+    // The maps' heatmap of the user's trips.
+    static const bool heatmap = [] {
+        InstallTrackerHeatmap();
+        return true;
+    }();
+    (void)heatmap;
     static ProgramSportProgress sportProgress;
     CSportDB& sportLog = CSportDB::Instance();
     sportLog.SetProgress(&sportProgress);

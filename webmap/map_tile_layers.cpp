@@ -1,8 +1,10 @@
 #include "webmap/map_tile_layers.h"
 
+#include <cstdio>
 #include <memory>
 #include <mutex>
 
+#include "app/terrain_options.h"
 #include "base/json_value.h"
 #include "platform/utf16.h"
 #include "webmap/map_page_text.h"
@@ -28,6 +30,53 @@ std::u16string HostOf(const std::u16string& url) {
     if (start == std::u16string::npos) return url;
     std::u16string host = url.substr(start + 3);
     return host.substr(0, host.find_first_of(u"/?#"));
+}
+
+quvoJsonValue_C* BoundsValue(const TileSetInfo& info) {
+    auto* bounds = new quvoJsonValue_C(kJsonArray);
+    for (double degrees : {info.south, info.west, info.north, info.east})
+        bounds->ArrayAppend(MapPage_Double(degrees));
+    return bounds;
+}
+
+quvoJsonValue_C* OverlayPageValue(const MapTileLayer& layer) {
+    auto* item = new quvoJsonValue_C(kJsonObject);
+    item->ObjectAdd(u"id", MapPage_Text(platform::FromUtf8(layer.id).c_str()));
+    item->ObjectAdd(u"kind",
+                    MapPage_Text(platform::FromUtf8(OverlayKind_Word(layer.overlay)).c_str()));
+    item->ObjectAdd(u"url",
+                    MapPage_Text(platform::FromUtf8(TileAddress_Pattern(layer.id)).c_str()));
+    item->ObjectAdd(u"minZoom", MapPage_Int(layer.info.minZoom));
+    item->ObjectAdd(u"maxZoom", MapPage_Int(layer.info.maxZoom));
+    if (layer.info.hasBounds) item->ObjectAdd(u"bounds", BoundsValue(layer.info));
+    item->ObjectAdd(u"shown", MapPage_Bool(layer.shown));
+    item->ObjectAdd(u"opacity", MapPage_Int(layer.opacity));
+    if (layer.overlay == OverlayKind::kHeat) {
+        item->ObjectAdd(u"sport", MapPage_Int(layer.heatFilter.sport));
+        item->ObjectAdd(u"from", MapPage_Text(platform::FromUtf8(layer.heatFilter.from).c_str()));
+        item->ObjectAdd(u"to", MapPage_Text(platform::FromUtf8(layer.heatFilter.to).c_str()));
+        auto* sports = new quvoJsonValue_C(kJsonArray);
+        for (const auto& [type, name] : layer.sports) {
+            auto* sport = new quvoJsonValue_C(kJsonArray);
+            sport->ArrayAppend(MapPage_Int(type));
+            sport->ArrayAppend(MapPage_Text(name.c_str()));
+            sports->ArrayAppend(sport);
+        }
+        item->ObjectAdd(u"sports", sports);
+    } else if (layer.overlay == OverlayKind::kSlope) {
+        auto* legend = new quvoJsonValue_C(kJsonArray);
+        for (int i = 0; i < kSlopeClassCount; ++i) {
+            char colour[8];
+            std::snprintf(colour, sizeof colour, "#%06x",
+                          static_cast<unsigned>(SlopeClassColour(i)));
+            auto* entry = new quvoJsonValue_C(kJsonArray);
+            entry->ArrayAppend(MapPage_Text(platform::FromUtf8(colour).c_str()));
+            entry->ArrayAppend(MapPage_Int(static_cast<int>(kSlopeClassFloor[i])));
+            legend->ArrayAppend(entry);
+        }
+        item->ObjectAdd(u"legend", legend);
+    }
+    return item;
 }
 
 }  // namespace
@@ -60,19 +109,65 @@ std::vector<MapTileLayer> MapTileLayers_Offered() {
     return layers;
 }
 
-std::string MapTileLayers_Chosen(MapTileView map, const std::vector<MapTileLayer>& layers) {
-    if (layers.empty()) return {};
-    const std::u16string chosen = Opt_GetMapTileLayer(map);
-    for (const MapTileLayer& layer : layers) {
-        if (layer.local ? layer.info.path == chosen : chosen.empty()) return layer.id;
+std::vector<MapTileLayer> MapTileLayers_ForMap(MapTileView map) {
+    std::vector<MapTileLayer> layers = MapTileLayers_Offered();
+    const MapOverlayChoice choice =
+        MapOverlayChoice_Read(platform::ToUtf8(Opt_GetMapOverlays(map)));
+    MapOverlays& overlays = MapOverlays::Instance();
+    std::vector<OverlayLayer> offered =
+        overlays.ReliefLayers(platform::ToUtf8(Opt_GetTerrainOptions().srtmFolder));
+    OverlayLayer heat;
+    if (overlays.HeatLayer(choice.heat, &heat)) offered.push_back(heat);
+    for (const OverlayLayer& overlay : offered) {
+        const int kind = static_cast<int>(overlay.kind);
+        MapTileLayer layer;
+        layer.id = overlay.id;
+        layer.isOverlay = true;
+        layer.overlay = overlay.kind;
+        layer.info.minZoom = overlay.minZoom;
+        layer.info.maxZoom = overlay.maxZoom;
+        layer.info.hasBounds = overlay.hasBounds;
+        layer.info.south = overlay.south;
+        layer.info.west = overlay.west;
+        layer.info.north = overlay.north;
+        layer.info.east = overlay.east;
+        layer.shown = choice.shown[kind];
+        layer.opacity = choice.opacity[kind];
+        layer.heatFilter = choice.heat;
+        layer.sports = overlay.sports;
+        layers.push_back(std::move(layer));
     }
-    return layers.front().id;
+    return layers;
+}
+
+bool MapTileLayers_ChooseOverlays(MapTileView map, const std::string& choice) {
+    const MapOverlayChoice before =
+        MapOverlayChoice_Read(platform::ToUtf8(Opt_GetMapOverlays(map)));
+    const MapOverlayChoice after = MapOverlayChoice_Read(choice, before);
+    Opt_SetMapOverlays(map, platform::FromUtf8(MapOverlayChoice_Text(after)));
+    return !(before.heat == after.heat);
+}
+
+std::string MapTileLayers_Chosen(MapTileView map, const std::vector<MapTileLayer>& layers) {
+    const std::u16string chosen = Opt_GetMapTileLayer(map);
+    const MapTileLayer* first = nullptr;
+    for (const MapTileLayer& layer : layers) {
+        if (layer.isOverlay) continue;
+        if (layer.local ? layer.info.path == chosen : chosen.empty()) return layer.id;
+        if (!first) first = &layer;
+    }
+    return first ? first->id : std::string();
 }
 
 quvoJsonValue_C* MapTileLayers_PageValue(const std::vector<MapTileLayer>& layers,
                                          const std::string& chosen) {
     auto* list = new quvoJsonValue_C(kJsonArray);
+    auto* overlays = new quvoJsonValue_C(kJsonArray);
     for (const MapTileLayer& layer : layers) {
+        if (layer.isOverlay) {
+            overlays->ArrayAppend(OverlayPageValue(layer));
+            continue;
+        }
         auto* item = new quvoJsonValue_C(kJsonObject);
         item->ObjectAdd(u"id", MapPage_Text(platform::FromUtf8(layer.id).c_str()));
         item->ObjectAdd(u"name", MapPage_Text(layer.name.c_str()));
@@ -82,24 +177,18 @@ quvoJsonValue_C* MapTileLayers_PageValue(const std::vector<MapTileLayer>& layers
         item->ObjectAdd(u"local", MapPage_Bool(layer.local));
         item->ObjectAdd(u"minZoom", MapPage_Int(layer.info.minZoom));
         item->ObjectAdd(u"maxZoom", MapPage_Int(layer.info.maxZoom));
-        if (layer.info.hasBounds) {
-            auto* bounds = new quvoJsonValue_C(kJsonArray);
-            for (double degrees :
-                 {layer.info.south, layer.info.west, layer.info.north, layer.info.east}) {
-                bounds->ArrayAppend(MapPage_Double(degrees));
-            }
-            item->ObjectAdd(u"bounds", bounds);
-        }
+        if (layer.info.hasBounds) item->ObjectAdd(u"bounds", BoundsValue(layer.info));
         list->ArrayAppend(item);
     }
     auto* value = new quvoJsonValue_C(kJsonObject);
     value->ObjectAdd(u"layers", list);
     value->ObjectAdd(u"chosen", MapPage_Text(platform::FromUtf8(chosen).c_str()));
+    value->ObjectAdd(u"overlays", overlays);
     return value;
 }
 
 std::u16string MapTileLayers_PageText(MapTileView map) {
-    const std::vector<MapTileLayer> layers = MapTileLayers_Offered();
+    const std::vector<MapTileLayer> layers = MapTileLayers_ForMap(map);
     const std::unique_ptr<quvoJsonValue_C> value(
         MapTileLayers_PageValue(layers, MapTileLayers_Chosen(map, layers)));
     return MapPage_ScriptJson(*value);

@@ -53,7 +53,13 @@ wivProjectDB* StoreDB() {
 }  // namespace
 
 CPlanMapView::CPlanMapView(QWidget* parent)
-    : QWidget(parent), m_browser(new CWebBrowser2(this)), m_router(new CRoadRouter(this)) {
+    : QWidget(parent),
+      m_browser(new CWebBrowser2(this)),
+      m_router(new CRoadRouter(this)),
+      m_overlayCommands(MapTileView::kPlanner,
+                        [this](const char* function, const std::u16string& argument) {
+                            Call(function, {argument});
+                        }) {
     m_browser->setObjectName(QString::number(plannerid::kCtlMapBrowser));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -98,6 +104,21 @@ void CPlanMapView::BuildCommandTable() {
     }
     m_commands.AddJson(kPlanMapRoutingCommand, [this](const quvoJsonValue_C& arg) {
         return arg.GetObjectMap() != nullptr && OnRouteAlongRoads(arg);
+    });
+    // The overlays of the layer chooser: what the user set of them, and the heatmap's count
+    // under the pointer.
+    m_commands.AddJson(u"mapOverlays", [this](const quvoJsonValue_C& arg) {
+        if (!arg.GetObjectMap()) return false;
+        m_overlayCommands.TakeChoice(platform::ToUtf8(PageText(arg, u"Choice")));
+        return true;
+    });
+    m_commands.AddJson(u"heatAt", [this](const quvoJsonValue_C& arg) {
+        double latitude = 0, longitude = 0, zoom = 0;
+        if (!arg.GetObjectMap() || !PageNumber(arg, u"Lat", latitude) ||
+            !PageNumber(arg, u"Lng", longitude) || !PageNumber(arg, u"Zoom", zoom))
+            return false;
+        m_overlayCommands.HeatAt(latitude, longitude, static_cast<int>(zoom));
+        return true;
     });
 }
 

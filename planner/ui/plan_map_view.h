@@ -14,6 +14,7 @@
 
 #include "planner/planner_events.h"
 #include "store/projects/program_events.h"
+#include "webmap/map_overlay_commands.h"
 #include "webmap/page_command_table.h"
 
 class CPlaceMark;
@@ -121,6 +122,7 @@ class CPlanMapView : public QWidget {
     bool m_pageLoaded = false;
     QString m_statusText;
     PageCommandTable m_commands;
+    MapOverlayCommands m_overlayCommands;
     CEventListener<&CPlanMapView::OnObjectSelect, &CPlanMapView::OnTrackSelect,
                    &CPlanMapView::OnDBModified, &CPlanMapView::OnPositionChange,
                    &CPlanMapView::OnLanguageChange, &CPlanMapView::OnProjectChange,

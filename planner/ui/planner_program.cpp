@@ -9,7 +9,23 @@
 #include "planner/ui/planner_main_frame.h"
 #include "planner/ui/project_tree_ctrl.h"
 #include "planner/ui/project_tree_dlg.h"
+#include "platform/folders.h"
 #include "platform/image/qt_image_kit.h"
+#include "webmap/heat_library.h"
+#include "webmap/ui/heat_refresh.h"
+
+namespace {
+
+// The heatmap of the planner's maps: the tracks of the tracker's workspace, which keeps its
+// projects in "db.v2" of "Fyndel_Workspace" in the documents folder.
+void InstallPlannerHeatmap() {
+    HeatRefresh::Install([] {
+        HeatLibrary::Instance().SetProjects(platform::DocumentsFolder() + "Fyndel_Workspace/db.v2",
+                                            u"", "");
+    });
+}
+
+}  // namespace
 
 PlannerParts PlannerProgramParts() {
     PlannerParts parts;
@@ -33,6 +49,7 @@ PlannerParts PlannerProgramParts() {
 void SetUpPlannerPlatform() {
     SetProgramTableFolder("planner/");
     platform::InstallQtImageKit();
+    InstallPlannerHeatmap();
 }
 
 int RunPlanner(int argc, char** argv, PlannerParts parts) {

@@ -265,3 +265,8 @@ bool SrtmTileSet::SampleAt(double latitude, double longitude, int* sample) {
     *sample = p.tile->samples[static_cast<size_t>(row) * p.tile->side + column];
     return true;
 }
+
+int SrtmTileSet::SideAt(double latitude, double longitude) {
+    Place p{};
+    return Locate(latitude, longitude, &p) ? p.tile->side : 0;
+}

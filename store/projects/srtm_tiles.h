@@ -44,6 +44,8 @@ class SrtmTileSet {
     bool HeightAt(double latitude, double longitude, double* metres);
     // The sample nearest the point as its tile holds it (kSrtmVoid too); false without a tile.
     bool SampleAt(double latitude, double longitude, int* sample);
+    // The side (kSrtmSide1 or kSrtmSide3) of the tile that has the point; 0 without one.
+    int SideAt(double latitude, double longitude);
 
     // The files refused since the last call, a text each that names the file and why.
     std::vector<std::string> TakeMessages();

@@ -46,7 +46,12 @@ QString Coordinate(double degrees) {
 CGoogleMapHtmlCtrl::CGoogleMapHtmlCtrl()
     : m_bChinaOffset(Opt_GetUseChinaGoogleMap()),
       m_commands(*this),
+      m_overlayCommands(MapTileView::kSportMap,
+                        [this](const char* function, const std::u16string& argument) {
+                            Call(function, {QString::fromStdU16String(argument)});
+                        }),
       m_events(this, GetSportEventTrigger()) {
+    m_overlayCommands.AddTo(m_overlayTable);
     connect(this, &CWebBrowser2::navigateComplete, this,
             [this](const QUrl& url) { m_strLastUrl = url.toString(); });
     connect(this, &CWebBrowser2::pageCommand, this,
@@ -132,7 +137,7 @@ void CGoogleMapHtmlCtrl::WriteMapPage(const char16_t* status) {
     in.photoFolder = PhotoFolder();
     in.media = m_photos ? m_photos->GetPageMedia() : nullptr;
     in.webBase = FileUrl(resources);
-    in.tileLayers = MapTileLayers_Offered();
+    in.tileLayers = MapTileLayers_ForMap(MapTileView::kSportMap);
     in.chosenLayer = MapTileLayers_Chosen(MapTileView::kSportMap, in.tileLayers);
     quvoWTextBuf_C text;
     if (SportMap_WritePage(in, text)) ShowPageFile(text, SportMap_NextPageFile(PageFileFolder()));
@@ -241,6 +246,7 @@ void CGoogleMapHtmlCtrl::OnMarkersChanged(const SportEvtMarkersChanged& markers)
 
 bool CGoogleMapHtmlCtrl::DispatchPageCmd(const QString& url, bool* cancel) {
     const std::u16string text = url.toStdU16String();
+    if (m_overlayTable.Dispatch(text.c_str(), static_cast<int>(text.size()), cancel)) return true;
     return m_commands.Dispatch(text.c_str(), static_cast<int>(text.size()), cancel);
 }
 

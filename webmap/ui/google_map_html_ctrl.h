@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "webmap/map_marker_range.h"
+#include "webmap/map_overlay_commands.h"
+#include "webmap/page_command_table.h"
 #include "webmap/sport_map_commands.h"
 #include "webmap/ui/web_browser.h"
 
@@ -140,6 +142,9 @@ class CGoogleMapHtmlCtrl : public CWebBrowser2, private SportMapCommandHost_A {
     std::u16string m_strPageStatus;
     MapPhotoLibrary_A* m_photos = nullptr;
     SportMapCommands m_commands;
+    // The overlays' commands, tried first.
+    PageCommandTable m_overlayTable;
+    MapOverlayCommands m_overlayCommands;
     CEventListener<&CGoogleMapHtmlCtrl::OnActivityChange, &CGoogleMapHtmlCtrl::OnLanguageChange,
                    &CGoogleMapHtmlCtrl::OnMapPointPicked, &CGoogleMapHtmlCtrl::OnCursorPosition,
                    &CGoogleMapHtmlCtrl::OnMarkersChanged>

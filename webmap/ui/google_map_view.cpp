@@ -94,9 +94,14 @@ CGoogleMapView::CGoogleMapView(QWidget* parent)
       m_pViewport(&MapViewport::Instance()),
       m_wndBrowser(new CGoogleMapBrowser(this)),
       m_events(this),
+      m_overlayCommands(MapTileView::kWebMap,
+                        [this](const char* function, const std::u16string& argument) {
+                            Call(function, {QString::fromStdU16String(argument)});
+                        }),
       m_captureTimer(new QTimer(this)) {
     m_wndBrowser->setObjectName(IdName(kCtlMapBrowser));
     MapPane_AddCommands(m_commandTable, *this);
+    m_overlayCommands.AddTo(m_commandTable);
     m_captureTimer->setSingleShot(true);
     connect(m_captureTimer, &QTimer::timeout, this, &CGoogleMapView::OnTimer);
     // The pane takes the focus itself (the tab container gives it to the page) so that it
@@ -244,7 +249,7 @@ void CGoogleMapView::WriteMapPage(bool force, const char16_t* status, bool reRea
     in.height = m_wndBrowser->height();
     in.webBase = FileUrl(resources);
     in.productPath = resources;
-    in.tileLayers = MapTileLayers_Offered();
+    in.tileLayers = MapTileLayers_ForMap(MapTileView::kWebMap);
     in.chosenLayer = MapTileLayers_Chosen(MapTileView::kWebMap, in.tileLayers);
 
     // Our page for the same map, drawn or still loading, keeps its map, tiles and view and takes

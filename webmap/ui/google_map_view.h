@@ -24,6 +24,7 @@
 
 #include "app/photo_events.h"
 #include "app/view_events.h"
+#include "webmap/map_overlay_commands.h"
 #include "webmap/map_pane_commands.h"
 #include "webmap/map_pane_page.h"
 #include "webmap/page_command_table.h"
@@ -244,6 +245,7 @@ class CGoogleMapView : public QWidget, private MapPaneCmdHandler_A {
     MapPanelsLink_A* m_panels = nullptr;
     MapCommandsLink_A* m_commands = nullptr;
     PageCommandTable m_commandTable;
+    MapOverlayCommands m_overlayCommands;
     double m_cursorLat = 0;
     double m_cursorLon = 0;
     bool m_cursorPending = false;

@@ -7,11 +7,13 @@
 #include <memory>
 
 #include "webmap/local_tile_set.h"
+#include "webmap/map_overlays.h"
 #include "webmap/map_tile_layers.h"
 #include "webmap/map_tile_sets.h"
 #include "webmap/tile_address.h"
 #include "webmap/tile_trace.h"
 #include "webmap/ui/online_tiles.h"
+#include "webmap/ui/overlay_tiles.h"
 
 namespace {
 
@@ -34,7 +36,8 @@ void TileSchemeHandler::RegisterScheme() {
 
 TileSchemeHandler::TileSchemeHandler(QObject* parent)
     : QWebEngineUrlSchemeHandler(parent),
-      m_online(new OnlineTiles(&m_workers, OnlineTiles::DefaultCacheFolder(), this)) {
+      m_online(new OnlineTiles(&m_workers, OnlineTiles::DefaultCacheFolder(), this)),
+      m_overlays(new OverlayTiles(&m_workers, OnlineTiles::DefaultCacheFolder(), this)) {
     m_workers.setMaxThreadCount(kWorkerThreads);
 }
 
@@ -52,6 +55,10 @@ void TileSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     const std::string pattern = MapTileLayers_OnlinePattern();
     if (!pattern.empty() && tile.layer == MapTileLayers_OnlineId(pattern)) {
         m_online->Serve(job, tile, pattern);
+        return;
+    }
+    if (std::shared_ptr<OverlayRenderer_A> overlay = MapOverlays::Instance().Find(tile.layer)) {
+        m_overlays->Serve(job, tile, std::move(overlay));
         return;
     }
     std::shared_ptr<LocalTileSet> set = MapTileSets::Instance().Find(tile.layer);

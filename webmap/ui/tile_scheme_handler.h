@@ -3,7 +3,8 @@
 // once (map_tile_sets.h), an online tile comes through the disk cache (online_tiles.h). A page
 // never reaches a file or a server of its own choosing: the address names a layer and a tile,
 // and the program decides what that is. Tiles that a set holds but cannot show are skipped and
-// traced; the page draws on without them.
+// traced; the page draws on without them. The overlays' tiles are drawn by the program
+// (overlay_tiles.h).
 #pragma once
 
 #include <QThreadPool>
@@ -13,6 +14,7 @@
 #include <string>
 
 class OnlineTiles;
+class OverlayTiles;
 struct TileRead;
 
 class TileSchemeHandler : public QWebEngineUrlSchemeHandler {
@@ -33,6 +35,7 @@ class TileSchemeHandler : public QWebEngineUrlSchemeHandler {
 
     QThreadPool m_workers;
     OnlineTiles* m_online;
+    OverlayTiles* m_overlays;
     // The reasons of the skipped tiles traced so far, by set: each broken tile is traced once,
     // a set of many only for its first few, not at every move of the map.
     std::map<std::u16string, std::set<std::u16string>> m_skipsTraced;

@@ -893,8 +893,12 @@ function showTiles(layers) {
     if (state.tiles) state.tiles.remove();
     state.tiles = null;
     if (layers && window.gvoTileLayers) {
-        state.tiles = window.gvoTileLayers.show(state.map, layers, function (type) {
-            command('mapTypeChanged', type);
+        state.tiles = window.gvoTileLayers.show(state.map, layers, {
+            choose: function (type) { command('mapTypeChanged', type); },
+            overlays: function (choice) { command('mapOverlays', choice); },
+            heatPoint: function (lat, lon, zoom) {
+                command('heatAt', coordinate(lat), coordinate(lon), zoom);
+            }
         });
         return;
     }
@@ -1110,6 +1114,11 @@ function isLineKind(kind) {
 window.appSetTileLayers = fromText(function (layers) {
     if (state.map) showTiles(layers);
 });
+
+// The heatmap's count at the place the page asked about (heatAt).
+window.appHeatCount = function (count) {
+    if (state.tiles) state.tiles.showHeatCount(count);
+};
 
 window.appReload = function () {
     if (window.jsCmd) window.jsCmd.Call('CMD:ReloadPage');

@@ -391,8 +391,10 @@ function onMapClick(e) {
 function applyTiles() {
     if (!state.map) return;
     if (state.tiles) state.tiles.remove();
-    state.tiles = window.gvoTileLayers.show(state.map, state.tileList, function (type) {
-        send('mapTypeChanged', { MapType: type });
+    state.tiles = window.gvoTileLayers.show(state.map, state.tileList, {
+        choose: function (type) { send('mapTypeChanged', { MapType: type }); },
+        overlays: function (choice) { send('mapOverlays', { Choice: choice }); },
+        heatPoint: function (lat, lon, zoom) { send('heatAt', { Lat: lat, Lng: lon, Zoom: zoom }); }
     });
 }
 
@@ -666,6 +668,10 @@ window.appSetTileLayers = function (listText) {
         state.tileList = null;
     }
     applyTiles();
+};
+// The heatmap's count at the place the page asked about (heatAt).
+window.appHeatCount = function (count) {
+    if (state.tiles) state.tiles.showHeatCount(count);
 };
 window.includeJavascriptFile = function (url) {
     var s = document.createElement('script');

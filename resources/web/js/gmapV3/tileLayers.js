@@ -5,6 +5,13 @@
 // that the program keeps it. Beyond the zoom levels a set has, the nearest one it has is scaled;
 // where the set has no tiles (outside its bounds, too far out, or none came for the view) the map
 // says "no tiles here" instead of showing a plain ground. Names and credits are shown as text.
+//
+// Over the chosen layer the program may offer overlays ({overlays: [...]}): the relief and the
+// slope classes of the heights and the heatmap of the trips, drawn by the program too. The
+// chooser lists them with a box to show each and a slider of its opacity (the heatmap with the
+// sport and the days of the trips it counts); the slope shows its legend. What the user sets is
+// reported as a text of the map's choice (onOverlays), and the count of the heatmap at the
+// pointer is asked for (onHeatPoint) while it shows.
 (function () {
 'use strict';
 
@@ -50,15 +57,90 @@ function makeLayer(record) {
     return layer;
 }
 
+var OVERLAY_NAMES = {
+    relief: ['relief', 'Relief'],
+    slope: ['slope', 'Slope classes'],
+    heat: ['heatmap', 'Heatmap of my trips']
+};
+// Drawn over the base layer in this order: the relief, the slope over it, the heat on top.
+var OVERLAY_ORDER = ['relief', 'slope', 'heat'];
+
+function overlayName(kind) {
+    var name = OVERLAY_NAMES[kind];
+    return label(name[0], name[1]);
+}
+
+function percent(value, fallback) {
+    var n = Number(value);
+    return isFinite(n) ? Math.max(10, Math.min(100, Math.round(n))) : fallback;
+}
+
+function isDay(text) {
+    return typeof text === 'string' && /^\d{4}-\d{2}-\d{2}$/.test(text);
+}
+
+function makeOverlay(record, order) {
+    var low = isZoom(record.minZoom) ? Math.floor(record.minZoom) : 0;
+    var high = isZoom(record.maxZoom) ? Math.max(low, Math.floor(record.maxZoom)) : 19;
+    var options = {
+        minZoom: low,
+        minNativeZoom: low,
+        maxNativeZoom: high,
+        maxZoom: Math.max(DEEPEST, high),
+        opacity: percent(record.opacity, 50) / 100,
+        zIndex: 10 + order,
+        className: 'gvo-overlay gvo-overlay-' + record.kind
+    };
+    var b = record.bounds;
+    if (Array.isArray(b) && b.length === 4 && b.every(function (v) { return isFinite(v); })) {
+        options.bounds = L.latLngBounds([Number(b[0]), Number(b[1])], [Number(b[2]), Number(b[3])]);
+    }
+    var layer = L.tileLayer(String(record.url), options);
+    layer.gvoOverlay = record;
+    return layer;
+}
+
+// The chooser of Leaflet with each overlay's slider of opacity (and the heatmap's trips) under
+// its box.
+var Chooser = L.Control.Layers.extend({
+    _addItem: function (obj) {
+        var item = L.Control.Layers.prototype._addItem.call(this, obj);
+        var owner = this.gvoOwner;
+        if (obj.overlay && obj.layer.gvoOverlay && owner) {
+            var extras = owner.overlayControls(obj.layer);
+            item.parentNode.insertBefore(extras, item.nextSibling);
+        }
+        return item;
+    }
+});
+
 // The tiles as one shows them on the map; remove() takes them away again.
-function Layers(map, value, onChoose) {
+function Layers(map, value, handlers) {
+    handlers = handlers || {};
     this.map = map;
-    this.onChoose = onChoose;
+    this.onChoose = handlers.choose;
+    this.onOverlays = handlers.overlays;
+    this.onHeatPoint = handlers.heatPoint;
     this.layers = [];
+    this.overlays = [];
     this.current = null;
     this.control = null;
+    this.legend = null;
+    this.heatBox = null;
     var records = value && Array.isArray(value.layers) ? value.layers : [];
     var self = this;
+    var overlayRecords = value && Array.isArray(value.overlays) ? value.overlays : [];
+    OVERLAY_ORDER.forEach(function (kind, order) {
+        overlayRecords.forEach(function (record) {
+            if (!record || record.kind !== kind || typeof record.url !== 'string' ||
+                !/^gtstile:\/\//.test(record.url)) {
+                return;
+            }
+            var layer = makeOverlay(record, order);
+            layer.on('tileload', function (e) { e.tile.setAttribute('data-gvo-drawn', '1'); });
+            self.overlays.push(layer);
+        });
+    });
     records.forEach(function (record) {
         if (!record || typeof record.url !== 'string' || !/^gtstile:\/\//.test(record.url)) return;
         var layer = makeLayer(record);
@@ -66,21 +148,41 @@ function Layers(map, value, onChoose) {
         layer.on('load', function () { self.showNotice(); });
         self.layers.push(layer);
     });
-    if (this.layers.length === 0) return;
+    if (this.layers.length === 0 && this.overlays.length === 0) return;
     // The map's zoom follows the layer shown, but it may always go out to the whole world.
     map.options.minZoom = 0;
     var chosen = this.layers.filter(function (l) { return l.gvoRecord.id === value.chosen; })[0];
-    this.show(chosen || this.layers[0]);
-    if (this.layers.length > 1) {
+    if (this.layers.length > 0) this.show(chosen || this.layers[0]);
+    this.overlays.forEach(function (layer) {
+        if (layer.gvoOverlay.shown === true) layer.addTo(map);
+    });
+    if (this.layers.length > 1 || this.overlays.length > 0) {
         var base = {};
-        this.layers.forEach(function (layer, i) {
-            // The chooser writes its names as markup: the names go in as text.
-            var name = text(layer.gvoRecord.name) || String(i + 1);
-            while (base[name]) name += ' ';
-            base[name] = layer;
+        if (this.layers.length > 1) {
+            this.layers.forEach(function (layer, i) {
+                // The chooser writes its names as markup: the names go in as text.
+                var name = text(layer.gvoRecord.name) || String(i + 1);
+                while (base[name]) name += ' ';
+                base[name] = layer;
+            });
+        }
+        var over = {};
+        this.overlays.forEach(function (layer) {
+            over[text(overlayName(layer.gvoOverlay.kind))] = layer;
         });
-        this.control = L.control.layers(base, null, { position: 'topright' }).addTo(map);
+        this.control = new Chooser(base, over, { position: 'topright' });
+        this.control.gvoOwner = this;
+        this.control.addTo(map);
     }
+    this.onOverlayChange = function (e) {
+        if (self.overlays.indexOf(e.layer) < 0) return;
+        self.showLegend();
+        self.report();
+    };
+    map.on('overlayadd overlayremove', this.onOverlayChange);
+    this.onHeatMove = function (e) { self.heatPointer(e.containerPoint); };
+    map.on('mousemove', this.onHeatMove);
+    this.showLegend();
     this.onBaseChange = function (e) {
         if (self.layers.indexOf(e.layer) < 0 || e.layer === self.current) return;
         self.current = e.layer;
@@ -91,6 +193,184 @@ function Layers(map, value, onChoose) {
     this.onMove = function () { self.showNotice(); };
     map.on('moveend zoomend', this.onMove);
 }
+
+// The slider of an overlay's opacity, and the heatmap's choice of trips.
+Layers.prototype.overlayControls = function (layer) {
+    var self = this;
+    var record = layer.gvoOverlay;
+    var box = document.createElement('div');
+    box.className = 'gvo-overlay-controls';
+    box.setAttribute('data-kind', record.kind);
+    box.style.cssText = 'margin:0 0 6px 20px;font-size:11px;';
+    var slider = document.createElement('input');
+    slider.type = 'range';
+    slider.min = '10';
+    slider.max = '100';
+    slider.step = '5';
+    slider.value = String(Math.round(layer.options.opacity * 100));
+    slider.className = 'gvo-opacity';
+    slider.title = label('opacity', 'Opacity');
+    slider.setAttribute('aria-label', label('opacity', 'Opacity') + ': ' + overlayName(record.kind));
+    slider.style.width = '110px';
+    slider.addEventListener('input', function () { layer.setOpacity(Number(slider.value) / 100); });
+    slider.addEventListener('change', function () {
+        layer.setOpacity(Number(slider.value) / 100);
+        self.report();
+    });
+    box.appendChild(slider);
+    if (record.kind === 'heat') box.appendChild(this.heatControls(record));
+    return box;
+};
+
+Layers.prototype.heatControls = function (record) {
+    var self = this;
+    var box = document.createElement('div');
+    box.className = 'gvo-heat-trips';
+    var sport = document.createElement('select');
+    sport.className = 'gvo-heat-sport';
+    sport.setAttribute('aria-label', label('heatSport', 'Sport'));
+    var all = document.createElement('option');
+    all.value = '-1';
+    all.textContent = label('heatAllTrips', 'All trips');
+    sport.appendChild(all);
+    (Array.isArray(record.sports) ? record.sports : []).forEach(function (pair) {
+        if (!Array.isArray(pair) || !isFinite(pair[0])) return;
+        var option = document.createElement('option');
+        option.value = String(Math.floor(Number(pair[0])));
+        option.textContent = String(pair[1]);
+        sport.appendChild(option);
+    });
+    sport.value = String(isFinite(record.sport) ? record.sport : -1);
+    box.appendChild(sport);
+    var days = [['from', label('heatFrom', 'From')], ['to', label('heatTo', 'To')]];
+    days.forEach(function (day) {
+        var span = document.createElement('label');
+        span.style.display = 'block';
+        span.appendChild(document.createTextNode(day[1] + ' '));
+        var input = document.createElement('input');
+        input.type = 'date';
+        input.className = 'gvo-heat-' + day[0];
+        input.value = isDay(record[day[0]]) ? record[day[0]] : '';
+        input.addEventListener('change', function () { self.report(); });
+        span.appendChild(input);
+        box.appendChild(span);
+    });
+    sport.addEventListener('change', function () { self.report(); });
+    return box;
+};
+
+// What the user set of the overlays, as the program keeps it.
+Layers.prototype.choiceText = function () {
+    var map = this.map;
+    var parts = [];
+    var heat = null;
+    this.overlays.forEach(function (layer) {
+        var kind = layer.gvoOverlay.kind;
+        parts.push(kind + '=' + (map.hasLayer(layer) ? '1' : '0') + ',' +
+                   Math.round(layer.options.opacity * 100));
+        if (kind === 'heat') heat = layer.gvoOverlay;
+    });
+    if (heat) {
+        var box = this.control ? this.control.getContainer() : null;
+        var sport = box && box.querySelector('.gvo-heat-sport');
+        var from = box && box.querySelector('.gvo-heat-from');
+        var to = box && box.querySelector('.gvo-heat-to');
+        parts.push('sport=' + (sport ? sport.value : String(heat.sport)));
+        parts.push('from=' + (from && isDay(from.value) ? from.value : ''));
+        parts.push('to=' + (to && isDay(to.value) ? to.value : ''));
+    }
+    return parts.join(';');
+};
+
+Layers.prototype.report = function () {
+    if (this.onOverlays && this.overlays.length > 0) this.onOverlays(this.choiceText());
+};
+
+Layers.prototype.overlay = function (kind) {
+    return this.overlays.filter(function (l) { return l.gvoOverlay.kind === kind; })[0] || null;
+};
+
+// The classes of the slope with their colours, while the slope shows.
+Layers.prototype.showLegend = function () {
+    var slope = this.overlay('slope');
+    var shown = !!slope && this.map.hasLayer(slope);
+    if (!shown) {
+        if (this.legend) this.legend.remove();
+        this.legend = null;
+        return;
+    }
+    if (this.legend) return;
+    var entries = Array.isArray(slope.gvoOverlay.legend) ? slope.gvoOverlay.legend : [];
+    var legend = L.control({ position: 'bottomright' });
+    legend.onAdd = function () {
+        var box = document.createElement('div');
+        box.className = 'gvo-slope-legend';
+        box.style.cssText = 'background:rgba(255,255,255,0.9);padding:4px 8px;border-radius:4px;' +
+            'font:11px sans-serif;color:#222;';
+        var title = document.createElement('div');
+        title.style.fontWeight = 'bold';
+        title.textContent = label('slope', 'Slope classes');
+        box.appendChild(title);
+        entries.forEach(function (entry, i) {
+            if (!Array.isArray(entry) || !/^#[0-9a-fA-F]{6}$/.test(entry[0])) return;
+            var row = document.createElement('div');
+            row.className = 'gvo-slope-class';
+            var swatch = document.createElement('span');
+            swatch.style.cssText = 'display:inline-block;width:14px;height:10px;margin-right:4px;' +
+                'vertical-align:middle;border:1px solid #888;background:' + entry[0];
+            row.appendChild(swatch);
+            var from = Number(entry[1]);
+            var next = entries[i + 1] ? Number(entries[i + 1][1]) : null;
+            var words = from <= 0 ? label('slopeUnder', 'under %d\u00b0').replace('%d', next)
+                : next === null ? label('slopeOver', '%d\u00b0 and over').replace('%d', from)
+                : from + '\u2013' + next + '\u00b0';
+            row.appendChild(document.createTextNode(words));
+            box.appendChild(row);
+        });
+        return box;
+    };
+    legend.addTo(this.map);
+    this.legend = legend;
+};
+
+// The heatmap's count at the pointer: asked of the program once a frame at most.
+// The pointer's place is the middle of the screen pixel under it: a pointer lies on the corners
+// of the map's pixels, and the count is that of the pixel it shows.
+Layers.prototype.heatPointer = function (point) {
+    var heat = this.overlay('heat');
+    if (!heat || !this.map.hasLayer(heat) || !this.onHeatPoint) return;
+    this.heatAt = this.map.containerPointToLatLng(point.add([0.5, 0.5])).wrap();
+    if (this.heatFrame) return;
+    var self = this;
+    this.heatFrame = window.requestAnimationFrame(function () {
+        self.heatFrame = 0;
+        self.onHeatPoint(self.heatAt.lat, self.heatAt.lng, self.map.getZoom());
+    });
+};
+
+// Shows the count the program gave for the pointer's place.
+Layers.prototype.showHeatCount = function (count) {
+    var heat = this.overlay('heat');
+    if (!heat || !this.map.hasLayer(heat)) {
+        if (this.heatBox) this.heatBox.remove();
+        this.heatBox = null;
+        return;
+    }
+    if (!this.heatBox) {
+        var control = L.control({ position: 'bottomleft' });
+        control.onAdd = function () {
+            var box = document.createElement('div');
+            box.className = 'gvo-heat-count';
+            box.style.cssText = 'background:rgba(255,255,255,0.9);padding:2px 6px;' +
+                'border-radius:4px;font:12px sans-serif;color:#222;';
+            return box;
+        };
+        control.addTo(this.map);
+        this.heatBox = control;
+    }
+    var n = Math.max(0, Math.floor(Number(count) || 0));
+    this.heatBox.getContainer().textContent = label('heatCount', 'Points here: %d').replace('%d', n);
+};
 
 Layers.prototype.show = function (layer) {
     if (this.current && this.current !== layer) this.map.removeLayer(this.current);
@@ -141,7 +421,14 @@ Layers.prototype.remove = function () {
     if (this.control) this.control.remove();
     if (this.onBaseChange) map.off('baselayerchange', this.onBaseChange);
     if (this.onMove) map.off('moveend zoomend', this.onMove);
+    if (this.onOverlayChange) map.off('overlayadd overlayremove', this.onOverlayChange);
+    if (this.onHeatMove) map.off('mousemove', this.onHeatMove);
+    if (this.legend) this.legend.remove();
+    if (this.heatBox) this.heatBox.remove();
+    if (this.heatFrame) window.cancelAnimationFrame(this.heatFrame);
     this.layers.forEach(function (layer) { if (map.hasLayer(layer)) map.removeLayer(layer); });
+    this.overlays.forEach(function (layer) { if (map.hasLayer(layer)) map.removeLayer(layer); });
+    this.overlays = [];
     this.layers = [];
     this.current = null;
     var notice = map.getContainer().querySelector('.gvo-no-tiles');
@@ -149,7 +436,12 @@ Layers.prototype.remove = function () {
 };
 
 window.gvoTileLayers = Object.freeze({
-    // Shows the layers of the program's list on the map; onChoose(type) hears the user's choice.
-    show: function (map, value, onChoose) { return new Layers(map, value, onChoose); }
+    // Shows the layers of the program's list on the map. The handlers hear what the user does:
+    // choose(type) the choice of layer, overlays(text) what the user set of the overlays,
+    // heatPoint(lat, lon, zoom) where the pointer is over the heatmap (answered by
+    // showHeatCount of the layers).
+    show: function (map, value, handlers) {
+        return new Layers(map, value, handlers);
+    }
 });
 })();
