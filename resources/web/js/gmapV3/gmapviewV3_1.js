@@ -43,7 +43,11 @@ var state = {
     cursor: null,
     cursorFrame: 0,
     // The layers of map tiles the program lists (tileLayers.js), when it lists them.
-    tiles: null
+    tiles: null,
+    // The measure the lines are coloured by ('none': each in its own colour), and the legend of
+    // its scale.
+    colouring: 'none',
+    colourLegend: null
 };
 
 // --- Commands to the program ------------------------------------------------------------------
@@ -823,8 +827,14 @@ function lineStyle(record, selected) {
 function removeLine(id) {
     var line = state.lines[id];
     if (!line) return;
-    line.remove();
+    hideLine(line);
     delete state.lines[id];
+    if (state.colourLegend) showColourLegend();
+}
+
+function hideLine(line) {
+    line.remove();
+    if (line.gvoColours) line.gvoColours.remove();
 }
 
 function addLine(record) {
@@ -857,21 +867,112 @@ function addLine(record) {
 
 function showLine(line) {
     line.addTo(state.map);
-    if (markersOnCanvas()) line.bringToBack();
+    if (line.gvoColours) line.gvoColours.addTo(state.map);
+    if (markersOnCanvas()) {
+        if (line.gvoColours) line.gvoColours.eachLayer(function (run) { run.bringToBack(); });
+        line.bringToBack();
+    }
+}
+
+// A line drawn in the colours of a measure keeps its own path for the pointer (its tip, a
+// click) but shows only its runs.
+function styleLine(line, selected) {
+    var style = lineStyle(line.gvoRecord, selected);
+    if (line.gvoColours) {
+        style.opacity = 0;
+        line.gvoColours.eachLayer(function (run) { run.setStyle({ weight: style.weight }); });
+    }
+    line.setStyle(style);
 }
 
 function selectLine(id) {
     var old = state.lines[state.selectedLine];
-    if (old) old.setStyle(lineStyle(old.gvoRecord, false));
+    if (old) styleLine(old, false);
     var line = state.lines[id];
     state.selectedLine = line ? id : null;
+    if (state.colourLegend) showColourLegend();
     if (!line) return;
-    line.setStyle(lineStyle(line.gvoRecord, true));
+    styleLine(line, true);
     if (state.map.hasLayer(line)) {
         line.bringToFront();
         if (!state.map.getBounds().intersects(line.getBounds())) state.map.fitBounds(line.getBounds());
     }
 }
+
+// --- Lines in the colours of what was measured ------------------------------------------------
+// The program gives each line's runs of one colour (appLineColours); the page draws every colour
+// of a line as one path of many pieces, so that a long track costs a few paths, not one a point.
+
+function colourLines(word) {
+    state.colouring = typeof word === 'string' ? word : 'none';
+    Object.keys(state.lines).forEach(function (id) { dropColours(state.lines[id]); });
+    showColourLegend();
+    askColours(Object.keys(state.lines));
+}
+
+function askColours(ids) {
+    if (state.colouring === 'none') return;
+    ids = ids.filter(function (id) { return /^\d+$/.test(String(id)); });
+    if (ids.length > 0) command('lineColours', state.colouring, ids.join(','));
+}
+
+function dropColours(line) {
+    if (!line || !line.gvoColours) return;
+    line.gvoColours.remove();
+    line.gvoColours = null;
+    line.gvoColourRecord = null;
+    styleLine(line, state.selectedLine === String(line.gvoRecord.id));
+}
+
+function takeColours(record) {
+    var id = String(record.id);
+    var line = state.lines[id];
+    if (!line || !window.gvoTileLayers) return;
+    dropColours(line);
+    var weight = lineStyle(line.gvoRecord, state.selectedLine === id).weight;
+    var group = window.gvoTileLayers.colourRuns(line.getLatLngs(), record,
+                                                { weight: weight, renderer: state.renderer });
+    if (!group) return;
+    line.gvoColours = group;
+    line.gvoColourRecord = record;
+    styleLine(line, state.selectedLine === id);
+    if (state.map.hasLayer(line)) {
+        hideLine(line);
+        showLine(line);
+    }
+}
+
+// The legend of the selected line's colours, else of the first coloured line's.
+function showColourLegend() {
+    if (state.colourLegend) state.colourLegend.remove();
+    state.colourLegend = null;
+    if (state.colouring === 'none' || !state.map) return;
+    var line = state.lines[state.selectedLine];
+    var record = line && line.gvoColourRecord;
+    if (!record) {
+        Object.keys(state.lines).some(function (id) {
+            record = state.lines[id].gvoColourRecord;
+            return !!record;
+        });
+    }
+    if (record && window.gvoTileLayers)
+        state.colourLegend = window.gvoTileLayers.colourLegend(record).addTo(state.map);
+}
+
+// The lines of the ids in the colours of the measure they were asked in (a record as text, see
+// lineColours); an answer for a measure no longer chosen is left alone.
+window.appLineColours = function (text) {
+    var value;
+    try {
+        value = JSON.parse(String(text));
+    } catch (e) {
+        return;
+    }
+    if (!value || value.colouring !== state.colouring || !Array.isArray(value.lines)) return;
+    value.lines.forEach(function (record) { if (record) takeColours(record); });
+    showColourLegend();
+    document.documentElement.setAttribute('data-gvo-coloured', state.colouring);
+};
 
 // --- Building the map -------------------------------------------------------------------------
 
@@ -898,8 +999,10 @@ function showTiles(layers) {
             overlays: function (choice) { command('mapOverlays', choice); },
             heatPoint: function (lat, lon, zoom) {
                 command('heatAt', coordinate(lat), coordinate(lon), zoom);
-            }
+            },
+            colouring: colourLines
         });
+        if (state.tiles.colouring !== state.colouring) colourLines(state.tiles.colouring);
         return;
     }
     var tiles = tileLayer(option);
@@ -1077,6 +1180,7 @@ function showData(lines, table, markers, fit) {
     state.canvasMarkers = state.renderer instanceof L.Canvas &&
         markers.length + tableRows(table) >= CANVAS_MARKERS_FROM;
     lines.forEach(addLine);
+    askColours(lines.map(function (record) { return record && String(record.id); }));
     addTable(table);
     markers.forEach(addRecord);
     var bounds = dataBounds();
@@ -1184,7 +1288,7 @@ window.onToggleTrackDisplay = function (listText) {
         var line = state.lines[id];
         if (!line) return;
         if (hidden) {
-            line.remove();
+            hideLine(line);
         } else if (!state.map.hasLayer(line)) {
             showLine(line);
         }
@@ -1225,8 +1329,13 @@ function fromText(add) {
 window.onAddPOI = fromText(addMarker);
 window.onEditPOI = fromText(addMarker);
 window.onAddDest = fromText(addMarker);
-window.onAddLine = fromText(addLine);
-window.onEditLine = fromText(addLine);
+function addColouredLine(record) {
+    addLine(record);
+    if (record) askColours([String(record.id)]);
+}
+
+window.onAddLine = fromText(addColouredLine);
+window.onEditLine = fromText(addColouredLine);
 
 window.onDelPOI = function (id) {
     removeMarker(String(id));
@@ -1397,6 +1506,7 @@ window.appGenerateData = function (linesText, markersText, iconText) {
     markers.forEach(addRecord);
     showPlaces();
     lines.forEach(addLine);
+    askColours(lines.map(function (record) { return record && String(record.id); }));
     showNoPositions(lines);
     setPositionIcon(pictureIcon(icon));
 };

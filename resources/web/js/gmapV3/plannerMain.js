@@ -30,7 +30,11 @@ var state = {
     position: null,
     // The layers of map tiles (tileLayers.js) and the program's list of them.
     tiles: null,
-    tileList: null
+    tileList: null,
+    // The measure the routes are drawn in the colours of ('none': each in its own colour), and
+    // the legend of its scale.
+    colouring: 'none',
+    colourLegend: null
 };
 
 // The routing of routes along roads: the choice on the map, the number of the last question
@@ -323,6 +327,7 @@ function drawRoute(text, description, alongRoad, alongText, failedText) {
         });
     }
     state.lines[id] = group;
+    askColours([id]);
 }
 
 function removeLine(id) {
@@ -331,8 +336,73 @@ function removeLine(id) {
         l.remove();
         (l.handles || []).forEach(function (h) { h.remove(); });
         delete state.lines[String(id)];
+        if (l.colourRecord) showColourLegend();
     }
 }
+
+// --- Routes in the colours of their heights ----------------------------------------------------
+// A route drawn straight between its points takes the colours of the heights or slopes of its
+// points (the program's runs, tileLayers.js); one along roads keeps its own colour, the road
+// path having no heights of its own.
+
+function colourRoutes(word) {
+    state.colouring = typeof word === 'string' ? word : 'none';
+    Object.keys(state.lines).forEach(function (id) { dropColours(state.lines[id]); });
+    showColourLegend();
+    askColours(Object.keys(state.lines));
+}
+
+function askColours(ids) {
+    if (state.colouring === 'none') return;
+    ids = ids.filter(function (id) { return /^\d+$/.test(id) && !state.lines[id].alongRoad; });
+    if (ids.length > 0) send('lineColours', { Colouring: state.colouring, Ids: ids.join(',') });
+}
+
+function dropColours(group) {
+    if (!group || !group.colourRuns) return;
+    group.removeLayer(group.colourRuns);
+    group.colourRuns = null;
+    group.colourRecord = null;
+    group.own.setStyle({ opacity: 1 });
+}
+
+function showColourLegend() {
+    if (state.colourLegend) state.colourLegend.remove();
+    state.colourLegend = null;
+    if (state.colouring === 'none' || !state.map) return;
+    var record = null;
+    Object.keys(state.lines).some(function (id) {
+        record = state.lines[id].colourRecord;
+        return !!record;
+    });
+    if (record) state.colourLegend = window.gvoTileLayers.colourLegend(record).addTo(state.map);
+}
+
+// The routes of the ids in the colours of the measure they were asked in (a record as text);
+// an answer for a measure no longer chosen is left alone.
+window.appLineColours = function (text) {
+    var value;
+    try {
+        value = JSON.parse(String(text));
+    } catch (e) {
+        return;
+    }
+    if (!value || value.colouring !== state.colouring || !Array.isArray(value.lines)) return;
+    value.lines.forEach(function (r) {
+        var group = r && state.lines[String(r.id)];
+        if (!group || group.alongRoad) return;
+        dropColours(group);
+        var runs = window.gvoTileLayers.colourRuns(group.own.getLatLngs(), r,
+                                                   { weight: group.own.options.weight });
+        if (!runs) return;
+        group.own.setStyle({ opacity: 0 });
+        group.addLayer(runs);
+        group.colourRuns = runs;
+        group.colourRecord = r;
+    });
+    showColourLegend();
+    document.documentElement.setAttribute('data-gvo-coloured', state.colouring);
+};
 
 function pointsOf(latlngs) {
     return latlngs.map(function (p) { return { Lat: p.lat, Lng: p.lng }; });
@@ -394,8 +464,10 @@ function applyTiles() {
     state.tiles = window.gvoTileLayers.show(state.map, state.tileList, {
         choose: function (type) { send('mapTypeChanged', { MapType: type }); },
         overlays: function (choice) { send('mapOverlays', { Choice: choice }); },
-        heatPoint: function (lat, lon, zoom) { send('heatAt', { Lat: lat, Lng: lon, Zoom: zoom }); }
+        heatPoint: function (lat, lon, zoom) { send('heatAt', { Lat: lat, Lng: lon, Zoom: zoom }); },
+        colouring: colourRoutes
     });
+    if (state.tiles.colouring !== state.colouring) colourRoutes(state.tiles.colouring);
 }
 
 function labelTools() {
