@@ -427,45 +427,13 @@ TEST_F(MapOverlaysPage, WalkTrackColouredBySpeedFromTheLayerChooser) {
 
     ShowPage();
     View(latOf(probes[1]), tracktest::kBaseLon + tracktest::EastDegrees(0.3), 16);
-    ASSERT_TRUE(OpenChooser());
     // The choice by the words beside it, usable inside the window.
-    const QString choice = QStringLiteral(
-        "(function () { var ls = document.querySelectorAll('.leaflet-control-layers label');"
-        " for (var i = 0; i < ls.length; i++) { var t = ls[i].firstChild;"
-        "  if (t && t.nodeType === 3 && t.textContent.trim() === 'Colour tracks by')"
-        "   return ls[i].querySelector('select'); } return null; })()");
-    const QStringList offered =
-        Js(QStringLiteral(
-               "(function () { var s = %1; if (!s) return [];"
-               " var r = s.getBoundingClientRect();"
-               " if (s.disabled || r.width <= 0 || r.left < 0 || r.top < 0 ||"
-               " r.right > window.innerWidth || r.bottom > window.innerHeight)"
-               " return ['(cut)'];"
-               " return Array.from(s.options).map(function (o) { return o.text; }); })()")
-               .arg(choice))
-            .toStringList();
-    EXPECT_EQ(offered, (QStringList{"Plain colour", "Speed", "Height", "Slope", "Heart rate",
-                                    "Power", "Cadence"}));
-    auto pick = [&](const QString& text) {
-        return Js(QStringLiteral("(function () { var s = %1; if (!s) return false;"
-                                 " var o = Array.from(s.options).filter(function (o) {"
-                                 " return o.text === '%2'; })[0]; if (!o) return false;"
-                                 " s.value = o.value; s.dispatchEvent(new Event('change',"
-                                 " {bubbles: true})); return true; })()")
-                      .arg(choice, text))
-            .toBool();
-    };
-    ASSERT_TRUE(pick(QStringLiteral("Speed")));
-    auto coloured = [&](const char* word) {
-        return WaitFor(
-            [&] {
-                return Js(QStringLiteral("document.documentElement.getAttribute("
-                                         "'data-gvo-coloured') || ''"))
-                           .toString() == QLatin1String(word);
-            },
-            kWaitMs);
-    };
-    ASSERT_TRUE(coloured("speed"));
+    CWebBrowser2& browser = *pane->GetBrowser();
+    EXPECT_EQ(browsertest::ColouringsOffered(browser),
+              (QStringList{"Plain colour", "Speed", "Height", "Slope", "Heart rate", "Power",
+                           "Cadence"}));
+    ASSERT_TRUE(browsertest::ChooseColouring(browser, QStringLiteral("Speed")));
+    ASSERT_TRUE(browsertest::WaitForColouring(browser, "speed"));
     auto colourFaults = [&](std::string* first) {
         int faults = 0;
         for (const Probe& p : probes) {
@@ -503,13 +471,12 @@ TEST_F(MapOverlaysPage, WalkTrackColouredBySpeedFromTheLayerChooser) {
         kWaitMs));
     ShowPage();
     View(latOf(probes[1]), tracktest::kBaseLon + tracktest::EastDegrees(0.3), 16);
-    ASSERT_TRUE(coloured("speed"));
-    EXPECT_EQ(Js(QStringLiteral("(%1 || {}).value").arg(choice)).toString(),
+    ASSERT_TRUE(browsertest::WaitForColouring(*pane->GetBrowser(), "speed"));
+    EXPECT_EQ(Js(QStringLiteral("(%1 || {}).value").arg(browsertest::ColouringChoice())).toString(),
               QStringLiteral("speed"));
     EXPECT_TRUE(WaitFor([&] { return colourFaults(nullptr) == 0; }, kWaitMs));
 
-    ASSERT_TRUE(OpenChooser());
-    ASSERT_TRUE(pick(QStringLiteral("Plain colour")));
+    ASSERT_TRUE(browsertest::ChooseColouring(*pane->GetBrowser(), QStringLiteral("Plain colour")));
     EXPECT_TRUE(WaitFor(
         [&] {
             return browsertest::MapColourAt(*pane->GetBrowser(), latOf(probes[0]),
