@@ -102,12 +102,8 @@ TEST(TrackColours, ContinuousScaleZonesAndGrey) {
 TEST(TrackColours, StoredTrackValuesAndRuns) {
     testsupport::TempFolder tmp;
     CProjectMgr& manager = CProjectMgr::g_PrjMgr();
-    manager.InitWorkspace(writertest::U16(tmp.File("program")));
-    ASSERT_EQ(manager.SetWorkspacePath(writertest::U16(tmp.File("ws"))), 0);
-    std::u16string name = u"Colours";
-    int32_t result = 0;
-    ASSERT_TRUE(manager.CreateNewProject(name, result, true));
-    wivProjectDB* db = manager.GetActiveDB();
+    const std::u16string name = u"Colours";
+    wivProjectDB* db = tracktest::NewWorkspaceProject(tmp.File("program"), tmp.File("ws"), name);
     ASSERT_TRUE(db);
     wivLine_C* line = wivLine_Create(db, u"Ride", tracktest::TrackType(db), nullptr, nullptr);
     ASSERT_TRUE(line);

@@ -306,12 +306,8 @@ TEST_F(MapOverlaysPage, WalkReliefAndSlopeFromTheLayerChooser) {
 // pointer over the trips shows the count of its pixel, which a script counts on its own.
 TEST_F(MapOverlaysPage, WalkHeatmapOfTheTripsFromTheLayerChooser) {
     CProjectMgr& manager = CProjectMgr::g_PrjMgr();
-    manager.InitWorkspace(platform::FromUtf8(tmp.File("program")));
-    ASSERT_EQ(manager.SetWorkspacePath(platform::FromUtf8(tmp.File("ws"))), 0);
-    std::u16string name = u"Trips";
-    int32_t result = 0;
-    ASSERT_TRUE(manager.CreateNewProject(name, result, true));
-    wivProjectDB* db = manager.GetActiveDB();
+    const std::u16string name = u"Trips";
+    wivProjectDB* db = tracktest::NewWorkspaceProject(tmp.File("program"), tmp.File("ws"), name);
     ASSERT_TRUE(db);
     // Two rides over the same street, and the points as the script reads them.
     const int64_t may = tracktest::At(2023, 5, 14, 8, 0, 0);
@@ -399,12 +395,8 @@ TEST_F(MapOverlaysPage, WalkHeatmapOfTheTripsFromTheLayerChooser) {
 // "Plain colour" gives the track its own colour back.
 TEST_F(MapOverlaysPage, WalkTrackColouredBySpeedFromTheLayerChooser) {
     CProjectMgr& manager = CProjectMgr::g_PrjMgr();
-    manager.InitWorkspace(platform::FromUtf8(tmp.File("program")));
-    ASSERT_EQ(manager.SetWorkspacePath(platform::FromUtf8(tmp.File("ws"))), 0);
-    std::u16string name = u"Ride";
-    int32_t result = 0;
-    ASSERT_TRUE(manager.CreateNewProject(name, result, true));
-    wivProjectDB* db = manager.GetActiveDB();
+    const std::u16string name = u"Ride";
+    wivProjectDB* db = tracktest::NewWorkspaceProject(tmp.File("program"), tmp.File("ws"), name);
     ASSERT_TRUE(db);
     tracktest::Track track;
     std::vector<double> speeds;

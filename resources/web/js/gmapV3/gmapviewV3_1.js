@@ -44,10 +44,8 @@ var state = {
     cursorFrame: 0,
     // The layers of map tiles the program lists (tileLayers.js), when it lists them.
     tiles: null,
-    // The measure the lines are coloured by ('none': each in its own colour), and the legend of
-    // its scale.
-    colouring: 'none',
-    colourLegend: null
+    // The measure the lines are coloured by (tileLayers.js), made with the map.
+    colours: null
 };
 
 // --- Commands to the program ------------------------------------------------------------------
@@ -829,7 +827,7 @@ function removeLine(id) {
     if (!line) return;
     hideLine(line);
     delete state.lines[id];
-    if (state.colourLegend) showColourLegend();
+    if (state.colours) state.colours.showLegend();
 }
 
 function hideLine(line) {
@@ -890,7 +888,7 @@ function selectLine(id) {
     if (old) styleLine(old, false);
     var line = state.lines[id];
     state.selectedLine = line ? id : null;
-    if (state.colourLegend) showColourLegend();
+    if (state.colours) state.colours.showLegend();
     if (!line) return;
     styleLine(line, true);
     if (state.map.hasLayer(line)) {
@@ -903,17 +901,27 @@ function selectLine(id) {
 // The program gives each line's runs of one colour (appLineColours); the page draws every colour
 // of a line as one path of many pieces, so that a long track costs a few paths, not one a point.
 
+function lineColouring() {
+    if (!state.colours && window.gvoTileLayers) {
+        state.colours = window.gvoTileLayers.lineColouring({
+            map: function () { return state.map; },
+            lines: function () { return state.lines; },
+            ask: function (word, ids) { command('lineColours', word, ids); },
+            take: takeColours,
+            drop: dropColours,
+            recordOf: function (line) { return line.gvoColourRecord; },
+            preferred: function () { return state.lines[state.selectedLine] || null; }
+        });
+    }
+    return state.colours;
+}
+
 function colourLines(word) {
-    state.colouring = typeof word === 'string' ? word : 'none';
-    Object.keys(state.lines).forEach(function (id) { dropColours(state.lines[id]); });
-    showColourLegend();
-    askColours(Object.keys(state.lines));
+    if (lineColouring()) lineColouring().choose(word);
 }
 
 function askColours(ids) {
-    if (state.colouring === 'none') return;
-    ids = ids.filter(function (id) { return /^\d+$/.test(String(id)); });
-    if (ids.length > 0) command('lineColours', state.colouring, ids.join(','));
+    if (state.colours) state.colours.ask(ids);
 }
 
 function dropColours(line) {
@@ -924,10 +932,8 @@ function dropColours(line) {
     styleLine(line, state.selectedLine === String(line.gvoRecord.id));
 }
 
-function takeColours(record) {
+function takeColours(line, record) {
     var id = String(record.id);
-    var line = state.lines[id];
-    if (!line || !window.gvoTileLayers) return;
     dropColours(line);
     var weight = lineStyle(line.gvoRecord, state.selectedLine === id).weight;
     var group = window.gvoTileLayers.colourRuns(line.getLatLngs(), record,
@@ -942,36 +948,9 @@ function takeColours(record) {
     }
 }
 
-// The legend of the selected line's colours, else of the first coloured line's.
-function showColourLegend() {
-    if (state.colourLegend) state.colourLegend.remove();
-    state.colourLegend = null;
-    if (state.colouring === 'none' || !state.map) return;
-    var line = state.lines[state.selectedLine];
-    var record = line && line.gvoColourRecord;
-    if (!record) {
-        Object.keys(state.lines).some(function (id) {
-            record = state.lines[id].gvoColourRecord;
-            return !!record;
-        });
-    }
-    if (record && window.gvoTileLayers)
-        state.colourLegend = window.gvoTileLayers.colourLegend(record).addTo(state.map);
-}
-
-// The lines of the ids in the colours of the measure they were asked in (a record as text, see
-// lineColours); an answer for a measure no longer chosen is left alone.
+// The lines of the ids in the colours of the measure they were asked in (lineColours).
 window.appLineColours = function (text) {
-    var value;
-    try {
-        value = JSON.parse(String(text));
-    } catch (e) {
-        return;
-    }
-    if (!value || value.colouring !== state.colouring || !Array.isArray(value.lines)) return;
-    value.lines.forEach(function (record) { if (record) takeColours(record); });
-    showColourLegend();
-    document.documentElement.setAttribute('data-gvo-coloured', state.colouring);
+    if (state.colours) state.colours.take(text);
 };
 
 // --- Building the map -------------------------------------------------------------------------
@@ -1002,7 +981,8 @@ function showTiles(layers) {
             },
             colouring: colourLines
         });
-        if (state.tiles.colouring !== state.colouring) colourLines(state.tiles.colouring);
+        var colours = lineColouring();
+        if (colours && state.tiles.colouring !== colours.word) colours.choose(state.tiles.colouring);
         return;
     }
     var tiles = tileLayer(option);

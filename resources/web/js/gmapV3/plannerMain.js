@@ -31,10 +31,8 @@ var state = {
     // The layers of map tiles (tileLayers.js) and the program's list of them.
     tiles: null,
     tileList: null,
-    // The measure the routes are drawn in the colours of ('none': each in its own colour), and
-    // the legend of its scale.
-    colouring: 'none',
-    colourLegend: null
+    // The measure the routes are drawn in the colours of (tileLayers.js), made with the map.
+    colours: null
 };
 
 // The routing of routes along roads: the choice on the map, the number of the last question
@@ -327,7 +325,7 @@ function drawRoute(text, description, alongRoad, alongText, failedText) {
         });
     }
     state.lines[id] = group;
-    askColours([id]);
+    if (state.colours) state.colours.ask([id]);
 }
 
 function removeLine(id) {
@@ -336,7 +334,7 @@ function removeLine(id) {
         l.remove();
         (l.handles || []).forEach(function (h) { h.remove(); });
         delete state.lines[String(id)];
-        if (l.colourRecord) showColourLegend();
+        if (l.colourRecord && state.colours) state.colours.showLegend();
     }
 }
 
@@ -345,17 +343,19 @@ function removeLine(id) {
 // points (the program's runs, tileLayers.js); one along roads keeps its own colour, the road
 // path having no heights of its own.
 
-function colourRoutes(word) {
-    state.colouring = typeof word === 'string' ? word : 'none';
-    Object.keys(state.lines).forEach(function (id) { dropColours(state.lines[id]); });
-    showColourLegend();
-    askColours(Object.keys(state.lines));
-}
-
-function askColours(ids) {
-    if (state.colouring === 'none') return;
-    ids = ids.filter(function (id) { return /^\d+$/.test(id) && !state.lines[id].alongRoad; });
-    if (ids.length > 0) send('lineColours', { Colouring: state.colouring, Ids: ids.join(',') });
+function routeColouring() {
+    if (!state.colours) {
+        state.colours = window.gvoTileLayers.lineColouring({
+            map: function () { return state.map; },
+            lines: function () { return state.lines; },
+            ask: function (word, ids) { send('lineColours', { Colouring: word, Ids: ids }); },
+            take: takeColours,
+            drop: dropColours,
+            recordOf: function (group) { return group.colourRecord; },
+            colourable: function (group) { return !group.alongRoad; }
+        });
+    }
+    return state.colours;
 }
 
 function dropColours(group) {
@@ -366,42 +366,21 @@ function dropColours(group) {
     group.own.setStyle({ opacity: 1 });
 }
 
-function showColourLegend() {
-    if (state.colourLegend) state.colourLegend.remove();
-    state.colourLegend = null;
-    if (state.colouring === 'none' || !state.map) return;
-    var record = null;
-    Object.keys(state.lines).some(function (id) {
-        record = state.lines[id].colourRecord;
-        return !!record;
-    });
-    if (record) state.colourLegend = window.gvoTileLayers.colourLegend(record).addTo(state.map);
+function takeColours(group, r) {
+    if (group.alongRoad) return;
+    dropColours(group);
+    var runs = window.gvoTileLayers.colourRuns(group.own.getLatLngs(), r,
+                                               { weight: group.own.options.weight });
+    if (!runs) return;
+    group.own.setStyle({ opacity: 0 });
+    group.addLayer(runs);
+    group.colourRuns = runs;
+    group.colourRecord = r;
 }
 
-// The routes of the ids in the colours of the measure they were asked in (a record as text);
-// an answer for a measure no longer chosen is left alone.
+// The routes of the ids in the colours of the measure they were asked in (a record as text).
 window.appLineColours = function (text) {
-    var value;
-    try {
-        value = JSON.parse(String(text));
-    } catch (e) {
-        return;
-    }
-    if (!value || value.colouring !== state.colouring || !Array.isArray(value.lines)) return;
-    value.lines.forEach(function (r) {
-        var group = r && state.lines[String(r.id)];
-        if (!group || group.alongRoad) return;
-        dropColours(group);
-        var runs = window.gvoTileLayers.colourRuns(group.own.getLatLngs(), r,
-                                                   { weight: group.own.options.weight });
-        if (!runs) return;
-        group.own.setStyle({ opacity: 0 });
-        group.addLayer(runs);
-        group.colourRuns = runs;
-        group.colourRecord = r;
-    });
-    showColourLegend();
-    document.documentElement.setAttribute('data-gvo-coloured', state.colouring);
+    if (state.colours) state.colours.take(text);
 };
 
 function pointsOf(latlngs) {
@@ -465,9 +444,9 @@ function applyTiles() {
         choose: function (type) { send('mapTypeChanged', { MapType: type }); },
         overlays: function (choice) { send('mapOverlays', { Choice: choice }); },
         heatPoint: function (lat, lon, zoom) { send('heatAt', { Lat: lat, Lng: lon, Zoom: zoom }); },
-        colouring: colourRoutes
+        colouring: function (word) { routeColouring().choose(word); }
     });
-    if (state.tiles.colouring !== state.colouring) colourRoutes(state.tiles.colouring);
+    if (state.tiles.colouring !== routeColouring().word) routeColouring().choose(state.tiles.colouring);
 }
 
 function labelTools() {

@@ -576,6 +576,74 @@ function colourLegend(record) {
     return legend;
 }
 
+// The measure a page's lines are coloured by, and the legend of its scale. The page's hooks:
+// map() its map, lines() its lines by id, ask(word, ids) asks the program for the lines' colours
+// (its answer goes to take(text)), take(line, record) and drop(line) put a line's colours on and
+// off, recordOf(line) the record a line took; colourable(line) whether the measure applies to a
+// line, preferred() the line whose scale the legend shows first (both may be left out).
+function LineColouring(hooks) {
+    this.hooks = hooks;
+    this.word = 'none';
+    this.legend = null;
+}
+
+// Colours every line by the measure anew ('none': each in its own colour).
+LineColouring.prototype.choose = function (word) {
+    var hooks = this.hooks, lines = hooks.lines();
+    this.word = typeof word === 'string' && COLOURING_NAMES[word] ? word : 'none';
+    Object.keys(lines).forEach(function (id) { hooks.drop(lines[id]); });
+    this.showLegend();
+    this.ask(Object.keys(lines));
+};
+
+// Asks for the colours of the lines of the ids, while a measure is chosen.
+LineColouring.prototype.ask = function (ids) {
+    if (this.word === 'none') return;
+    var hooks = this.hooks, lines = hooks.lines();
+    ids = ids.filter(function (id) {
+        return /^\d+$/.test(String(id)) && !!lines[id] &&
+            (!hooks.colourable || hooks.colourable(lines[id]));
+    });
+    if (ids.length > 0) hooks.ask(this.word, ids.join(','));
+};
+
+// The legend of the preferred line's scale, else of the first coloured line's.
+LineColouring.prototype.showLegend = function () {
+    if (this.legend) this.legend.remove();
+    this.legend = null;
+    var hooks = this.hooks, map = hooks.map();
+    if (this.word === 'none' || !map) return;
+    var preferred = hooks.preferred ? hooks.preferred() : null;
+    var record = preferred ? hooks.recordOf(preferred) : null;
+    var lines = hooks.lines();
+    if (!record) {
+        Object.keys(lines).some(function (id) {
+            record = hooks.recordOf(lines[id]);
+            return !!record;
+        });
+    }
+    if (record) this.legend = colourLegend(record).addTo(map);
+};
+
+// The program's answer ({colouring, lines: [record...]} as text): the lines in their colours;
+// an answer for a measure no longer chosen is left alone.
+LineColouring.prototype.take = function (text) {
+    var value;
+    try {
+        value = JSON.parse(String(text));
+    } catch (e) {
+        return;
+    }
+    if (!value || value.colouring !== this.word || !Array.isArray(value.lines)) return;
+    var hooks = this.hooks, lines = hooks.lines();
+    value.lines.forEach(function (record) {
+        var line = record && lines[String(record.id)];
+        if (line) hooks.take(line, record);
+    });
+    this.showLegend();
+    document.documentElement.setAttribute('data-gvo-coloured', this.word);
+};
+
 window.gvoTileLayers = Object.freeze({
     // Shows the layers of the program's list on the map. The handlers hear what the user does:
     // choose(type) the choice of layer, overlays(text) what the user set of the overlays,
@@ -587,6 +655,6 @@ window.gvoTileLayers = Object.freeze({
     // The name of a measure the tracks may be coloured by, as the chooser shows it.
     colouringName: colouringName,
     colourRuns: colourRuns,
-    colourLegend: colourLegend
+    lineColouring: function (hooks) { return new LineColouring(hooks); }
 });
 })();
