@@ -128,27 +128,19 @@ TEST(TrackColours, StoredTrackValuesAndRuns) {
     }
     wivLine_Rebuild(line);
 
-    const TrackColourValues rates = TrackColour_LineValues(line, TrackColouring::kHeartRate);
-    ASSERT_EQ(rates.values.size(), 8u);
-    const double expected[] = {100, 100, kNone, 150, 150, kNone, 180, 180};
-    for (int i = 0; i < 8; ++i) {
-        if (std::isnan(expected[i])) {
-            EXPECT_TRUE(std::isnan(rates.values[i])) << i;
-        } else {
-            EXPECT_EQ(rates.values[i], expected[i]) << i;
+    // The values as the scale reads them, NaN for none.
+    const auto expectValues = [&](TrackColouring colouring, const TrackZoneBounds& zones,
+                                  const std::vector<double>& expected) {
+        const TrackColourValues walk = TrackColour_LineValues(line, colouring, zones);
+        ASSERT_EQ(walk.values.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(std::isnan(walk.values[i]), std::isnan(expected[i])) << i;
+            if (!std::isnan(expected[i])) EXPECT_EQ(walk.values[i], expected[i]) << i;
         }
-    }
+    };
+    expectValues(TrackColouring::kHeartRate, {}, {100, 100, kNone, 150, 150, kNone, 180, 180});
     const TrackZoneBounds bounds = {0, 120, 160};
-    const TrackColourValues zones =
-        TrackColour_LineValues(line, TrackColouring::kHeartRateZone, bounds);
-    const double zone[] = {0, 0, kNone, 1, 1, kNone, 2, 2};
-    for (int i = 0; i < 8; ++i) {
-        if (std::isnan(zone[i])) {
-            EXPECT_TRUE(std::isnan(zones.values[i])) << i;
-        } else {
-            EXPECT_EQ(zones.values[i], zone[i]) << i;
-        }
-    }
+    expectValues(TrackColouring::kHeartRateZone, bounds, {0, 0, kNone, 1, 1, kNone, 2, 2});
     // Every point is drawn (a zigzag keeps each of its corners): the step into a point takes its
     // colour, a run per change.
     const std::string record =
