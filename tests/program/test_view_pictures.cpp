@@ -1,7 +1,8 @@
 // What a user sees of the sport log, Read Device Log and the exports at the window sizes users
 // run the tracker at, after reading real files of sport devices from a watch's drive: every
 // view, dialog and chart is looked at as it paints itself, and no column, label or axis text may
-// be elided or cut while the window has room for it.
+// be elided or cut, nor any control pushed past the edge of its pane, while the window has room
+// for it: down to 1024x700.
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -56,7 +57,8 @@ const DriveFile kDriveFiles[] = {
     {"/course.tcx", "Courses"},
 };
 
-const QSize kWindowSizes[] = {QSize(1280, 800), QSize(1920, 1080)};
+// The window sizes, each a test of its own: a test looks at every view at one size.
+const QSize kWindowSizes[] = {QSize(1024, 700), QSize(1280, 800), QSize(1920, 1080)};
 
 // Delivers what showing a page set going, so that it is measured as it is laid out.
 void LayOut() {
@@ -64,7 +66,7 @@ void LayOut() {
     QCoreApplication::processEvents();
 }
 
-class ViewPictures : public InProcessTrackerTest {
+class ViewPictures : public InProcessTrackerTest, public testing::WithParamInterface<QSize> {
   protected:
     // Every text cut in the widget, each line said where it was seen.
     void Look(QWidget* widget, const std::string& where) {
@@ -72,16 +74,16 @@ class ViewPictures : public InProcessTrackerTest {
         LayOut();
         for (const std::string& line : testsupport::CutTexts(widget))
             cut_ += where + ": " + line + "\n";
+        for (const std::string& line : testsupport::CutWidgets(widget))
+            cut_ += where + ": " + line + "\n";
         ++looks_;
     }
-    // A dialog as it opens, then with the room of each window size.
+    // A dialog as it opens, then with the room of the window size.
     void LookAtDialog(QDialog& dialog, const std::string& name) {
         dialog.show();
         Look(&dialog, name + " as it opens");
-        for (const QSize size : kWindowSizes) {
-            dialog.resize(size);
-            Look(&dialog, name + " at " + std::to_string(size.width()));
-        }
+        dialog.resize(GetParam());
+        Look(&dialog, name + " at " + std::to_string(GetParam().width()));
     }
 
     // Reads the drive's files as the user does, looking at the list of files once it is dated
@@ -105,7 +107,7 @@ class ViewPictures : public InProcessTrackerTest {
     int looks_ = 0;
 };
 
-TEST_F(ViewPictures, NoTextIsCutWhereItHasRoom) {
+TEST_P(ViewPictures, NoTextIsCutWhereItHasRoom) {
     const std::string devices = devicefiles::DeviceFilesDir();
     const std::string drive = tmp_.File("watch");
     for (const DriveFile& file : kDriveFiles) {
@@ -137,10 +139,12 @@ TEST_F(ViewPictures, NoTextIsCutWhereItHasRoom) {
     ASSERT_NE(statistics, nullptr);
     CTabPageWnds* tabs = activities->TabContainer();
     ASSERT_NE(tabs, nullptr);
-    for (const QSize size : kWindowSizes) {
+    {
+        const QSize size = GetParam();
         const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height());
         frame.showNormal();
         frame.resize(size);
+        ASSERT_EQ(frame.size(), size);
         // The Analysis view: each activity on each of its tabs.
         Command(kCmdAnalysis);
         for (CSportTrack* activity : user->GetActivities()) {
@@ -152,6 +156,9 @@ TEST_F(ViewPictures, NoTextIsCutWhereItHasRoom) {
                     at + " Analysis, " + name + ", " + tabs->tabText(tab).toStdString();
                 Look(activities, where);
                 Look(tabs, where);
+                // No pane of the window pushed past its edge.
+                for (const std::string& line : testsupport::CutWidgets(&frame))
+                    cut_ += where + ": " + line + "\n";
             }
         }
         // The Statistics view over all the user's years, each of its views.
@@ -200,15 +207,22 @@ TEST_F(ViewPictures, NoTextIsCutWhereItHasRoom) {
     for (int command : {kCmdExportActivityFit, kCmdExportCourseTcx, kCmdSendCourseToDevice}) {
         testsupport::WhenModal<CSelectTrackDlg>([this, command](CSelectTrackDlg& dialog) {
             Look(&dialog, "Select tracks of command " + std::to_string(command));
-            dialog.resize(kWindowSizes[0]);
-            Look(&dialog, "Select tracks of command " + std::to_string(command) + " at 1280");
+            dialog.resize(GetParam());
+            Look(&dialog, "Select tracks of command " + std::to_string(command) + " at " +
+                              std::to_string(GetParam().width()));
             dialog.reject();
         });
         Command(command);
     }
-    EXPECT_GT(looks_, 60);
+    EXPECT_GT(looks_, 40);
     EXPECT_EQ(cut_, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(AtSize, ViewPictures, testing::ValuesIn(kWindowSizes),
+                         [](const testing::TestParamInfo<QSize>& size) {
+                             return std::to_string(size.param.width()) + "x" +
+                                    std::to_string(size.param.height());
+                         });
 
 }  // namespace
 }  // namespace apptest

@@ -41,6 +41,8 @@ struct DecodedRecord {
 struct DecodedSpan {
     std::optional<double> start, end, elapsedTime, timerTime, sport, subSport, distance,
         avgHeartRate, avgCadence, avgPower, normalizedPower, type, strokes, stroke;
+    // FIT: the device's other sums of a lap or session (speeds in m/s, the ascent in metres).
+    std::optional<double> calories, maxHeartRate, maxCadence, maxPower, avgSpeed, maxSpeed, ascent;
 };
 
 struct DecodedCoursePoint {
@@ -134,7 +136,14 @@ inline std::vector<DecodedSpan> Spans(const quvoJsonValue_C* root, const char16_
                                               {u"normalizedPower", &DecodedSpan::normalizedPower},
                                               {u"type", &DecodedSpan::type},
                                               {u"strokes", &DecodedSpan::strokes},
-                                              {u"stroke", &DecodedSpan::stroke}}));
+                                              {u"stroke", &DecodedSpan::stroke},
+                                              {u"calories", &DecodedSpan::calories},
+                                              {u"maxHeartRate", &DecodedSpan::maxHeartRate},
+                                              {u"maxCadence", &DecodedSpan::maxCadence},
+                                              {u"maxPower", &DecodedSpan::maxPower},
+                                              {u"avgSpeed", &DecodedSpan::avgSpeed},
+                                              {u"maxSpeed", &DecodedSpan::maxSpeed},
+                                              {u"ascent", &DecodedSpan::ascent}}));
     }
     return spans;
 }
