@@ -1052,14 +1052,14 @@ TEST(GpxReader, EmptyNamesStayEmpty) {
     }
 }
 
-// Hostile documents (namespace declarations by the thousand on the root, a point of tens of
-// thousands of attributes) are read whole and give their points as the plain file does;
-// bench_hostile_gpx holds what they cost against the plain file. A name far longer than any text
-// kept is kept up to the limit, the rest left out and said.
+// Hostile documents (namespace declarations by the thousand on the root or again on every
+// point, a point of tens of thousands of attributes) are read whole and give their points as the
+// plain file does; bench_hostile_gpx holds what they cost against the plain file. A name far longer
+// than any text kept is kept up to the limit, the rest left out and said.
 TEST(GpxReader, HostileDocumentsAreReadWhole) {
     const std::vector<hostilegpx::Document> documents = hostilegpx::Documents();
     // No more than twice the plain file: what the benchmark's bounds of their cost assume.
-    for (int kind : {hostilegpx::kDeclared, hostilegpx::kAttributed}) {
+    for (int kind : {hostilegpx::kDeclared, hostilegpx::kRedeclared, hostilegpx::kAttributed}) {
         EXPECT_LE(documents[kind].text.size(), 2 * documents[hostilegpx::kPlain].text.size())
             << documents[kind].name;
     }
