@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,11 +104,19 @@ class ViewPictures : public InProcessTrackerTest, public testing::WithParamInter
         ASSERT_TRUE(listed);
     }
 
+    void StartWithTheDrive();
+
     std::string cut_;
     int looks_ = 0;
+    CSportUser* user_ = nullptr;
+    CStatisticsPageDlg* statistics_ = nullptr;
+    std::string at_;
+    std::unique_ptr<ScopedEnv> drives_;
 };
 
-TEST_P(ViewPictures, NoTextIsCutWhereItHasRoom) {
+// The watch's drive read, the user given thresholds of their own, dated, for the zones and the
+// thresholds dialog; the window at the size of the test.
+void ViewPictures::StartWithTheDrive() {
     const std::string devices = devicefiles::DeviceFilesDir();
     const std::string drive = tmp_.File("watch");
     for (const DriveFile& file : kDriveFiles) {
@@ -118,69 +127,76 @@ TEST_P(ViewPictures, NoTextIsCutWhereItHasRoom) {
         fs::create_symlink(devices + file.source,
                            folder + "/" + fs::path(file.source).filename().string());
     }
-    const ScopedEnv drives("GTS_REMOVABLE_DRIVES", drive);
+    drives_ = std::make_unique<ScopedEnv>("GTS_REMOVABLE_DRIVES", drive);
     Start();
     CMainFrame& frame = Frame();
     frame.show();
     ReadTheDrive();
-    CSportDB& sportLog = CSportDB::Instance();
-    CSportUser* user = sportLog.GetActiveUser();
-    ASSERT_NE(user, nullptr);
-    ASSERT_EQ(user->GetActivities().size(), 4u);
-    // Thresholds of the user's own, dated, for the zones and the thresholds dialog.
+    user_ = CSportDB::Instance().GetActiveUser();
+    ASSERT_NE(user_, nullptr);
+    ASSERT_EQ(user_->GetActivities().size(), 4u);
     CAthleteThresholds thresholds;
     thresholds.Set(ThresholdKind::Power, {2010, 1, 1}, 250);
     thresholds.Set(ThresholdKind::HeartRate, {2010, 1, 1}, 165);
-    user->SetThresholds(thresholds);
+    user_->SetThresholds(thresholds);
+    statistics_ = frame.findChild<CStatisticsPageDlg*>();
+    ASSERT_NE(statistics_, nullptr);
+    frame.showNormal();
+    frame.resize(GetParam());
+    ASSERT_EQ(frame.size(), GetParam());
+    at_ = std::to_string(GetParam().width()) + "x" + std::to_string(GetParam().height());
+}
 
+// The Analysis view: each activity on each of its tabs, no pane of the window pushed past its
+// edge.
+TEST_P(ViewPictures, NoTextIsCutInTheAnalysisView) {
+    ASSERT_NO_FATAL_FAILURE(StartWithTheDrive());
+    CMainFrame& frame = Frame();
     auto* activities = dynamic_cast<CActivityPageDlg*>(frame.Pane(FramePaneKind::kActivityPage));
-    auto* statistics = frame.findChild<CStatisticsPageDlg*>();
     ASSERT_NE(activities, nullptr);
-    ASSERT_NE(statistics, nullptr);
     CTabPageWnds* tabs = activities->TabContainer();
     ASSERT_NE(tabs, nullptr);
-    {
-        const QSize size = GetParam();
-        const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height());
-        frame.showNormal();
-        frame.resize(size);
-        ASSERT_EQ(frame.size(), size);
-        // The Analysis view: each activity on each of its tabs.
-        Command(kCmdAnalysis);
-        for (CSportTrack* activity : user->GetActivities()) {
-            activities->Tree()->SelectActivity(activity);
-            const std::string name = activitytest::U8(activity->GetName());
-            for (int tab = 0; tab < tabs->count(); ++tab) {
-                tabs->setCurrentIndex(tab);
-                const std::string where =
-                    at + " Analysis, " + name + ", " + tabs->tabText(tab).toStdString();
-                Look(activities, where);
-                Look(tabs, where);
-                // No pane of the window pushed past its edge.
-                for (const std::string& line : testsupport::CutWidgets(&frame))
-                    cut_ += where + ": " + line + "\n";
-            }
+    Command(kCmdAnalysis);
+    for (CSportTrack* activity : user_->GetActivities()) {
+        activities->Tree()->SelectActivity(activity);
+        const std::string name = activitytest::U8(activity->GetName());
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            const std::string where =
+                at_ + " Analysis, " + name + ", " + tabs->tabText(tab).toStdString();
+            Look(activities, where);
+            Look(tabs, where);
+            for (const std::string& line : testsupport::CutWidgets(&frame))
+                cut_ += where + ": " + line + "\n";
         }
-        // The Statistics view over all the user's years, each of its views.
-        Command(kCmdStatistics);
-        statistics->PeriodButton(CStatisticsPageDlg::kAllPeriods)->click();
-        QTabWidget* views = statistics->WorkArea()->ViewTabs();
-        for (int view = 0; view < views->count(); ++view) {
-            views->setCurrentIndex(view);
-            const std::string where = at + " Statistics, " + views->tabText(view).toStdString();
-            Look(statistics, where);
-            Look(statistics->WorkArea(), where);
-        }
-        views->setCurrentIndex(0);
     }
+    EXPECT_GT(looks_, 30);
+    EXPECT_EQ(cut_, "");
+}
 
-    // The sport log's dialogs, of the ride with power.
+// The Statistics view over all the user's years, each of its views; the sport log's dialogs, of
+// the ride with power; the exports' and the send's choice of tracks.
+TEST_P(ViewPictures, NoTextIsCutInTheStatisticsAndTheDialogs) {
+    ASSERT_NO_FATAL_FAILURE(StartWithTheDrive());
+    CMainFrame& frame = Frame();
+    CStatisticsPageDlg* statistics = statistics_;
+    Command(kCmdStatistics);
+    statistics->PeriodButton(CStatisticsPageDlg::kAllPeriods)->click();
+    QTabWidget* views = statistics->WorkArea()->ViewTabs();
+    for (int view = 0; view < views->count(); ++view) {
+        views->setCurrentIndex(view);
+        const std::string where = at_ + " Statistics, " + views->tabText(view).toStdString();
+        Look(statistics, where);
+        Look(statistics->WorkArea(), where);
+    }
+    views->setCurrentIndex(0);
+
     CSportTrack* ride = nullptr;
-    for (CSportTrack* activity : user->GetActivities())
+    for (CSportTrack* activity : user_->GetActivities())
         if (activity->HasPower()) ride = activity;
     ASSERT_NE(ride, nullptr);
     {
-        CEditUserThresholdsDlg dialog(user, &frame);
+        CEditUserThresholdsDlg dialog(user_, &frame);
         LookAtDialog(dialog, "Thresholds");
     }
     {
@@ -188,11 +204,11 @@ TEST_P(ViewPictures, NoTextIsCutWhereItHasRoom) {
         LookAtDialog(dialog, "Activity properties");
     }
     {
-        CEditUserBirthDlg dialog(user, &frame);
+        CEditUserBirthDlg dialog(user_, &frame);
         LookAtDialog(dialog, "Birth date");
     }
     {
-        CEditUserWeightDlg dialog(user, &frame);
+        CEditUserWeightDlg dialog(user_, &frame);
         LookAtDialog(dialog, "Weight");
     }
     {
@@ -200,10 +216,9 @@ TEST_P(ViewPictures, NoTextIsCutWhereItHasRoom) {
         LookAtDialog(dialog, "Statistics export fields");
     }
     {
-        CExportTrackReportDlg dialog(sportLog.GetLine(ride), &frame);
+        CExportTrackReportDlg dialog(CSportDB::Instance().GetLine(ride), &frame);
         LookAtDialog(dialog, "Track report");
     }
-    // The exports' and the send's choice of tracks.
     for (int command : {kCmdExportActivityFit, kCmdExportCourseTcx, kCmdSendCourseToDevice}) {
         testsupport::WhenModal<CSelectTrackDlg>([this, command](CSelectTrackDlg& dialog) {
             Look(&dialog, "Select tracks of command " + std::to_string(command));
@@ -214,7 +229,7 @@ TEST_P(ViewPictures, NoTextIsCutWhereItHasRoom) {
         });
         Command(command);
     }
-    EXPECT_GT(looks_, 40);
+    EXPECT_GT(looks_, 25);
     EXPECT_EQ(cut_, "");
 }
 

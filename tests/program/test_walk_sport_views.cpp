@@ -74,7 +74,11 @@ std::string SessionsDir() {
 constexpr int64_t k2010 = 1278230400;
 constexpr int64_t kDay = 86400;
 
-// A FIT file of a run or a ride of an hour from the start, a record a second with the power
+// How long the made runs and rides last: past the longest best effort they are compared by
+// (20 minutes of power), and no longer, so that they read quickly.
+constexpr int kSportSeconds = 21 * 60;
+
+// A FIT file of a run or a ride of kSportSeconds from the start, a record a second with the power
 // given and, where asked, a heart rate; its session names its sport (1 running, 2 cycling).
 std::string SportFile(int sport, int64_t start, int watts, bool heartRate) {
     using fittest::FitTime;
@@ -91,7 +95,7 @@ std::string SportFile(int sport, int64_t start, int watts, bool heartRate) {
                                           {7, 2, fittest::kUint16}};
     if (heartRate) fields.push_back({3, 1, fittest::kUint8});
     b.Define(1, 20, fields);
-    for (int s = 0; s <= 3600; ++s) {
+    for (int s = 0; s <= kSportSeconds; ++s) {
         std::vector<fittest::Value> values = {
             FitTime(start + s), fittest::Semicircles(47 + 0.00003 * s), fittest::Semicircles(8),
             static_cast<uint32_t>(watts)};
@@ -104,8 +108,8 @@ std::string SportFile(int sport, int64_t start, int watts, bool heartRate) {
               {7, 4, fittest::kUint32},
               {8, 4, fittest::kUint32},
               {5, 1, fittest::kEnum}})
-        .Data(2, {FitTime(start + 3600), FitTime(start), 3600000, 3600000,
-                  static_cast<uint32_t>(sport)});
+        .Data(2, {FitTime(start + kSportSeconds), FitTime(start), uint32_t{kSportSeconds} * 1000,
+                  uint32_t{kSportSeconds} * 1000, static_cast<uint32_t>(sport)});
     return b.File();
 }
 
@@ -287,87 +291,108 @@ void ExpectAsTheFile(CSportTrack* activity, const testsupport::DecodedFile& file
     EXPECT_FALSE(activity->IsCaloriesShare());
 }
 
-// The ride cut in its first lap on the map, then merged again with Track > Merge Tracks: while
-// cut, each part holds its share of the device's calories, marked as ours, and its piece of the
-// lap cut through (the first part's ends at the cut, the second part's Laps page starts there);
-// merged, the Summary shows the device's calories once and every figure the device gave is the
-// file's again; the map's Undo gives back the two parts, then the ride as it was read.
-TEST_F(WalkSportViews, SplitMergeAndUndoKeepEveryFigureTheRideFileGives) {
-    const std::string path = SessionsDir() + "/" + kRide;
-    const testsupport::DecodedFile file =
-        testsupport::DecodeFitFile(path, testsupport::Keep::kShared);
-    ASSERT_EQ(file.problem, "");
-    ASSERT_EQ(file.sessions.size(), 1u);
-    ASSERT_TRUE(file.sessions[0].calories);
-    const double kcal = *file.sessions[0].calories;
-    StartWithDrive({{kRide, Bytes(path)}});
-    ReadDeviceLog();
-    ASSERT_EQ(Activities().size(), 1u);
-    CSportTrack* ride = Activities()[0];
-    ExpectAsTheFile(ride, file);
+// The ride of a bike computer read from the watch's drive, as its maker's decoder reads it, and
+// cut on the map 40 minutes in, in its first lap.
+class WalkSplitRide : public WalkSportViews {
+  protected:
+    void SetUp() override {
+        WalkSportViews::SetUp();
+        const std::string path = SessionsDir() + "/" + kRide;
+        file_ = testsupport::DecodeFitFile(path, testsupport::Keep::kShared);
+        ASSERT_EQ(file_.problem, "");
+        ASSERT_EQ(file_.sessions.size(), 1u);
+        ASSERT_TRUE(file_.sessions[0].calories);
+        kcal_ = *file_.sessions[0].calories;
+        StartWithDrive({{kRide, Bytes(path)}});
+        ReadDeviceLog();
+        ASSERT_EQ(Activities().size(), 1u);
+        ride_ = Activities()[0];
+        ExpectAsTheFile(ride_, file_);
+    }
 
+    // The Summary of the activity in the Analysis view shows the device's calories alone.
+    void ExpectTheDevicesCalories(CSportTrack* activity) {
+        CActivityPageDlg* page = Analysis();
+        ASSERT_NE(page, nullptr);
+        ShowSummary(*page, activity);
+        EXPECT_EQ(CaloriesRow(SummaryText(*page->SummaryPage(), activity)),
+                  QString::number(kcal_, 'f', 1) + QStringLiteral(" kcal"));
+    }
+
+    // The map, at the ride's point 40 minutes in: clicked, and cut there with Track > Split
+    // Track. The parts in time order.
+    void SplitOnTheMap() {
+        ASSERT_TRUE(ChooseMenu(Frame(), {"View", "Tour"}));
+        map_ = dynamic_cast<CMainAreaMapWnd*>(Doc().MapPages().GetActiveMapWnd());
+        ASSERT_NE(map_, nullptr);
+        CMainAreaMapWnd* map = map_;
+        Frame().MapTabs()->setCurrentWidget(map);
+        ASSERT_TRUE(testsupport::WaitFor([map] { return map->isVisible(); }, 10000));
+        wivLine_C* line = GetSportLogLink()->GetLine(ride_);
+        ASSERT_NE(line, nullptr);
+        const uint64_t start = StartOf(ride_);
+        wivWayPoint_C* at = wivLine_GetFirstWayPoint(line);
+        for (; at; at = wivWayPoint_GetNext(at, kLevelNone)) {
+            uint32_t high = 0, low = 0;
+            if (!wivWayPoint_GetLogData(at, &high, &low, nullptr)) continue;
+            const uint64_t time = uint64_t{high} << 32 | low;
+            if (time >= start + uint64_t{2400} * kTicksPerSecond && wivWayPoint_GetLevel(at) >= 0 &&
+                wivWayPoint_GetLevel(at) <= 17)
+                break;
+        }
+        ASSERT_NE(at, nullptr);
+        const wivGeoPos pos = wivWayPoint_GetGeoPos(at);
+        map->SetViewRect(nullptr);
+        MapViewport::Instance().SetView(pos.lon, pos.lat, 17, map->width(), map->height());
+        map->Invalidate();
+        // The map as it shows there, its objects drawn where a click finds them.
+        map->repaint();
+        QCoreApplication::processEvents();
+        const QPoint where = map->GeoToScreen(pos);
+        ASSERT_TRUE(map->rect().contains(where));
+        // Hover, press and release, as a hand clicks.
+        for (const QEvent::Type type :
+             {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButton button =
+                type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+            const Qt::MouseButtons held =
+                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+            QMouseEvent event(type, QPointF(where), QPointF(map->mapToGlobal(where)), button, held,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(map, &event);
+        }
+        Frame().UpdateCommandUI();
+        ASSERT_TRUE(ChooseMenu(Frame(), {"Track", "Split Track"}));
+        ASSERT_EQ(Activities().size(), 2u);
+        first_ = Activities()[0];
+        second_ = Activities()[1];
+        if (StartOf(second_) < StartOf(first_)) std::swap(first_, second_);
+        EXPECT_GT(StartOf(second_), start + uint64_t{2400} * kTicksPerSecond);
+    }
+
+    testsupport::DecodedFile file_;
+    double kcal_ = 0;
+    CSportTrack* ride_ = nullptr;
+    CMainAreaMapWnd* map_ = nullptr;
+    CSportTrack* first_ = nullptr;
+    CSportTrack* second_ = nullptr;
+};
+
+// Cut in its first lap, each part holds its share of the device's calories, marked as ours, and
+// its piece of the lap cut through: the first part's ends at the cut, the second part's Laps
+// page starts there.
+TEST_F(WalkSplitRide, EachPartHoldsItsShareOfTheCaloriesAndItsPieceOfTheLap) {
+    ExpectTheDevicesCalories(ride_);
+    SplitOnTheMap();
+    ASSERT_NE(second_, nullptr);
+    const uint64_t cutAt = StartOf(second_);
     CActivityPageDlg* page = Analysis();
     ASSERT_NE(page, nullptr);
-    CActivitySummaryDlg& summary = *page->SummaryPage();
-    ShowSummary(*page, ride);
-    EXPECT_EQ(CaloriesRow(SummaryText(summary, ride)),
-              QString::number(kcal, 'f', 1) + QStringLiteral(" kcal"));
-
-    // The map, at the ride's point 40 minutes in: clicked, and cut there.
-    ASSERT_TRUE(ChooseMenu(Frame(), {"View", "Tour"}));
-    auto* map = dynamic_cast<CMainAreaMapWnd*>(Doc().MapPages().GetActiveMapWnd());
-    ASSERT_NE(map, nullptr);
-    Frame().MapTabs()->setCurrentWidget(map);
-    ASSERT_TRUE(testsupport::WaitFor([map] { return map->isVisible(); }, 10000));
-    wivLine_C* line = GetSportLogLink()->GetLine(ride);
-    ASSERT_NE(line, nullptr);
-    const uint64_t start = StartOf(ride);
-    wivWayPoint_C* at = wivLine_GetFirstWayPoint(line);
-    uint64_t cut = 0;
-    for (; at; at = wivWayPoint_GetNext(at, kLevelNone)) {
-        uint32_t high = 0, low = 0;
-        if (!wivWayPoint_GetLogData(at, &high, &low, nullptr)) continue;
-        cut = uint64_t{high} << 32 | low;
-        if (cut >= start + uint64_t{2400} * kTicksPerSecond && wivWayPoint_GetLevel(at) >= 0 &&
-            wivWayPoint_GetLevel(at) <= 17)
-            break;
-    }
-    ASSERT_NE(at, nullptr);
-    const wivGeoPos pos = wivWayPoint_GetGeoPos(at);
-    map->SetViewRect(nullptr);
-    MapViewport::Instance().SetView(pos.lon, pos.lat, 17, map->width(), map->height());
-    map->Invalidate();
-    // The map as it shows there, its objects drawn where a click finds them.
-    map->repaint();
-    QCoreApplication::processEvents();
-    const QPoint where = map->GeoToScreen(pos);
-    ASSERT_TRUE(map->rect().contains(where));
-    // Hover, press and release, as a hand clicks.
-    for (const QEvent::Type type :
-         {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        const Qt::MouseButtons held =
-            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-        QMouseEvent event(type, QPointF(where), QPointF(map->mapToGlobal(where)), button, held,
-                          Qt::NoModifier);
-        QCoreApplication::sendEvent(map, &event);
-    }
-    Frame().UpdateCommandUI();
-    ASSERT_TRUE(ChooseMenu(Frame(), {"Track", "Split Track"}));
-    ASSERT_EQ(Activities().size(), 2u);
-    CSportTrack* first = Activities()[0];
-    CSportTrack* second = Activities()[1];
-    if (StartOf(second) < StartOf(first)) std::swap(first, second);
-    const uint64_t cutAt = StartOf(second);
-    EXPECT_GT(cutAt, start + uint64_t{2400} * kTicksPerSecond);
-
-    // Each part: its share of the calories, as ours; its piece of the first lap.
-    page = Analysis();
     double shares = 0;
-    for (CSportTrack* part : {first, second}) {
+    for (CSportTrack* part : {first_, second_}) {
         SCOPED_TRACE(platform::ToUtf8(part->GetName()));
         ShowSummary(*page, part);
-        const QString row = CaloriesRow(SummaryText(summary, part));
+        const QString row = CaloriesRow(SummaryText(*page->SummaryPage(), part));
         EXPECT_TRUE(row.contains(QStringLiteral("ours"))) << row.toStdString();
         EXPECT_FALSE(row.contains(QStringLiteral("device"))) << row.toStdString();
         shares += row.section(QLatin1Char(' '), 0, 0).toDouble();
@@ -379,16 +404,22 @@ TEST_F(WalkSportViews, SplitMergeAndUndoKeepEveryFigureTheRideFileGives) {
         ASSERT_GT(table->topLevelItemCount(), 0);
         // The first part's first lap ends at the cut; the second part's first row starts there.
         QTreeWidgetItem* row0 = table->topLevelItem(0);
-        if (part == first) {
+        if (part == first_) {
             EXPECT_EQ(row0->data(0, Qt::UserRole + 1).toULongLong(), cutAt);
         } else {
             EXPECT_EQ(row0->data(0, Qt::UserRole).toULongLong(), cutAt);
         }
     }
-    EXPECT_NEAR(shares, kcal, 0.1 + 1e-9);
-    EXPECT_NEAR(first->GetCalories() + second->GetCalories(), kcal, 1e-6);
+    EXPECT_NEAR(shares, kcal_, 0.1 + 1e-9);
+    EXPECT_NEAR(first_->GetCalories() + second_->GetCalories(), kcal_, 1e-6);
+}
 
-    // Merged again: the ride as the file has it, the device's calories once.
+// The two parts merged again with Track > Merge Tracks: the ride as the file has it, the
+// Summary showing the device's calories once; the map's Undo gives back the two parts with their
+// shares, then the ride as it was read.
+TEST_F(WalkSplitRide, MergeAndUndoGiveBackEveryFigureTheRideFileGives) {
+    SplitOnTheMap();
+    ASSERT_NE(second_, nullptr);
     testsupport::WhenModal<CSelectTrackDlg>([](CSelectTrackDlg& dialog) {
         for (int row = 0; row < dialog.Grid()->RowCount(); ++row)
             dialog.Grid()->SetChecked(row, true);
@@ -397,31 +428,24 @@ TEST_F(WalkSportViews, SplitMergeAndUndoKeepEveryFigureTheRideFileGives) {
     });
     ASSERT_TRUE(ChooseMenu(Frame(), {"Track", "Merge Tracks"}));
     ASSERT_EQ(Activities().size(), 1u);
-    CSportTrack* merged = Activities()[0];
-    ExpectAsTheFile(merged, file);
-    page = Analysis();
-    ShowSummary(*page, merged);
-    EXPECT_EQ(CaloriesRow(SummaryText(summary, merged)),
-              QString::number(kcal, 'f', 1) + QStringLiteral(" kcal"));
+    ExpectAsTheFile(Activities()[0], file_);
+    ExpectTheDevicesCalories(Activities()[0]);
 
     // The map's Undo: the two parts, then the ride as it was read.
     ASSERT_TRUE(ChooseMenu(Frame(), {"View", "Tour"}));
-    Frame().MapTabs()->setCurrentWidget(map);
-    ASSERT_TRUE(ClickButton(map, "Undo"));
+    Frame().MapTabs()->setCurrentWidget(map_);
+    ASSERT_TRUE(ClickButton(map_, "Undo"));
     ASSERT_EQ(Activities().size(), 2u);
     double undone = 0;
     for (CSportTrack* part : Activities()) {
         EXPECT_TRUE(part->IsCaloriesShare());
         undone += part->GetCalories();
     }
-    EXPECT_NEAR(undone, kcal, 1e-6);
-    ASSERT_TRUE(ClickButton(map, "Undo"));
+    EXPECT_NEAR(undone, kcal_, 1e-6);
+    ASSERT_TRUE(ClickButton(map_, "Undo"));
     ASSERT_EQ(Activities().size(), 1u);
-    ExpectAsTheFile(Activities()[0], file);
-    page = Analysis();
-    ShowSummary(*page, Activities()[0]);
-    EXPECT_EQ(CaloriesRow(SummaryText(summary, Activities()[0])),
-              QString::number(kcal, 'f', 1) + QStringLiteral(" kcal"));
+    ExpectAsTheFile(Activities()[0], file_);
+    ExpectTheDevicesCalories(Activities()[0]);
 }
 
 // --- The report, copies, the Power page and the best efforts ---------------------------------
@@ -454,18 +478,27 @@ TEST_F(WalkSportViews, SeventyFilesAndACopyGiveOneReportThatSaysSo) {
     ReadDeviceLog();
     ASSERT_EQ(prompts_.messages.size(), 2u);
     const QString report = prompts_.messages[1];
-    EXPECT_TRUE(report.contains(QString::fromStdString(DrivePath("ride-copy.fit")) +
-                                QStringLiteral(": the same activity as ") +
-                                QString::fromStdString(DrivePath(kRide))))
+    // A line for each of the seventy files; the one read second of the two copies is the
+    // activity of the one read first (the list orders them as it will).
+    const QString original = QString::fromStdString(DrivePath(kRide));
+    const QString copy = QString::fromStdString(DrivePath("ride-copy.fit"));
+    const QString same = QStringLiteral(": the same activity as ");
+    EXPECT_NE(report.contains(copy + same + original), report.contains(original + same + copy))
         << report.toStdString();
-    EXPECT_EQ(Activities().size(), 69u);
-    // The ride once, and no event of two legs made of it.
+    for (const auto& [name, bytes] : files)
+        EXPECT_TRUE(report.contains(QString::fromStdString(DrivePath(name)) + QLatin1Char(':')))
+            << name;
+    // The walks are track logs, no activities: the ride is the one activity, once.
+    ASSERT_EQ(Activities().size(), 1u);
+    const QString read = report.contains(copy + same) ? QStringLiteral("road-ride-laps-power")
+                                                      : QStringLiteral("ride-copy");
+    EXPECT_EQ(QString::fromStdU16String(Activities()[0]->GetName()), read);
+    // The ride once in the Analysis view's tree, and no event of two legs made of it.
     CActivityPageDlg* page = Analysis();
     ASSERT_NE(page, nullptr);
     QStringList labels;
     for (QTreeWidgetItemIterator it(page->Tree()); *it; ++it) labels << (*it)->text(0);
-    EXPECT_EQ(labels.count(QStringLiteral("road-ride-laps-power")), 1)
-        << labels.join(u',').toStdString();
+    EXPECT_EQ(labels.count(read), 1) << labels.join(u',').toStdString();
     EXPECT_FALSE(labels.join(u',').contains(QStringLiteral("MultiSport")));
 }
 
