@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTest>
 #include <QTimeZone>
@@ -24,8 +25,10 @@
 #include <vector>
 
 #include "app/ui/tab_page_wnds.h"
+#include "app/ui/ui_prompts.h"
 #include "app/undo_manager.h"
 #include "areamap/ui/main_area_map_wnd.h"
+#include "base/ui/x_message_box.h"
 #include "logger/ui/check_list_grid.h"
 #include "logger/ui/dlg_read_log_and_photo.h"
 #include "logger/ui/dlg_read_log_from_file.h"
@@ -450,9 +453,56 @@ TEST_F(WalkSplitRide, MergeAndUndoGiveBackEveryFigureTheRideFileGives) {
 
 // --- The report, copies, the Power page and the best efforts ---------------------------------
 
+// The prompts the test answers, but for the messages of which shown says so: those show in the
+// program's own message box, for the test to look at and answer as a user does. The test's
+// prompts answer again once it ends.
+class ShowingPrompts : public UiPrompts {
+  public:
+    ShowingPrompts(ScriptedPrompts& scripted, std::function<bool(const QString&)> shown)
+        : scripted_(scripted), shown_(std::move(shown)) {
+        SetPrompts(this);
+    }
+    ~ShowingPrompts() override { SetPrompts(&scripted_); }
+    int Message(QWidget* owner, const QString& text, uint32_t style,
+                const QString& caption) override {
+        if (!shown_(text)) return scripted_.Message(owner, text, style, caption);
+        scripted_.messages.push_back(text);
+        const QString title = caption.isEmpty() ? QStringLiteral("Reading") : caption;
+        return XMessageBox(owner, reinterpret_cast<const char16_t*>(text.utf16()),
+                           reinterpret_cast<const char16_t*>(title.utf16()), style, nullptr);
+    }
+    QStringList OpenFiles(QWidget* owner, const QString& filter) override {
+        return scripted_.OpenFiles(owner, filter);
+    }
+    QString OpenFile(QWidget* owner, const QString& filter, int* filterIndex) override {
+        return scripted_.OpenFile(owner, filter, filterIndex);
+    }
+    QString SaveFile(QWidget* owner, const QString& filter, const QString& extension,
+                     const QString& fileName) override {
+        return scripted_.SaveFile(owner, filter, extension, fileName);
+    }
+    QString ChooseFolder(QWidget* owner, const QString& title) override {
+        return scripted_.ChooseFolder(owner, title);
+    }
+    bool PrintDialog(QWidget* owner, QPrinter& printer) override {
+        return scripted_.PrintDialog(owner, printer);
+    }
+    bool PageSetup(QWidget* owner, QPrinter& printer) override {
+        return scripted_.PageSetup(owner, printer);
+    }
+    void PrintPreview(QWidget* owner, QPrinter& printer,
+                      const std::function<void(QPrinter&)>& paint) override {
+        scripted_.PrintPreview(owner, printer, paint);
+    }
+
+  private:
+    ScriptedPrompts& scripted_;
+    std::function<bool(const QString&)> shown_;
+};
+
 // A drive of seventy files read at once: the ride, a copy of it and 68 walks of other days.
-// The copy is the same activity, read once, and the one report says so. (That the report's box
-// scrolls on the screen with its buttons in view is the message box's own test.)
+// The copy is the same activity, read once, and the one report says so; the report's box, taller
+// in lines than the screen, stays on the screen with its OK button, which ends it.
 TEST_F(WalkSportViews, SeventyFilesAndACopyGiveOneReportThatSaysSo) {
     const std::string ride = Bytes(SessionsDir() + "/" + kRide);
     std::vector<std::pair<std::string, std::string>> files = {{kRide, ride},
@@ -475,7 +525,31 @@ TEST_F(WalkSportViews, SeventyFilesAndACopyGiveOneReportThatSaysSo) {
     StartWithDrive(files);
     // Seventy files: the program asks whether to go on with so many, and the user does.
     prompts_.answers = {kXmbIdYes};
+    const ShowingPrompts showing(prompts_, [](const QString& text) {
+        return text.contains(QStringLiteral(": the same activity as "));
+    });
+    bool looked = false;
+    // The box of the report: the modal window that shows its text.
+    testsupport::PollDuringTest([&looked] {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        const QList<QLabel*> labels = modal ? modal->findChildren<QLabel*>() : QList<QLabel*>();
+        const bool report = std::any_of(labels.begin(), labels.end(), [](QLabel* label) {
+            return label->text().contains(QStringLiteral(": the same activity as "));
+        });
+        if (!report) return false;
+        QDialog& box = *modal;
+        looked = true;
+        const QRect screen = box.screen()->availableGeometry();
+        // No taller than the screen, its OK button on it: the lines scroll.
+        EXPECT_LE(box.frameGeometry().height(), screen.height());
+        EXPECT_NE(box.findChild<QScrollArea*>(), nullptr);
+        QAbstractButton* ok = testsupport::ButtonNamed(&box, "OK");
+        EXPECT_TRUE(ok && screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
+        if (!ClickButton(&box, "OK")) box.reject();
+        return true;
+    });
     ReadDeviceLog();
+    EXPECT_TRUE(looked);
     ASSERT_EQ(prompts_.messages.size(), 2u);
     const QString report = prompts_.messages[1];
     // A line for each of the seventy files; the one read second of the two copies is the
@@ -535,6 +609,7 @@ TEST_F(WalkSportViews, ThePowerPageAndTheBestEffortsAt1024x700) {
     for (const testsupport::PaintedText& text : testsupport::PaintedTexts(chart))
         if (text.rect.left() > chart->width() - 45 && !text.text.trimmed().isEmpty()) ++right;
     EXPECT_GE(right, 2) << chart->width() << "x" << chart->height();
+    EXPECT_EQ(Unusable(chart), "");
     EXPECT_EQ(testsupport::CutTexts(chart), std::vector<std::string>{});
 
     auto* power = dynamic_cast<CActivityPowerDlg*>(OpenTab(*page->TabContainer(), "Power"));
