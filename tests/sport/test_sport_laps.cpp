@@ -28,6 +28,18 @@ uint64_t At(uint64_t start, double seconds) {
     return start + static_cast<uint64_t>(seconds * kTicksPerSecond);
 }
 
+// The point of the activity's track at the index, counted from its first; null past its last.
+wivWayPoint_C* PointOf(CSportTrack* activity, size_t index) {
+    wivObjList list;
+    wivLine_ListWayPointsAll(activity->GetLine(), list, kLevelNone);
+    size_t i = 0;
+    for (auto* pos = list.GetHeadPosition(); pos; ++i) {
+        auto* wp = static_cast<wivWayPoint_C*>(list.GetNext(pos));
+        if (i == index) return wp;
+    }
+    return nullptr;
+}
+
 // The session of four minutes from the start and its two laps of two minutes, with the figures
 // a device gives of them, added to the line: the session first.
 std::vector<wivLapValues> AddSessionAndLaps(wivLine_C* line, uint64_t start) {
@@ -274,14 +286,6 @@ TEST_F(SportStoreTest, TheTwoPartsOfACutMergedAgainGiveTheWholeItsDevicesFigures
     CSportTrack* later = store->GetSportTrackOfLine(other);
     ASSERT_NE(activity, nullptr);
     ASSERT_NE(later, nullptr);
-    const auto points = [](wivLine_C* of) {
-        wivObjList list;
-        wivLine_ListWayPointsAll(of, list, kLevelNone);
-        std::vector<wivWayPoint_C*> wps;
-        for (auto* pos = list.GetHeadPosition(); pos;)
-            wps.push_back(static_cast<wivWayPoint_C*>(list.GetNext(pos)));
-        return wps;
-    };
     const auto expectWhole = [&](CSportTrack* whole) {
         ASSERT_EQ(whole->GetLaps(kLapSession).size(), 1u);
         EXPECT_TRUE(wivLapValues_Equal(whole->GetLaps(kLapSession)[0], session));
@@ -296,7 +300,7 @@ TEST_F(SportStoreTest, TheTwoPartsOfACutMergedAgainGiveTheWholeItsDevicesFigures
         SCOPED_TRACE("round " + std::to_string(round));
         // Cut after 2 minutes, at the point of 3: through the session and the second lap, each
         // part holding its piece of them.
-        CSportTrack* rest = store->SplitActivity(activity, points(activity->GetLine())[2]);
+        CSportTrack* rest = store->SplitActivity(activity, PointOf(activity, 2));
         ASSERT_NE(rest, nullptr);
         EXPECT_EQ(activity->GetLaps(kLapSession)[0].distance, -1);
         EXPECT_EQ(activity->GetLaps(kLapLap)[1].calories, -1);
@@ -352,20 +356,10 @@ TEST_F(SportStoreTest, ALapCutThroughIsEachPartsOwnUntilThePartsMeetAgain) {
     store->AddActivitiesFromTracks({line}, {}, {});
     CSportTrack* activity = store->GetSportTrackOfLine(line);
     ASSERT_NE(activity, nullptr);
-    const auto point = [](CSportTrack* of, size_t index) {
-        wivObjList list;
-        wivLine_ListWayPointsAll(of->GetLine(), list, kLevelNone);
-        size_t i = 0;
-        for (auto* pos = list.GetHeadPosition(); pos; ++i) {
-            auto* wp = static_cast<wivWayPoint_C*>(list.GetNext(pos));
-            if (i == index) return wp;
-        }
-        return static_cast<wivWayPoint_C*>(nullptr);
-    };
 
     // Cut at three minutes, through the second lap: the first part's piece holds its one point
     // and the minute to the cut, not the four minutes of the whole lap.
-    CSportTrack* rest = store->SplitActivity(activity, point(activity, 2));
+    CSportTrack* rest = store->SplitActivity(activity, PointOf(activity, 2));
     ASSERT_NE(rest, nullptr);
     const SportLapList first = SportLapListOf(*activity);
     ASSERT_EQ(first.entries.size(), 2u);
@@ -380,7 +374,7 @@ TEST_F(SportStoreTest, ALapCutThroughIsEachPartsOwnUntilThePartsMeetAgain) {
     EXPECT_NEAR(second.entries[0].ours.figure[kLapFigureDistance], 0.45, 1e-9);
 
     // The second part cut again at five minutes: the piece of the lap is cut too.
-    CSportTrack* last = store->SplitActivity(rest, point(rest, 1));
+    CSportTrack* last = store->SplitActivity(rest, PointOf(rest, 1));
     ASSERT_NE(last, nullptr);
     ASSERT_EQ(last->GetLaps(kLapLap).size(), 1u);
     EXPECT_EQ(last->GetLaps(kLapLap)[0].start, At(start, 300));
@@ -419,20 +413,10 @@ TEST_F(SportStoreTest, ASplitRidesCaloriesAreSharedAndAMergeGivesTheDevicesBackO
     ASSERT_NE(activity, nullptr);
     ASSERT_NE(later, nullptr);
     ASSERT_EQ(activity->GetCalories(), 30);
-    const auto point = [](CSportTrack* of, size_t index) {
-        wivObjList list;
-        wivLine_ListWayPointsAll(of->GetLine(), list, kLevelNone);
-        size_t i = 0;
-        for (auto* pos = list.GetHeadPosition(); pos; ++i) {
-            auto* wp = static_cast<wivWayPoint_C*>(list.GetNext(pos));
-            if (i == index) return wp;
-        }
-        return static_cast<wivWayPoint_C*>(nullptr);
-    };
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         // Two minutes of the timer's three before the cut, one after it.
-        CSportTrack* rest = store->SplitActivity(activity, point(activity, 2));
+        CSportTrack* rest = store->SplitActivity(activity, PointOf(activity, 2));
         ASSERT_NE(rest, nullptr);
         EXPECT_NEAR(activity->GetCalories(), 20, 1e-9);
         EXPECT_NEAR(rest->GetCalories(), 10, 1e-9);
@@ -445,7 +429,7 @@ TEST_F(SportStoreTest, ASplitRidesCaloriesAreSharedAndAMergeGivesTheDevicesBackO
         EXPECT_FALSE(activity->IsCaloriesShare());
         EXPECT_EQ(activity->GetLaps(kLapSession)[0].calories, 30);
     }
-    CSportTrack* rest = store->SplitActivity(activity, point(activity, 2));
+    CSportTrack* rest = store->SplitActivity(activity, PointOf(activity, 2));
     ASSERT_NE(rest, nullptr);
     CSportTrack* mixed = store->MergeActivities({activity, later}, u"", nullptr, nullptr);
     ASSERT_NE(mixed, nullptr);
