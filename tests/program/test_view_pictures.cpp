@@ -105,6 +105,7 @@ class ViewPictures : public InProcessTrackerTest, public testing::WithParamInter
     }
 
     void StartWithTheDrive();
+    void LookAtTheAnalysisView(size_t first, size_t last);
 
     std::string cut_;
     int looks_ = 0;
@@ -147,9 +148,9 @@ void ViewPictures::StartWithTheDrive() {
     at_ = std::to_string(GetParam().width()) + "x" + std::to_string(GetParam().height());
 }
 
-// The Analysis view: each activity on each of its tabs, no pane of the window pushed past its
-// edge.
-TEST_P(ViewPictures, NoTextIsCutInTheAnalysisView) {
+// The Analysis view: each of the activities from first to last (in the user's order) on each of
+// its tabs, no pane of the window pushed past its edge.
+void ViewPictures::LookAtTheAnalysisView(size_t first, size_t last) {
     ASSERT_NO_FATAL_FAILURE(StartWithTheDrive());
     CMainFrame& frame = Frame();
     auto* activities = dynamic_cast<CActivityPageDlg*>(frame.Pane(FramePaneKind::kActivityPage));
@@ -157,7 +158,10 @@ TEST_P(ViewPictures, NoTextIsCutInTheAnalysisView) {
     CTabPageWnds* tabs = activities->TabContainer();
     ASSERT_NE(tabs, nullptr);
     Command(kCmdAnalysis);
-    for (CSportTrack* activity : user_->GetActivities()) {
+    const std::vector<CSportTrack*> all = user_->GetActivities();
+    ASSERT_LT(last, all.size());
+    for (size_t i = first; i <= last; ++i) {
+        CSportTrack* activity = all[i];
         activities->Tree()->SelectActivity(activity);
         const std::string name = activitytest::U8(activity->GetName());
         for (int tab = 0; tab < tabs->count(); ++tab) {
@@ -170,8 +174,16 @@ TEST_P(ViewPictures, NoTextIsCutInTheAnalysisView) {
                 cut_ += where + ": " + line + "\n";
         }
     }
-    EXPECT_GT(looks_, 30);
+    EXPECT_GT(looks_, 15);
     EXPECT_EQ(cut_, "");
+}
+
+// The four activities in two tests a size, each of them quick.
+TEST_P(ViewPictures, NoTextIsCutInTheAnalysisViewOfTheFirstTwoActivities) {
+    LookAtTheAnalysisView(0, 1);
+}
+TEST_P(ViewPictures, NoTextIsCutInTheAnalysisViewOfTheLastTwoActivities) {
+    LookAtTheAnalysisView(2, 3);
 }
 
 // The Statistics view over all the user's years, each of its views; the sport log's dialogs, of
