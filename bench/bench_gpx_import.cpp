@@ -35,6 +35,9 @@
 //        bench_gpx_import [--from FILE] --write SHAPE GPX N   writes the file of n points of the
 //        shape and nothing else, for a profiler to run one import of it with
 //        bench_gpx_import --child import GPX PROJECT N NAMED (NAMED 1 for the named shape, else 0)
+//        bench_gpx_import --write own GPX N   writes a data logger's own log of n points (course,
+//        speed, fix, satellites and dilution on every point, two rests) for --from to repeat:
+//        a user's log that passes the same places again
 #include <expat.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -567,6 +570,11 @@ int main(int argc, char** argv) {
         from = args[1];
         args.erase(args.begin(), args.begin() + 2);
     }
+    if (args.size() == 4 && args[0] == "--write" && args[1] == "own")
+        return namedtrack::WriteLoggerLog(args[2],
+                                          static_cast<uint32_t>(std::atol(args[3].c_str())))
+                   ? 0
+                   : 1;
     if (args.size() == 4 && args[0] == "--write") {
         for (const ShapeLimits& limits : kShapes) {
             if (args[1] != limits.name) continue;

@@ -1,8 +1,10 @@
 // The zoom-level simplification of a track: time per point from 10,000 to 1,000,000 points
-// for a recorded track, against the plain recursion (every inner point of every run scanned)
-// run in the same process. Two shapes that drive the plain recursion deep are timed as well. The
-// results equal the plain recursion's, and the time a point grows at most one and a half times
-// from the smallest track to the largest (the search's boxes make it about n log n).
+// for a recorded track and for a log that passes the same places again and again, against the
+// plain recursion (every inner point of every run scanned) run in the same process. Two shapes
+// that drive the plain recursion deep are timed as well. The results equal the plain
+// recursion's, and for both the recorded track and the repeated log the time a point grows at
+// most one and a half times from the smallest track to the largest (the search's boxes make it
+// about n log n).
 //
 // Usage: bench_zoom_levels [rounds]   (default 3 rounds; each size is repeated to at least
 // a million points a round)
@@ -32,6 +34,18 @@ Track Recorded(size_t n) {
     for (const auto& [lon, lat] : longtrack::RecordedPositions(n)) {
         t.lon.push_back(lon);
         t.lat.push_back(lat);
+    }
+    return t;
+}
+
+// A log of 1,000 recorded points at a logger's six decimals, passed again and again: every place
+// recurs exactly, so that many points lie exactly as far from a chord.
+Track RepeatedLog(size_t n) {
+    const Track log = Recorded(1000);
+    Track t;
+    for (size_t i = 0; i < n; ++i) {
+        t.lon.push_back(std::round(log.lon[i % 1000] * 1e6) / 1e6);
+        t.lat.push_back(std::round(log.lat[i % 1000] * 1e6) / 1e6);
     }
     return t;
 }
@@ -113,10 +127,11 @@ int main(int argc, char** argv) {
         size_t plainLimit;  // the plain recursion gets slow beyond this on some shapes
     };
     const Shape shapes[] = {{"recorded track", Recorded, 1000000},
+                            {"repeated log", RepeatedLog, 100000},
                             {"laps of an oval", Laps, 100000},
                             {"inward spiral", Spiral, 100000}};
     const size_t sizes[] = {10000, 100000, 1000000};
-    double first = 0, last = 0;
+    double first = 0, last = 0, firstRepeated = 0, lastRepeated = 0;
     bool same = true;
     std::printf("ns a point (best of %d rounds)   search      plain\n", rounds);
     for (const Shape& shape : shapes) {
@@ -137,12 +152,20 @@ int main(int argc, char** argv) {
                 if (n == sizes[0]) first = ours;
                 last = ours;
             }
+            if (shape.make == RepeatedLog) {
+                if (n == sizes[0]) firstRepeated = ours;
+                lastRepeated = ours;
+            }
         }
     }
     std::printf(
         "recorded track, 1,000,000 against 10,000 points a point: ratio %.2f "
         "(target <= 1.5)\n",
         last / first);
+    std::printf(
+        "repeated log, 1,000,000 against 10,000 points a point: ratio %.2f "
+        "(target <= 1.5)\n",
+        lastRepeated / firstRepeated);
     if (!same) std::printf("the search and the plain recursion disagree\n");
-    return same && last / first <= 1.5 ? 0 : 2;
+    return same && last / first <= 1.5 && lastRepeated / firstRepeated <= 1.5 ? 0 : 2;
 }

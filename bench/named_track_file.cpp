@@ -1,9 +1,11 @@
 #include "bench/named_track_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -129,7 +131,62 @@ void DropNames(std::string& point) {
     }
 }
 
+// Course in degrees clockwise from north, and a bearing's step in degrees of longitude and
+// latitude near 48 degrees north.
+struct Walker {
+    double lat = 48.137154, lon = 11.575382, course = 72.0;
+    void Step(double metres) {
+        const double rad = course * M_PI / 180.0;
+        lat += metres * std::cos(rad) / 111195.0;
+        lon += metres * std::sin(rad) / 74300.0;
+    }
+};
+
 }  // namespace
+
+bool WriteLoggerLog(const std::string& path, uint32_t n) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::normal_distribution<double> wander(0.0, 4.0), noise(0.0, 0.8);
+    Walker w;
+    std::fprintf(f,
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.0\" "
+                 "creator=\"logger\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                 "xmlns=\"http://www.topografix.com/GPX/1/0\" xsi:schemaLocation=\"http://www."
+                 "topografix.com/GPX/1/0 http://www.topografix.com/GPX/1/0/gpx.xsd\">\n<time>%s"
+                 "</time>\n<trk>\n<name>LOG 2024-05-01</name>\n<number>1</number>\n<trkseg>\n",
+                 TimeText(0).c_str());
+    // Two rests, each a twentieth of the log, at a third and at two thirds of the way.
+    const uint32_t rest = std::max<uint32_t>(1, n / 20);
+    double ele = 519.0, speed = 0.0;
+    uint32_t sats = 9;
+    for (uint32_t i = 0; i < n; ++i) {
+        const bool still =
+            (i >= n / 3 && i < n / 3 + rest) || (i >= 2 * n / 3 && i < 2 * n / 3 + rest);
+        if (still) {
+            speed = 0.0;
+        } else {
+            // A street corner now and then, otherwise a slight wander along the street.
+            if (unit(rng) < 0.02) w.course += unit(rng) < 0.5 ? 90.0 : -90.0;
+            w.course = std::fmod(w.course + wander(rng) + 360.0, 360.0);
+            speed = std::clamp(1.4 + 0.25 * std::sin(i / 40.0) + 0.05 * noise(rng), 0.6, 2.2);
+            w.Step(speed * 5.0);
+            ele += 0.15 * std::sin(i / 70.0) + 0.1 * noise(rng);
+        }
+        if (unit(rng) < 0.05) sats = std::clamp<uint32_t>(sats + (unit(rng) < 0.5 ? 1 : -1), 5, 12);
+        // The logger rounds its fix to six decimals and holds it while it lies still.
+        std::fprintf(f,
+                     "<trkpt lat=\"%.6f\" lon=\"%.6f\"><ele>%.1f</ele><time>%s</time>"
+                     "<course>%.1f</course><speed>%.2f</speed><fix>3d</fix><sat>%u</sat>"
+                     "<hdop>%.1f</hdop></trkpt>\n",
+                     w.lat, w.lon, ele, TimeText(i * 5).c_str(), w.course, speed, sats,
+                     0.7 + 0.1 * (12 - sats) + 0.1 * (i % 3));
+    }
+    std::fputs("</trkseg>\n</trk>\n</gpx>\n", f);
+    return std::fclose(f) == 0;
+}
 
 SportPoint SportPointAt(uint32_t i) {
     SportPoint p;

@@ -36,6 +36,13 @@ std::string TimeText(uint32_t i);
 bool WriteTrackFile(const std::string& path, uint32_t n, Shape shape,
                     Style style = Style::kCompact);
 
+// A data logger's own track log as it leaves the device: GPX 1.0, one track of n points five
+// seconds apart, each on a line of its own with six-decimal coordinates, height, time, course,
+// speed, fix, satellites and horizontal dilution, along a walk through streets that stops twice
+// (the logger writes the same position while it lies still). The file the import benchmark
+// repeats with WriteTrackFileFrom, as a user's log that passes the same places again.
+bool WriteLoggerLog(const std::string& path, uint32_t n);
+
 // n points made from the track points of the GPX file `from`, repeated in their order as often as
 // needed, each given the time of its place (a second apart); names are taken out, or for the named
 // shape each point gets its own; a sport file's points without extensions get the track point

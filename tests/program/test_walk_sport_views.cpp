@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScreen>
@@ -54,7 +57,7 @@
 #include "tests/program/in_process_tracker.h"
 #include "tests/support/cut_texts.h"
 #include "tests/support/format_decoders.h"
-#include "tests/support/user_walk.h"
+#include "tests/support/walk_through.h"
 #include "tests/webmap_ui/browser_test_util.h"
 #include "webmap/map_viewport.h"
 
@@ -62,9 +65,42 @@ namespace apptest {
 namespace {
 
 namespace fs = std::filesystem;
-using testsupport::ChooseMenu;
-using testsupport::ClickButton;
 using testsupport::Unusable;
+
+// The button under root whose caption reads text, or where it shows none (a tool button of an
+// icon) whose tool tip does; null for none.
+QAbstractButton* ButtonNamed(QWidget* root, const QString& text) {
+    for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
+        const QString read = button->text().isEmpty() ? button->toolTip() : button->text();
+        if (testsupport::ReadText(read) == text) return button;
+    }
+    return nullptr;
+}
+
+// Clicks the button where the user can; fails the test (and clicks nothing) where not.
+bool ClickButton(QWidget* root, const QString& text) {
+    QAbstractButton* button = ButtonNamed(root, text);
+    const std::string why = button ? Unusable(button) : "no button \"" + text.toStdString() + "\"";
+    if (!why.empty()) {
+        ADD_FAILURE() << "the button \"" << text.toStdString() << "\" cannot be used: " << why;
+        return false;
+    }
+    button->click();
+    return true;
+}
+
+// Chooses the item of the window's menus the path reads where the user can; fails the test
+// where not.
+bool ChooseMenu(QMainWindow& window, const QStringList& path) {
+    std::string why;
+    QAction* item = testsupport::MenuItem(window.menuBar(), path, &why);
+    if (!item) {
+        ADD_FAILURE() << path.join(" > ").toStdString() << ": " << why;
+        return false;
+    }
+    item->trigger();
+    return true;
+}
 
 const QSize kSmallWindow(1024, 700);
 const std::string kRide = "road-ride-laps-power.fit";
@@ -155,7 +191,7 @@ class WalkSportViews : public InProcessTrackerTest {
             ClickButton(&dialog, "OK");
             if (dialog.isVisible()) dialog.reject();
         });
-        ASSERT_TRUE(ChooseMenu(Frame(), {"File", "Read Device Log"}));
+        ASSERT_TRUE(ChooseMenu(Frame(), {"File", "Read Device Log..."}));
         ASSERT_TRUE(listed);
     }
 
@@ -429,7 +465,7 @@ TEST_F(WalkSplitRide, MergeAndUndoGiveBackEveryFigureTheRideFileGives) {
         ClickButton(&dialog, "OK");
         if (dialog.isVisible()) dialog.reject();
     });
-    ASSERT_TRUE(ChooseMenu(Frame(), {"Track", "Merge Tracks"}));
+    ASSERT_TRUE(ChooseMenu(Frame(), {"Track", "Merge Tracks..."}));
     ASSERT_EQ(Activities().size(), 1u);
     ExpectAsTheFile(Activities()[0], file_);
     ExpectTheDevicesCalories(Activities()[0]);
@@ -543,7 +579,7 @@ TEST_F(WalkSportViews, SeventyFilesAndACopyGiveOneReportThatSaysSo) {
         // No taller than the screen, its OK button on it: the lines scroll.
         EXPECT_LE(box.frameGeometry().height(), screen.height());
         EXPECT_NE(box.findChild<QScrollArea*>(), nullptr);
-        QAbstractButton* ok = testsupport::ButtonNamed(&box, "OK");
+        QAbstractButton* ok = ButtonNamed(&box, "OK");
         EXPECT_TRUE(ok && screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
         if (!ClickButton(&box, "OK")) box.reject();
         return true;

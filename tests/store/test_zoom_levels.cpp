@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "store/values/split_distances.h"
 #include "store/values/zoom_levels.h"
+#include "tests/support/env_number.h"
 
 namespace {
 
@@ -64,6 +67,30 @@ std::vector<double> PlainSplitDistances(const Track& t) {
     }
     return e;
 }
+
+// The search's split distances, the end points left 0. How the search is asked to go: as the
+// program runs it, or leaving later twins of a place out from its first run on rather than only
+// once it has met many ties (the result must be the same).
+enum class Twins { kWhenNeeded, kFromStart };
+
+std::vector<double> SearchSplitDistances(const Track& t, Twins twins) {
+    std::vector<double> e(t.size(), 0.0);
+    if (twins == Twins::kWhenNeeded) {
+        wivLevel_SplitDistances(t.lon.data(), t.lat.data(), t.size(), e.data());
+    } else {
+        struct Arrays {
+            const Track& t;
+            double* e;
+            double X(size_t i) const { return t.lon[i]; }
+            double Y(size_t i) const { return t.lat[i]; }
+            double& Dist(size_t i) const { return e[i]; }
+        };
+        wivLevel_SplitDistancesOf(Arrays{t, e.data()}, t.size(), true, 0);
+    }
+    return e;
+}
+
+constexpr Twins kBothWays[] = {Twins::kWhenNeeded, Twins::kFromStart};
 
 Track RandomWalk(size_t n, unsigned seed, double step) {
     std::mt19937 rng(seed);
@@ -139,22 +166,200 @@ TEST(ZoomLevels, SearchGivesExactlyThePlainResult) {
         cases.push_back({"zigzag", zigzag});
     }
     {
+        Track laps;  // a lap passed again and again over exactly the same points
+        const Track lap = RandomWalk(300, 6, 1e-4);
+        for (int k = 0; k < 12; ++k) {
+            for (size_t i = 0; i < lap.size(); ++i) laps.Add(lap.lon[i], lap.lat[i]);
+        }
+        cases.push_back({"repeated lap", laps});
+    }
+    {
         Track gaps = RandomWalk(2000, 5, 1e-3);  // points without a position among the others
         for (size_t i = 100; i < gaps.size(); i += 150) gaps.lon[i] = gaps.lat[i] = -5000.0;
         cases.push_back({"missing positions", gaps});
     }
     for (const Case& c : cases) {
         const Track& t = c.track;
-        std::vector<double> fast(t.size(), 0.0);
-        wivLevel_SplitDistances(t.lon.data(), t.lat.data(), t.size(), fast.data());
         std::vector<double> plain = PlainSplitDistances(t);
-        fast.front() = fast.back() = 0;
-        size_t splits = 0;
-        for (size_t i = 0; i < t.size(); ++i) {
-            ASSERT_EQ(plain[i], fast[i]) << c.name << " at point " << i;
-            splits += plain[i] > 0;
+        for (Twins twins : kBothWays) {
+            const std::vector<double> fast = SearchSplitDistances(t, twins);
+            size_t splits = 0;
+            for (size_t i = 0; i < t.size(); ++i) {
+                ASSERT_EQ(plain[i], fast[i])
+                    << c.name << " at point " << i
+                    << (twins == Twins::kFromStart ? ", twins left out from the start" : "");
+                splits += plain[i] > 0;
+            }
+            EXPECT_GT(splits, 0u) << c.name;
         }
-        EXPECT_GT(splits, 0u) << c.name;
+    }
+}
+
+// --- Random tracks against the plain recursion ---------------------------------------------
+
+// A step of a track's making: what it adds to the points so far.
+//   'W' a walk of a points turning at random (seed b), at a logger's six decimals;
+//   'G' a walk of a points on a grid of 0.0001 degrees (seed b): equal distances everywhere;
+//   'R' a points more that go round the last (b % points) + 1 points again, as a lap does;
+//   'B' the last a points again backwards, as a way back along the way out;
+//   'S' the last point a times more, as a logger at rest;
+//   'J' point b % points again, as a track that closes its loop or starts over.
+struct Step {
+    char kind;
+    uint32_t a, b;
+};
+
+Track Make(const std::vector<Step>& steps) {
+    Track t;
+    t.Add(11.5, 48.1);
+    for (const Step& s : steps) {
+        const size_t n = t.size();
+        switch (s.kind) {
+            case 'W': {
+                std::mt19937 rng(s.b);
+                std::normal_distribution<double> turn(0, 0.5);
+                double heading = 0;
+                for (uint32_t i = 0; i < s.a; ++i) {
+                    heading += turn(rng);
+                    t.Add(std::round((t.lon.back() + 3e-5 * std::cos(heading)) * 1e6) / 1e6,
+                          std::round((t.lat.back() + 3e-5 * std::sin(heading)) * 1e6) / 1e6);
+                }
+                break;
+            }
+            case 'G': {
+                const Track walk = GridWalk(s.a, s.b);
+                for (size_t i = 0; i < walk.size(); ++i)
+                    t.Add(walk.lon[i] + 11.5, walk.lat[i] + 48.1);
+                break;
+            }
+            case 'R': {
+                const size_t lap = s.b % n + 1;
+                for (uint32_t i = 0; i < s.a; ++i) {
+                    const size_t at = n - lap + i % lap;
+                    t.Add(t.lon[at], t.lat[at]);
+                }
+                break;
+            }
+            case 'B':
+                for (uint32_t i = 0; i < s.a && i < n; ++i)
+                    t.Add(t.lon[n - 1 - i], t.lat[n - 1 - i]);
+                break;
+            case 'S':
+                for (uint32_t i = 0; i < s.a; ++i) t.Add(t.lon[n - 1], t.lat[n - 1]);
+                break;
+            default:
+                t.Add(t.lon[s.b % n], t.lat[s.b % n]);
+                break;
+        }
+    }
+    return t;
+}
+
+std::vector<Step> RandomSteps(uint64_t seed) {
+    std::mt19937 rng(static_cast<uint32_t>(seed));
+    auto below = [&rng](uint32_t n) { return static_cast<uint32_t>(rng() % n); };
+    std::vector<Step> steps;
+    size_t points = 1;
+    for (uint32_t count = 2 + below(7); count > 0 && points < 3000; --count) {
+        const char kinds[] = "WWGRRRBSJ";
+        Step s{kinds[below(9)], 0, below(100000)};
+        switch (s.kind) {
+            case 'W':
+            case 'G':
+            case 'B':
+                s.a = 1 + below(600);
+                break;
+            case 'R':
+                s.a = 1 + below(2000);
+                s.b = below(400);
+                break;
+            case 'S':
+                s.a = 1 + below(60);
+                break;
+            default:
+                s.a = 1;
+                break;
+        }
+        points += s.a;
+        steps.push_back(s);
+    }
+    return steps;
+}
+
+std::string Describe(const std::vector<Step>& steps) {
+    std::string text = "{";
+    for (const Step& s : steps) {
+        text += std::string(text.size() > 1 ? ", " : "") + "{'" + s.kind + "', " +
+                std::to_string(s.a) + ", " + std::to_string(s.b) + "}";
+    }
+    return text + "}";
+}
+
+// Where the search and the plain recursion differ on the track the steps make; empty when
+// they agree.
+std::string Differs(const std::vector<Step>& steps) {
+    const Track t = Make(steps);
+    const std::vector<double> plain = PlainSplitDistances(t);
+    for (Twins twins : kBothWays) {
+        const std::vector<double> fast = SearchSplitDistances(t, twins);
+        for (size_t i = 1; i + 1 < t.size(); ++i) {
+            if (fast[i] != plain[i]) {
+                return "point " + std::to_string(i) + " of " + std::to_string(t.size()) +
+                       ": plain " + std::to_string(plain[i]) + ", search " +
+                       std::to_string(fast[i]) +
+                       (twins == Twins::kFromStart ? " (twins left out from the start)" : "");
+            }
+        }
+    }
+    return "";
+}
+
+// The fewest and smallest steps found that still differ: steps left out one at a time, then
+// each step's count halved while it still differs.
+std::vector<Step> Minimise(std::vector<Step> steps) {
+    for (bool smaller = true; smaller;) {
+        smaller = false;
+        for (size_t i = 0; i < steps.size();) {
+            std::vector<Step> fewer = steps;
+            fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
+            if (Differs(fewer).empty()) {
+                ++i;
+                continue;
+            }
+            steps = std::move(fewer);
+            smaller = true;
+        }
+        for (Step& s : steps) {
+            while (s.a > 1) {
+                const uint32_t was = s.a;
+                s.a /= 2;
+                if (Differs(steps).empty()) {
+                    s.a = was;
+                    break;
+                }
+                smaller = true;
+            }
+        }
+    }
+    return steps;
+}
+
+// Laps, ways back, rests and loops closed give points of exactly the same place and so equal
+// farthest distances: the search leaves the later of them out and must still find the point
+// the plain recursion finds. A failing track's steps are minimised and printed; the variables
+// GTS_LEVEL_SEQUENCES and GTS_LEVEL_SEED run other and more tracks.
+TEST(ZoomLevels, RandomTracksGiveExactlyThePlainResult) {
+    const uint64_t count = testsupport::EnvNumber("GTS_LEVEL_SEQUENCES", 40);
+    const uint64_t first = testsupport::EnvNumber("GTS_LEVEL_SEED", 1);
+    int failures = 0;
+    for (uint64_t seed = first; seed < first + count && failures < 3; ++seed) {
+        const std::vector<Step> steps = RandomSteps(seed);
+        const std::string differs = Differs(steps);
+        if (differs.empty()) continue;
+        ++failures;
+        const std::vector<Step> least = Minimise(steps);
+        ADD_FAILURE() << "seed " << seed << ": " << differs << "\n  minimised: " << Describe(least)
+                      << ",\n  differs at: " << Differs(least);
     }
 }
 
