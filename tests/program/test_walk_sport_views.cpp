@@ -65,7 +65,15 @@ namespace apptest {
 namespace {
 
 namespace fs = std::filesystem;
-using testsupport::Unusable;
+// Why the user cannot use the control, once the scrolled pages it lies in are scrolled to it, as
+// a user scrolls; "" where they can.
+std::string Unusable(QWidget* control, QSize screen = testsupport::kWalkScreen) {
+    for (QWidget* p = control ? control->parentWidget() : nullptr; p; p = p->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(p))
+            scroll->ensureWidgetVisible(control, 0, 0);
+    QCoreApplication::processEvents();
+    return testsupport::Unusable(control, screen);
+}
 
 // The button under root whose caption reads text, or where it shows none (a tool button of an
 // icon) whose tool tip does; null for none.
@@ -581,7 +589,9 @@ TEST_F(WalkSportViews, SeventyFilesAndACopyGiveOneReportThatSaysSo) {
         EXPECT_NE(box.findChild<QScrollArea*>(), nullptr);
         QAbstractButton* ok = ButtonNamed(&box, "OK");
         EXPECT_TRUE(ok && screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
-        if (!ClickButton(&box, "OK")) box.reject();
+        EXPECT_EQ(ok ? Unusable(ok, screen.size()) : "missing", "");
+        if (ok) ok->click();
+        if (box.isVisible()) box.reject();
         return true;
     });
     ReadDeviceLog();
