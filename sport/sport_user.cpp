@@ -16,6 +16,7 @@
 #include "store/objects/visual_style.h"
 #include "store/objects/waypoint.h"
 #include "store/projects/project_db.h"
+#include "store/projects/track_line.h"
 #include "store/records/object_records.h"
 #include "store/values/geo_pixel.h"
 #include "store/values/geo_pos.h"
@@ -280,6 +281,15 @@ std::u16string NewTrackLineName(uint64_t fileTime) {
 
 namespace {
 
+// The time the timer of the activity's track ran, to the tick: the figure it keeps is of whole
+// seconds, and a share of the device's totals by those would not add up as the timers do.
+int64_t TimerTicksOf(const CSportTrack& activity) {
+    const wivLine_C* line = activity.GetLineQuietly();
+    const int64_t ticks =
+        line ? TrackTimerOf(line, ListTrackSamples(line)).Total() : activity.GetTotalTimerTime();
+    return std::max<int64_t>(ticks, 0);
+}
+
 // Where the parts of activities split before are whole again (the line holds no piece of a
 // session apart) and their shares add up to what the devices gave of its sessions, those
 // figures: the calories as the devices counted them, not our sum of shares.
@@ -318,9 +328,8 @@ CSportTrack* CSportUser::SplitActivity(CSportTrack* activity, wivWayPoint_C* wp)
     // timer ran, as ours; the two add up to the whole again, so that a merge counts it once.
     const double given = activity->GetCalories();
     if (activity->GetGivenCalories() > 0 || activity->IsCaloriesShare()) {
-        const double first =
-            static_cast<double>(std::max<int64_t>(activity->GetTotalTimerTime(), 0));
-        const double rest = static_cast<double>(std::max<int64_t>(second->GetTotalTimerTime(), 0));
+        const double first = static_cast<double>(TimerTicksOf(*activity));
+        const double rest = static_cast<double>(TimerTicksOf(*second));
         const double share = first + rest > 0 ? given * first / (first + rest) : given / 2;
         activity->SetCaloriesShare(share);
         second->SetCaloriesShare(given - share);

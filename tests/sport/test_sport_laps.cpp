@@ -406,6 +406,13 @@ TEST_F(SportStoreTest, ASplitRidesCaloriesAreSharedAndAMergeGivesTheDevicesBackO
     for (TrackPoint& p : points) p.bpm = 150;
     wivLine_C* line = Track(u"Ride", start, points);
     AddSessionAndLaps(line, start);
+    // What of the session's 240 s its timer time of 238.5 s leaves, as the reader lays it: a
+    // pause of 1.5 s up to the point of two minutes.
+    wivLapValues pause;
+    pause.type = kLapPause;
+    pause.start = At(start, 118.5);
+    pause.end = At(start, 120);
+    ASSERT_NE(wivLine_AddLap(line, pause), nullptr);
     wivLine_C* other = Track(u"Later", At(start, 3600), points);
     store->AddActivitiesFromTracks({line, other}, {}, {{line, 30}, {other, 40}});
     CSportTrack* activity = store->GetSportTrackOfLine(line);
@@ -415,11 +422,18 @@ TEST_F(SportStoreTest, ASplitRidesCaloriesAreSharedAndAMergeGivesTheDevicesBackO
     ASSERT_EQ(activity->GetCalories(), 30);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        // Two minutes of the timer's three before the cut, one after it.
+        // Cut at the point of two minutes, the second part begins with the next one, at three
+        // minutes: the first part's piece of the session runs from 0 to 180 s (its points to
+        // 120 s and the step to the cut) and holds the pause, the second part's from 180 to
+        // 240 s. So the first part's timer ran 180 - 1.5 = 178.5 s, the second's 60 s, the
+        // whole's 238.5 s as its device counted. The device's 30 kcal go
+        // 30 * 178.5 / 238.5 = 22.4528... to the first part and 30 * 60 / 238.5 = 7.5471... to
+        // the second: by the timers to the tick, not by their whole seconds (178 s and 60 s
+        // would give 22.437). The sport log keeps a share to the millionth.
         CSportTrack* rest = store->SplitActivity(activity, PointOf(activity, 2));
         ASSERT_NE(rest, nullptr);
-        EXPECT_NEAR(activity->GetCalories(), 20, 1e-9);
-        EXPECT_NEAR(rest->GetCalories(), 10, 1e-9);
+        EXPECT_NEAR(activity->GetCalories(), 30 * 178.5 / 238.5, 1e-6);
+        EXPECT_NEAR(rest->GetCalories(), 30 * 60 / 238.5, 1e-6);
         EXPECT_TRUE(activity->IsCaloriesShare());
         EXPECT_TRUE(rest->IsCaloriesShare());
         EXPECT_EQ(rest->GetCalorieEstimate().source, SportCalorieSource::kNone);
@@ -433,7 +447,7 @@ TEST_F(SportStoreTest, ASplitRidesCaloriesAreSharedAndAMergeGivesTheDevicesBackO
     ASSERT_NE(rest, nullptr);
     CSportTrack* mixed = store->MergeActivities({activity, later}, u"", nullptr, nullptr);
     ASSERT_NE(mixed, nullptr);
-    EXPECT_NEAR(mixed->GetCalories(), 20 + 40, 1e-9);
+    EXPECT_NEAR(mixed->GetCalories(), 30 * 178.5 / 238.5 + 40, 1e-6);
     EXPECT_TRUE(mixed->IsCaloriesShare());
     // The third part comes back: the ride is whole again beside the later one.
     CSportTrack* all = store->MergeActivities({mixed, rest}, u"", nullptr, nullptr);
