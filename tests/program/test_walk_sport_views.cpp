@@ -24,6 +24,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iostream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -185,12 +188,21 @@ class WalkSportViews : public InProcessTrackerTest {
         return drive_ + "/GARMIN/Activities/" + name;
     }
 
-    // File > Read Device Log, as a user answers it: read the log only, every file ticked, OK.
-    void ReadDeviceLog() {
+    // File > Read Device Log, as a user answers it: read the log only, the files of the drive
+    // or, where a folder is given, of the folder the list's Dir button chooses, every file
+    // ticked, OK.
+    void ReadDeviceLog(const std::string& folder = "") {
         bool listed = false;
         testsupport::WhenModal<CDlgReadLogAndPhoto>(
             [](CDlgReadLogAndPhoto& dialog) { ClickButton(&dialog, "OK"); });
-        testsupport::WhenModal<CDlgReadLogFromFile>([&listed](CDlgReadLogFromFile& dialog) {
+        testsupport::WhenModal<CDlgReadLogFromFile>([&](CDlgReadLogFromFile& dialog) {
+            if (!folder.empty()) {
+                prompts_.folder = QString::fromStdString(folder);
+                if (!ClickButton(&dialog, "Dir")) {
+                    dialog.reject();
+                    return;
+                }
+            }
             listed = testsupport::WaitFor([&] { return dialog.IsDated() && dialog.IsMeasured(); },
                                           60000);
             CCheckListGridWnd* grid = dialog.Grid();
@@ -697,6 +709,137 @@ TEST_F(WalkSportViews, ThePowerPageAndTheBestEffortsAt1024x700) {
     EXPECT_EQ(bestFive.rbegin()->second, run);
     EXPECT_EQ(testsupport::CutTexts(bests), std::vector<std::string>{});
 }
+
+// --- Every session's timer on every page, as its device counted it ---------------------------
+
+// The FIT files of the device files' folders go in parts by the work of their read, each part a
+// folder the user reads: a file costs as much as a quarter of a megabyte of records more, besides
+// its size (the pages of its sessions, the list's look at it).
+constexpr int kTimerParts = 4;
+constexpr uintmax_t kCostOfAFile = 256 * 1024;
+
+constexpr double kFileTimeOf1970 = 11644473600.0;
+
+double SecondsOf(uint64_t fileTime) {
+    return static_cast<double>(fileTime) / kTicksPerSecond - kFileTimeOf1970;
+}
+
+// A clock's text, "1:02:03", "02:03" or "2:03" at its start, in seconds; none where it reads no
+// clock.
+std::optional<double> ClockSeconds(const QString& text) {
+    const QRegularExpressionMatch clock =
+        QRegularExpression(QStringLiteral("^\\s*(?:(\\d+):)?(\\d+):(\\d\\d)\\b")).match(text);
+    if (!clock.hasMatch()) return std::nullopt;
+    return clock.captured(1).toDouble() * 3600 + clock.captured(2).toDouble() * 60 +
+           clock.captured(3).toDouble();
+}
+
+// A session a file gives its timer time of, as the maker's decoder reads it.
+struct TimedSession {
+    std::string file;
+    double start = 0;
+    double end = 0;
+    double timer = 0;
+};
+
+class WalkDeviceTimer : public WalkSportViews, public testing::WithParamInterface<int> {};
+
+// A folder of device files read with File > Read Device Log, chosen with the list's Dir button:
+// of each session whose message gives its timer time, the activity's Summary shows it as its
+// Timer Time, the laps of its Laps page add up to it (each row shown to the second), and its
+// Power page counts its figures over it, to a second; every page the walk reads is whole at
+// 1024x700.
+TEST_P(WalkDeviceTimer, EveryPageShowsTheTimerOfTheSessionAsItsDeviceCounted) {
+    std::vector<std::pair<uintmax_t, fs::path>> byWork;
+    for (const fs::path& file : devicefiles::AllDeviceFiles())
+        if (file.extension() == ".fit")
+            byWork.emplace_back(fs::file_size(file) + kCostOfAFile, file);
+    ASSERT_FALSE(byWork.empty()) << "no FIT files in " << devicefiles::DeviceFilesDir()
+                                 << " nor in " << devicefiles::SportFilesDir()
+                                 << " (set DEVICE_FILES_DIR)";
+    const std::vector<fs::path> files =
+        devicefiles::ItemsOfPart(std::move(byWork), kTimerParts, static_cast<size_t>(GetParam()));
+    const std::string folder = tmp_.File("device files");
+    fs::create_directories(folder);
+    std::vector<TimedSession> sessions;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const testsupport::DecodedFile decoded =
+            testsupport::DecodeFitFile(files[i].string(), testsupport::Keep::kShared);
+        ASSERT_EQ(decoded.problem, "") << files[i].string();
+        // Two folders may hold files of one name.
+        const std::string name = std::to_string(i + 1) + "-" + files[i].filename().string();
+        fs::copy_file(files[i], folder + "/" + name);
+        const std::vector<testsupport::DecodedSpan> spans =
+            testsupport::StretchesAsTheFileSays(decoded, decoded.sessions);
+        for (const testsupport::DecodedSpan& span : spans)
+            if (span.start && span.end && span.timerTime)
+                sessions.push_back({name, *span.start, *span.end, *span.timerTime});
+    }
+    StartWithDrive({});
+    ReadDeviceLog(folder);
+    CActivityPageDlg* page = Analysis();
+    ASSERT_NE(page, nullptr);
+    for (const TimedSession& session : sessions) {
+        std::ostringstream what;
+        what << session.file << ", session at " << std::fixed << session.start << " (timer "
+             << session.timer << " s)";
+        SCOPED_TRACE(what.str());
+        // The session's activity: the one that starts within it.
+        CSportTrack* activity = nullptr;
+        for (CSportTrack* each : Activities()) {
+            const double at = SecondsOf(StartOf(each));
+            if (each->GetLineQuietly() && at >= session.start - 1 && at <= session.end)
+                activity = each;
+        }
+        if (!activity) {
+            ADD_FAILURE() << "no activity";
+            continue;
+        }
+        ShowSummary(*page, activity);
+        const QRegularExpressionMatch row =
+            QRegularExpression(QStringLiteral("Timer Time\\s+([^\\n]*)"))
+                .match(SummaryText(*page->SummaryPage(), activity));
+        const std::optional<double> summary = ClockSeconds(row.captured(1));
+        ASSERT_TRUE(summary) << row.captured(0).toStdString();
+        EXPECT_NEAR(*summary, session.timer, 1) << "Summary";
+
+        auto* laps = dynamic_cast<CActivityLapsDlg*>(OpenTab(*page->TabContainer(), "Laps"));
+        ASSERT_NE(laps, nullptr);
+        ASSERT_EQ(laps->CurrentActivity(), activity);
+        QTreeWidget* table = laps->Table();
+        EXPECT_EQ(Unusable(table), "");
+        int timer = -1;
+        for (int c = 0; c < table->columnCount(); ++c)
+            if (!table->isColumnHidden(c) &&
+                table->headerItem()->text(c) == QStringLiteral("Timer"))
+                timer = c;
+        ASSERT_GE(timer, 0) << "no Timer column";
+        // Rows of the device's laps where the file gives them; splits of our own are no laps of
+        // its timer.
+        if (table->headerItem()->text(0) == QStringLiteral("Lap")) {
+            double together = 0;
+            for (int r = 0; r < table->topLevelItemCount(); ++r) {
+                const QString cell = table->topLevelItem(r)->text(timer);
+                const std::optional<double> seconds = ClockSeconds(cell);
+                EXPECT_TRUE(seconds) << "lap " << r + 1 << ": " << cell.toStdString();
+                together += seconds.value_or(0);
+            }
+            // Each row shows its lap's timer to the nearest second.
+            EXPECT_NEAR(together, session.timer, 1 + 0.5 * table->topLevelItemCount())
+                << "Laps page";
+        }
+
+        auto* power = dynamic_cast<CActivityPowerDlg*>(OpenTab(*page->TabContainer(), "Power"));
+        ASSERT_NE(power, nullptr);
+        ASSERT_EQ(power->CurrentActivity(), activity);
+        EXPECT_EQ(Unusable(power->Figures()), "");
+        // The figures the page shows (the load, the share of the timer with power) count this.
+        EXPECT_NEAR(activity->GetEffort().timerSeconds, session.timer, 1) << "Power page";
+    }
+    std::cout << files.size() << " files, " << sessions.size() << " sessions judged\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Part, WalkDeviceTimer, testing::Range(0, kTimerParts));
 
 }  // namespace
 }  // namespace apptest
