@@ -715,7 +715,7 @@ TEST_F(WalkSportViews, ThePowerPageAndTheBestEffortsAt1024x700) {
 // The FIT files of the device files' folders go in parts by the work of their read, each part a
 // folder the user reads: a file costs as much as a quarter of a megabyte of records more, besides
 // its size (the pages of its sessions, the list's look at it).
-constexpr int kTimerParts = 4;
+constexpr int kTimerParts = 5;
 constexpr uintmax_t kCostOfAFile = 256 * 1024;
 
 constexpr double kFileTimeOf1970 = 11644473600.0;
