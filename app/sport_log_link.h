@@ -64,6 +64,13 @@ class SportLogLink_A {
     virtual CSportTrack* GetSportTrackOfLine(const wivLine_C* line) = 0;
     // The activity's track; null when it has none.
     virtual wivLine_C* GetLine(CSportTrack* activity) = 0;
+    // The lower bounds of the activity's power zones (watts) or heart-rate zones (bpm), lowest
+    // first, by the athlete's thresholds of its day; empty where the threshold is not known.
+    virtual std::vector<double> GetZoneBounds(CSportTrack* activity, bool power) {
+        (void)activity;
+        (void)power;
+        return {};
+    }
     virtual void ComputeStatistics(CSportTrack* activity) = 0;
     // Makes an activity of the active user from every line that is a track of more than two
     // points, with its statistics; a line found in the maps gets that sport type (0 cycling,

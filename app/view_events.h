@@ -22,6 +22,15 @@ struct EvtTrackDisplayToggle {
     int32_t count;
 };
 
+// The measure a map draws its tracks in the colours of was chosen on the map's page: the map
+// (MapTileView) and the measure (TrackColouring), so that the profile chart beside the map
+// takes the same colours.
+struct EvtTrackColouringChange {
+    static constexpr int32_t kCode = kEvtTrackColouringChange;
+    int32_t map;
+    int32_t colouring;
+};
+
 // A placemark was chosen in a list (may be null).
 struct EvtPOIChoose {
     static constexpr int32_t kCode = kEvtPOIChoose;

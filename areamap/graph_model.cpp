@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "areamap/graph_marker_range.h"
 #include "areamap/graph_series_value.h"
@@ -202,6 +203,7 @@ std::u16string GraphModel::XAxisCaption() const {
 
 std::vector<GraphSample_S>& GraphModel::BeginRebuild() {
     m_dirty = false;
+    m_coloursStale = true;
     m_relayout = true;
     m_indexStale = true;
     for (GraphAxisIndex& index : m_index) index.Clear();
@@ -310,6 +312,38 @@ void GraphModel::LayoutSamples() {
         }
     }
     UpdateVisiblePoints();
+}
+
+void GraphModel::SetColouring(TrackColouring colouring) {
+    if (colouring == m_colouring) return;
+    m_colouring = colouring;
+    m_coloursStale = true;
+}
+
+std::vector<uint32_t> GraphModel::ScreenColours(int axis) {
+    if (m_colouring == TrackColouring::kNone || !m_line) return {};
+    if (m_coloursStale) {
+        m_coloursStale = false;
+        // The scale of the whole line, as the maps take it, whatever part of it the chart shows.
+        const TrackColourValues walk = TrackColour_LineValues(m_line, m_colouring);
+        const TrackColourScale scale = TrackColour_ScaleOf(m_colouring, walk.values);
+        std::unordered_map<const wivWayPoint_C*, double> valueOf(walk.points.size());
+        for (size_t i = 0; i < walk.points.size(); ++i) valueOf[walk.points[i]] = walk.values[i];
+        m_sampleColours.resize(m_samples.size());
+        for (size_t i = 0; i < m_samples.size(); ++i) {
+            const auto found = valueOf.find(m_samples[i].waypoint);
+            m_sampleColours[i] = found == valueOf.end() || m_samples[i].endsPause
+                                     ? kTrackColourGrey
+                                     : scale.ColourOf(found->second);
+        }
+    }
+    std::vector<uint32_t> colours(m_visible[axis].size(), kTrackColourGrey);
+    for (size_t i = 0; i < colours.size(); ++i) {
+        const int sample = m_visible[axis][i].sampleIndex;
+        if (sample >= 0 && static_cast<size_t>(sample) < m_sampleColours.size())
+            colours[i] = m_sampleColours[static_cast<size_t>(sample)];
+    }
+    return colours;
 }
 
 void GraphModel::UpdateVisiblePoints() {

@@ -19,6 +19,7 @@
 #include "areamap/graph_x_range.h"
 #include "store/values/track_profile.h"
 #include "webmap/map_marker_range.h"
+#include "webmap/track_colours.h"
 
 struct wivLine_C;
 struct wivWayPoint_C;
@@ -181,6 +182,13 @@ class GraphModel {
     void UpdateVisiblePoints();
     const std::vector<GraphLayoutPoint_S>& VisiblePoints(int axis) const { return m_visible[axis]; }
     const std::vector<GraphScreenPoint>& ScreenPoints(int axis) const { return m_screen[axis]; }
+    // The measure the first axis' curve is drawn in the colours of, as the maps draw the line
+    // (track_colours.h); kNone draws it in the axis' colour.
+    void SetColouring(TrackColouring colouring);
+    TrackColouring Colouring() const { return m_colouring; }
+    // The colour (0xRRGGBB) of the step into each of the axis' screen points by the line's
+    // scale of the measure; empty where no measure is chosen or no line is shown.
+    std::vector<uint32_t> ScreenColours(int axis);
     int64_t XTickStep() const { return m_xTickStep; }
 
     // --- The x range -----------------------------------------------------------------------------
@@ -267,6 +275,10 @@ class GraphModel {
     bool m_indexStale = true;
     std::vector<GraphLayoutPoint_S> m_visible[kGraphAxes];
     std::vector<GraphScreenPoint> m_screen[kGraphAxes];
+    TrackColouring m_colouring = TrackColouring::kNone;
+    // Each sample's colour by the measure, made when first asked after a rebuild.
+    std::vector<uint32_t> m_sampleColours;
+    bool m_coloursStale = true;
 
     GraphXRange m_x;
     int64_t m_xTickStep = 10000;

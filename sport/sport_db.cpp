@@ -8,6 +8,7 @@
 #include "app/sport_events.h"
 #include "platform/folders.h"
 #include "platform/utf16.h"
+#include "sport/power_analysis.h"
 #include "sport/sport_calories.h"
 #include "sport/sport_equipment.h"
 #include "sport/sport_workspace.h"
@@ -412,6 +413,17 @@ void CSportDB::OnProjectClose(const EvtProjectClose&) {
 
 wivLine_C* CSportDB::GetLine(CSportTrack* activity) {
     return activity ? activity->GetLine() : nullptr;
+}
+
+std::vector<double> CSportDB::GetZoneBounds(CSportTrack* activity, bool power) {
+    if (!activity) return {};
+    const EffortThresholds thresholds = activity->GetThresholdsOfDay();
+    const double threshold = power ? thresholds.power : thresholds.heartRate;
+    if (!(threshold > 0)) return {};
+    std::vector<double> lower;
+    for (const ZoneBounds& zone : ZoneBoundsOf(power ? kPowerZones : kHeartRateZones, threshold))
+        lower.push_back(zone.lower);
+    return lower;
 }
 
 void CSportDB::ComputeStatistics(CSportTrack* activity) {

@@ -81,6 +81,7 @@ class CSportDB : public SportLogLink_A {
                           const std::u16string& zoneName) override;
     CSportTrack* GetSportTrackOfLine(const wivLine_C* line) override;
     wivLine_C* GetLine(CSportTrack* activity) override;
+    std::vector<double> GetZoneBounds(CSportTrack* activity, bool power) override;
     void ComputeStatistics(CSportTrack* activity) override;
     void AddActivitiesFromTracks(const std::vector<wivLine_C*>& lines,
                                  const std::map<const wivLine_C*, int32_t>& sportTypes,

@@ -48,6 +48,61 @@ uint64_t MostGrouped(const std::vector<uint64_t>& codes, const std::vector<uint3
     return most;
 }
 
+// The level a tile's pixels of a pixel level are counted from: the next even one, but for level
+// 22 the points themselves, whose pixels there are hardly fewer than the points: a level of
+// their own would cost as much memory again and save a tile little.
+int StoredLevel(int pixelLevel) {
+    const int even = pixelLevel % 2 == 0 ? pixelLevel : pixelLevel + 1;
+    return even == kHeatPixelLevel - 2 ? kHeatPixelLevel : even;
+}
+
+// Sorts the codes, whose bits above shift + 8 are all equal, a byte at a time from the one at
+// shift down, in place (an American flag sort): a part holds millions of codes, which their bytes
+// sort in a few passes, and the bytes the trips of one region share are passed over.
+void SortCodes(uint64_t* first, uint64_t* last, int shift) {
+    constexpr size_t kSmall = 64;
+    for (;;) {
+        const size_t n = static_cast<size_t>(last - first);
+        if (n <= kSmall) {
+            std::sort(first, last);
+            return;
+        }
+        size_t count[256] = {};
+        for (const uint64_t* p = first; p != last; ++p) ++count[(*p >> shift) & 0xff];
+        if (count[(*first >> shift) & 0xff] == n) {
+            if (shift == 0) return;
+            shift -= 8;
+            continue;
+        }
+        size_t next[256], end[256];
+        size_t at = 0;
+        for (int b = 0; b < 256; ++b) {
+            next[b] = at;
+            at += count[b];
+            end[b] = at;
+        }
+        // Each code goes straight to its byte's place, the one there on to its own.
+        for (int b = 0; b < 256; ++b) {
+            while (next[b] < end[b]) {
+                uint64_t v = first[next[b]];
+                int d = static_cast<int>((v >> shift) & 0xff);
+                while (d != b) {
+                    std::swap(v, first[next[d]++]);
+                    d = static_cast<int>((v >> shift) & 0xff);
+                }
+                first[next[b]++] = v;
+            }
+        }
+        if (shift == 0) return;
+        size_t begin = 0;
+        for (int b = 0; b < 256; ++b) {
+            if (count[b] > 1) SortCodes(first + begin, first + begin + count[b], shift - 8);
+            begin += count[b];
+        }
+        return;
+    }
+}
+
 }  // namespace
 
 bool HeatCode(double latitude, double longitude, uint64_t* code) {
@@ -99,22 +154,25 @@ uint32_t HeatColour(int shade) {
 
 std::shared_ptr<const HeatIndex::Part> HeatIndex::MakePart(std::vector<uint64_t> codes) {
     auto part = std::make_shared<Part>();
-    std::sort(codes.begin(), codes.end());
+    // The codes hold two bits a pixel level.
+    if (!codes.empty())
+        SortCodes(codes.data(), codes.data() + codes.size(), 2 * kHeatPixelLevel - 8);
     part->codes = std::move(codes);
-    // Every second level up, each from the one below it.
+    // Every second level up, each from the one below it (the first from the points).
     const std::vector<uint64_t>* below = &part->codes;
     const std::vector<uint32_t>* belowCounts = nullptr;
     for (int index = static_cast<int>(part->levels.size()) - 1; index >= 0; --index) {
         Level& level = part->levels[index];
+        const int shift = below == &part->codes ? 2 * (kHeatPixelLevel - (2 * index + 8)) : 4;
         // Sized first: the deeper levels hold millions, and growing them as they fill costs
         // more than a pass to count them.
         size_t pixels = 0;
         for (size_t i = 0; i < below->size(); ++i)
-            pixels += i == 0 || ((*below)[i] >> 4) != ((*below)[i - 1] >> 4);
+            pixels += i == 0 || ((*below)[i] >> shift) != ((*below)[i - 1] >> shift);
         level.codes.reserve(pixels);
         level.counts.reserve(pixels);
         for (size_t i = 0; i < below->size(); ++i) {
-            const uint64_t code = (*below)[i] >> 4;
+            const uint64_t code = (*below)[i] >> shift;
             const uint32_t count = belowCounts ? (*belowCounts)[i] : 1;
             if (!level.codes.empty() && level.codes.back() == code) {
                 level.counts.back() += count;
@@ -128,7 +186,7 @@ std::shared_ptr<const HeatIndex::Part> HeatIndex::MakePart(std::vector<uint64_t>
     }
     for (int z = 0; z <= kHeatDeepestZoom; ++z) {
         const int pixelLevel = z + kTileBits;
-        const int stored = pixelLevel % 2 == 0 ? pixelLevel : pixelLevel + 1;
+        const int stored = StoredLevel(pixelLevel);
         const int shift = 2 * (stored - pixelLevel);
         if (stored == kHeatPixelLevel) {
             part->most[z] = MostGrouped(part->codes, nullptr, shift);
@@ -157,7 +215,7 @@ std::shared_ptr<const HeatIndex> HeatIndex::Add(std::vector<uint64_t> codes) con
 
 void HeatIndex::CountPart(const Part& part, int z, uint64_t tile, std::vector<uint32_t>* counts) {
     const int pixelLevel = z + kTileBits;
-    const int stored = pixelLevel % 2 == 0 ? pixelLevel : pixelLevel + 1;
+    const int stored = StoredLevel(pixelLevel);
     const bool deepest = stored == kHeatPixelLevel;
     const std::vector<uint64_t>& codes = deepest ? part.codes : part.levels[stored / 2 - 4].codes;
     const std::vector<uint32_t>* weights = deepest ? nullptr : &part.levels[stored / 2 - 4].counts;
@@ -186,7 +244,7 @@ uint64_t HeatIndex::CountAt(double latitude, double longitude, int z) const {
     if (z < 0 || z > kHeatDeepestZoom || !HeatCode(latitude, longitude, &code)) return 0;
     const int pixelLevel = z + kTileBits;
     const uint64_t pixel = code >> (2 * (kHeatPixelLevel - pixelLevel));
-    const int stored = pixelLevel % 2 == 0 ? pixelLevel : pixelLevel + 1;
+    const int stored = StoredLevel(pixelLevel);
     const int shift = 2 * (stored - pixelLevel);
     uint64_t total = 0;
     for (const auto& part : m_parts) {

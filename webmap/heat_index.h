@@ -3,8 +3,8 @@
 //
 // Each point is kept as the code of its pixel at the deepest level, the bits of its column and
 // row interleaved, so that the pixels of any tile at any level are one run of the sorted codes.
-// Beside the codes each part of the index keeps, every second level up, the pixels that hold
-// points with their counts: a tile is counted from at most four times its pixels' entries,
+// Beside the codes each part of the index keeps, every second level up from 20, the pixels that
+// hold points with their counts: a tile is counted from at most four times its pixels' entries,
 // however many points lie in it. Points come in parts (an import adds one); small parts are
 // merged into larger ones as they come, so that a query reads a few parts and an import never
 // sorts the whole again.
@@ -59,8 +59,9 @@ class HeatIndex {
     struct Part {
         // Sorted codes of the deepest level, a point each.
         std::vector<uint64_t> codes;
-        // The pixels with points at the pixel levels 8, 10, ... 22 (index level / 2 - 4).
-        std::array<Level, 8> levels;
+        // The pixels with points at the pixel levels 8, 10, ... 20 (index level / 2 - 4); level
+        // 22 is counted from the codes.
+        std::array<Level, 7> levels;
         std::array<uint64_t, kHeatDeepestZoom + 1> most{};
     };
     static std::shared_ptr<const Part> MakePart(std::vector<uint64_t> codes);

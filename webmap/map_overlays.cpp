@@ -58,7 +58,7 @@ std::string MapOverlayChoice_Text(const MapOverlayChoice& choice) {
                 std::to_string(choice.opacity[i]) + ";";
     }
     return text + "sport=" + std::to_string(choice.heat.sport) + ";from=" + choice.heat.from +
-           ";to=" + choice.heat.to;
+           ";to=" + choice.heat.to + ";colour=" + TrackColouring_Word(choice.colouring);
 }
 
 MapOverlayChoice MapOverlayChoice_Read(std::string_view text, MapOverlayChoice choice) {
@@ -72,6 +72,8 @@ MapOverlayChoice MapOverlayChoice_Read(std::string_view text, MapOverlayChoice c
         int number = 0;
         if (name == "sport") {
             if (ReadInt(value, &number) && number >= -1) choice.heat.sport = number;
+        } else if (name == "colour") {
+            choice.colouring = TrackColouring_Read(std::string(value));
         } else if (name == "from" || name == "to") {
             if (value.empty() || MapOverlayChoice_IsDay(value))
                 (name == "from" ? choice.heat.from : choice.heat.to) = std::string(value);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "webmap/relief_tiles.h"
+#include "webmap/track_colours.h"
 
 enum class OverlayKind : uint8_t { kRelief, kSlope, kHeat };
 constexpr int kOverlayKindCount = 3;
@@ -41,6 +42,8 @@ struct MapOverlayChoice {
     // Percent, 10 to 100.
     int opacity[kOverlayKindCount] = {50, 50, 80};
     HeatFilter heat;
+    // The measure the map's tracks are drawn in the colours of ("colour=<word>").
+    TrackColouring colouring = TrackColouring::kNone;
 };
 std::string MapOverlayChoice_Text(const MapOverlayChoice& choice);
 // What of the text reads is taken over the base; the rest stays as the base has it.

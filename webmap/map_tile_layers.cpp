@@ -1,5 +1,6 @@
 #include "webmap/map_tile_layers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -137,13 +138,38 @@ std::vector<MapTileLayer> MapTileLayers_ForMap(MapTileView map) {
         layer.sports = overlay.sports;
         layers.push_back(std::move(layer));
     }
+    MapTileLayer colourings;
+    colourings.isOverlay = true;
+    colourings.colourings = MapTileLayers_Colourings(map);
+    colourings.colouring = choice.colouring;
+    if (!colourings.colourings.empty()) layers.push_back(std::move(colourings));
     return layers;
+}
+
+std::vector<TrackColouring> MapTileLayers_Colourings(MapTileView map) {
+    using C = TrackColouring;
+    switch (map) {
+        case MapTileView::kWebMap:
+            // A project's tracks have no athlete to measure zones against.
+            return {C::kNone,      C::kSpeed, C::kHeight, C::kSlope,
+                    C::kHeartRate, C::kPower, C::kCadence};
+        case MapTileView::kSportMap:
+            return {C::kNone,          C::kSpeed, C::kHeight,    C::kSlope,  C::kHeartRate,
+                    C::kHeartRateZone, C::kPower, C::kPowerZone, C::kCadence};
+        case MapTileView::kPlanner:
+            // A plan's routes have only their heights.
+            return {C::kNone, C::kHeight, C::kSlope};
+    }
+    return {};
 }
 
 bool MapTileLayers_ChooseOverlays(MapTileView map, const std::string& choice) {
     const MapOverlayChoice before =
         MapOverlayChoice_Read(platform::ToUtf8(Opt_GetMapOverlays(map)));
-    const MapOverlayChoice after = MapOverlayChoice_Read(choice, before);
+    MapOverlayChoice after = MapOverlayChoice_Read(choice, before);
+    const std::vector<TrackColouring> offered = MapTileLayers_Colourings(map);
+    if (std::find(offered.begin(), offered.end(), after.colouring) == offered.end())
+        after.colouring = TrackColouring::kNone;
     Opt_SetMapOverlays(map, platform::FromUtf8(MapOverlayChoice_Text(after)));
     return !(before.heat == after.heat);
 }
@@ -163,7 +189,17 @@ quvoJsonValue_C* MapTileLayers_PageValue(const std::vector<MapTileLayer>& layers
                                          const std::string& chosen) {
     auto* list = new quvoJsonValue_C(kJsonArray);
     auto* overlays = new quvoJsonValue_C(kJsonArray);
+    quvoJsonValue_C* colourings = nullptr;
+    TrackColouring colouring = TrackColouring::kNone;
     for (const MapTileLayer& layer : layers) {
+        if (layer.isOverlay && !layer.colourings.empty()) {
+            colourings = new quvoJsonValue_C(kJsonArray);
+            for (TrackColouring offered : layer.colourings)
+                colourings->ArrayAppend(
+                    MapPage_Text(platform::FromUtf8(TrackColouring_Word(offered)).c_str()));
+            colouring = layer.colouring;
+            continue;
+        }
         if (layer.isOverlay) {
             overlays->ArrayAppend(OverlayPageValue(layer));
             continue;
@@ -184,6 +220,11 @@ quvoJsonValue_C* MapTileLayers_PageValue(const std::vector<MapTileLayer>& layers
     value->ObjectAdd(u"layers", list);
     value->ObjectAdd(u"chosen", MapPage_Text(platform::FromUtf8(chosen).c_str()));
     value->ObjectAdd(u"overlays", overlays);
+    if (colourings) {
+        value->ObjectAdd(u"colourings", colourings);
+        value->ObjectAdd(u"colouring",
+                         MapPage_Text(platform::FromUtf8(TrackColouring_Word(colouring)).c_str()));
+    }
     return value;
 }
 

@@ -34,6 +34,10 @@ struct MapTileLayer {
     int opacity = 100;
     HeatFilter heatFilter;
     std::vector<std::pair<int, std::u16string>> sports;
+    // Not a layer but the measures the map may draw its tracks in the colours of (none first),
+    // with the one the map's choice has, where the map offers them.
+    std::vector<TrackColouring> colourings;
+    TrackColouring colouring = TrackColouring::kNone;
 };
 
 // The layers in their order: the online tiles first, then the local sets as the options list
@@ -41,12 +45,15 @@ struct MapTileLayer {
 std::vector<MapTileLayer> MapTileLayers_Offered();
 // The layers offered with the overlays the map may show, each with the map's choice of it.
 std::vector<MapTileLayer> MapTileLayers_ForMap(MapTileView map);
+// The measures the map may colour its tracks by, none first; empty where it colours none.
+std::vector<TrackColouring> MapTileLayers_Colourings(MapTileView map);
 // The id of the layer the map shows: its stored choice when that is offered, else the first.
 std::string MapTileLayers_Chosen(MapTileView map, const std::vector<MapTileLayer>& layers);
 // What a page takes of the layers: {"layers": [{"id", "name", "url", "attribution", "local",
 // "minZoom", "maxZoom", "bounds": [south, west, north, east]}...], "chosen": id, "overlays":
 // [{"id", "kind", "url", "minZoom", "maxZoom", "bounds", "shown", "opacity"} (the heatmap's
-// with "sport", "from" and "to")...]}, a new value.
+// with "sport", "from" and "to")...], and where the map colours its tracks "colourings": [word...]
+// and "colouring": word}, a new value.
 quvoJsonValue_C* MapTileLayers_PageValue(const std::vector<MapTileLayer>& layers,
                                          const std::string& chosen);
 // The offered layers and overlays with the map's choices as the text of a record for a page

@@ -452,20 +452,34 @@ void CGraphWnd::DrawCurvesAndPhotos(QPainter& painter, const QRect& area) {
     for (int axis = 0; axis < kGraphAxes; ++axis) {
         if (m_model.AxisSeries(axis) == kSeriesNone) continue;
         const std::vector<GraphScreenPoint>& points = m_model.ScreenPoints(axis);
-        painter.setPen(QPen(Rgb(m_model.AxisColour(axis)), 2));
+        // The first axis' curve in the colours the maps draw the line in, where a measure is
+        // chosen: the step into a point in that point's colour.
+        const std::vector<uint32_t> colours =
+            axis == 0 ? m_model.ScreenColours(axis) : std::vector<uint32_t>();
+        const auto penOf = [&](size_t i) {
+            return QPen(Rgb(colours.empty() ? m_model.AxisColour(axis) : colours[i]), 2);
+        };
         // Run by run between the gaps, a point alone between two as a dot; each run in pieces
-        // that share their end points: a wide pen outlines a polyline as one shape, and the
-        // thousands of strokes a long track's curve runs up and down its columns make that
-        // shape cost seconds to fill; pieces of a few dozen points fill at once.
+        // that share their end points, a piece a colour: a wide pen outlines a polyline as one
+        // shape, and the thousands of strokes a long track's curve runs up and down its columns
+        // make that shape cost seconds to fill; pieces of a few dozen points fill at once.
         for (size_t start = 0, end = 0; start < points.size(); start = end) {
             for (end = start + 1; end < points.size() && !points[end].gap;) ++end;
-            if (end - start == 1) painter.drawPoint(points[start].x, points[start].y);
-            for (size_t first = start; first + 1 < end; first += kCurvePiece - 1) {
-                const size_t count = std::min(kCurvePiece, end - first);
-                QPolygon piece(static_cast<int>(count));
-                for (size_t i = 0; i < count; ++i)
-                    piece.setPoint(static_cast<int>(i), points[first + i].x, points[first + i].y);
+            if (end - start == 1) {
+                painter.setPen(penOf(start));
+                painter.drawPoint(points[start].x, points[start].y);
+            }
+            for (size_t first = start; first + 1 < end;) {
+                size_t last = first + 1;
+                while (last + 1 < end && last + 1 - first < kCurvePiece &&
+                       (colours.empty() || colours[last + 1] == colours[first + 1]))
+                    ++last;
+                painter.setPen(penOf(first + 1));
+                QPolygon piece(static_cast<int>(last - first + 1));
+                for (size_t i = first; i <= last; ++i)
+                    piece.setPoint(static_cast<int>(i - first), points[i].x, points[i].y);
                 painter.drawPolyline(piece);
+                first = last;
             }
         }
     }

@@ -3,13 +3,16 @@
 #include <QComboBox>
 
 #include "app/main_wnd_link.h"
+#include "app/options_store.h"
 #include "app/project_objects.h"
 #include "areamap/photo_graph_rebuild.h"
+#include "platform/utf16.h"
 #include "store/objects/object_list.h"
 #include "store/objects/waypoint.h"
 #include "store/records/object_kinds.h"
 #include "store/records/object_records.h"
 #include "store/values/unit_formatter.h"
+#include "webmap/map_overlays.h"
 
 wivLine_C* FirstProjectLine() {
     wivObjList lines;
@@ -18,7 +21,12 @@ wivLine_C* FirstProjectLine() {
 }
 
 CSorvelGraphWnd::CSorvelGraphWnd(int64_t distanceUnit, QWidget* parent)
-    : CGraphWnd(distanceUnit, parent) {}
+    : CGraphWnd(distanceUnit, parent) {
+    // The web map beside the chart draws the track in these colours too.
+    Model().SetColouring(
+        MapOverlayChoice_Read(platform::ToUtf8(Opt_GetMapOverlays(MapTileView::kWebMap)))
+            .colouring);
+}
 
 void CSorvelGraphWnd::SelectTrackFromCombo() {
     QComboBox* combo = TrackCombo();
@@ -73,6 +81,12 @@ void CSorvelGraphWnd::OnDBModified(const EvtDBModified& change) {
     if (change.operation == kDBModLineRemoved) SetTrack(nullptr, true);
     MarkDirty();
     // An edit and its undo show at once, not at whatever paints the chart next.
+    update();
+}
+
+void CSorvelGraphWnd::OnTrackColouringChange(const EvtTrackColouringChange& change) {
+    if (change.map != static_cast<int32_t>(MapTileView::kWebMap)) return;
+    Model().SetColouring(static_cast<TrackColouring>(change.colouring));
     update();
 }
 

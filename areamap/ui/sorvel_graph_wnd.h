@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/photo_events.h"
+#include "app/view_events.h"
 #include "areamap/ui/graph_wnd.h"
 #include "store/projects/program_events.h"
 
@@ -31,12 +32,13 @@ class CSorvelGraphWnd : public CGraphWnd {
     void OnTrackSelect(const EvtTrackSelect& select);
     void OnDBModified(const EvtDBModified& change);
     void OnUnitChange(const EvtUnitChange& change);
+    void OnTrackColouringChange(const EvtTrackColouringChange& change);
     void ShowFirstLine();
 
     CEventListener<&CSorvelGraphWnd::OnProjectChange, &CSorvelGraphWnd::OnProjectClose,
                    &CSorvelGraphWnd::OnLogChange, &CSorvelGraphWnd::OnPhotoChange,
                    &CSorvelGraphWnd::OnTrackSelect, &CSorvelGraphWnd::OnDBModified,
-                   &CSorvelGraphWnd::OnUnitChange>
+                   &CSorvelGraphWnd::OnUnitChange, &CSorvelGraphWnd::OnTrackColouringChange>
         m_events{this};
 };
 

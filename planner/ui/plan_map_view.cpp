@@ -56,10 +56,17 @@ CPlanMapView::CPlanMapView(QWidget* parent)
     : QWidget(parent),
       m_browser(new CWebBrowser2(this)),
       m_router(new CRoadRouter(this)),
-      m_overlayCommands(MapTileView::kPlanner,
-                        [this](const char* function, const std::u16string& argument) {
-                            Call(function, {argument});
-                        }) {
+      m_overlayCommands(
+          MapTileView::kPlanner,
+          [this](const char* function, const std::u16string& argument) {
+              Call(function, {argument});
+          },
+          [this](uint32_t id, TrackColouring, TrackZoneBounds*) -> const wivLine_C* {
+              auto* line = StoreDB() ? reinterpret_cast<wivLine_C*>(
+                                           wivProjectDB_FindObject(StoreDB(), kLineKind, id))
+                                     : nullptr;
+              return line && FindPlanRoute(line) ? line : nullptr;
+          }) {
     m_browser->setObjectName(QString::number(plannerid::kCtlMapBrowser));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -110,6 +117,13 @@ void CPlanMapView::BuildCommandTable() {
     m_commands.AddJson(u"mapOverlays", [this](const quvoJsonValue_C& arg) {
         if (!arg.GetObjectMap()) return false;
         m_overlayCommands.TakeChoice(platform::ToUtf8(PageText(arg, u"Choice")));
+        return true;
+    });
+    // The routes in the colours of their heights or slopes, as the page asks for them.
+    m_commands.AddJson(u"lineColours", [this](const quvoJsonValue_C& arg) {
+        if (!arg.GetObjectMap()) return false;
+        m_overlayCommands.LineColours(platform::ToUtf8(PageText(arg, u"Colouring")),
+                                      platform::ToUtf8(PageText(arg, u"Ids")));
         return true;
     });
     m_commands.AddJson(u"heatAt", [this](const quvoJsonValue_C& arg) {

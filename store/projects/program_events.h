@@ -39,6 +39,7 @@ enum EventCode : int32_t {
     kEvtRouteChange = 27,            // app/view_events.h
     kEvtUndoChange = 28,             // app/undo_manager.h
     kEvtRoutingChange = 29,          // planner/planner_events.h
+    kEvtTrackColouringChange = 30,   // app/view_events.h
 };
 
 // A project was created, opened, deleted, renamed, saved under a new name or exported; listeners

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "store/projects/event_trigger.h"
 #include "tests/areamap/graph_track.h"
 #include "tests/support/qt_app.h"
+#include "webmap/track_colours.h"
 
 namespace {
 
@@ -187,6 +189,51 @@ TEST(GraphWnd, PaintsCurvesHeaderCursorAndMarkers) {
     EXPECT_EQ(shot.pixelColor(markerX - 5, plot.bottom + 15), kMarker1);
     EXPECT_EQ(shot.pixelColor(markerX + 5, plot.bottom + 15), kMarker1);
     EXPECT_NE(shot.pixelColor(markerX - 12, plot.bottom + 15), kMarker1);
+}
+
+// With a measure chosen the curve takes the colours the maps draw the line in: the step into
+// each point in the scale's colour of that point's value (the same scale over the same line),
+// and a point without the value grey; without one the curve is the axis' colour again.
+TEST(GraphWnd, TheCurveTakesTheColoursOfTheMapsScale) {
+    std::vector<Point> points = Ride();
+    points[7].logged = false;  // no speed: its step is grey
+    testsupport::QtApp();
+    Track track(points);
+    TestChart chart;
+    chart.fill = [](GraphModel& m) { graphtest::Rebuild(m); };
+    chart.SetTrack(track.line, false);
+    chart.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    chart.Model().SetColouring(TrackColouring::kSpeed);
+    const QImage shot = chart.Shot();
+    std::vector<double> speeds;
+    for (const Point& p : points) speeds.push_back(p.logged ? p.speed : std::nan(""));
+    const TrackColourScale scale = TrackColour_ScaleOf(TrackColouring::kSpeed, speeds);
+    const std::vector<GraphScreenPoint>& screen = chart.Model().ScreenPoints(0);
+    const std::vector<GraphLayoutPoint_S>& visible = chart.Model().VisiblePoints(0);
+    ASSERT_EQ(screen.size(), visible.size());
+    int judged = 0;
+    for (size_t i = 1; i < screen.size(); ++i) {
+        if (screen[i].gap) continue;
+        const wivWayPoint_C* wp = chart.Model().Samples()[visible[i].sampleIndex].waypoint;
+        size_t k = 0;
+        while (k < track.waypoints.size() && track.waypoints[k] != wp) ++k;
+        ASSERT_LT(k, points.size());
+        const QColor want(QRgb(0xff000000u | scale.ColourOf(speeds[k])));
+        const QPoint mid((screen[i - 1].x + screen[i].x) / 2, (screen[i - 1].y + screen[i].y) / 2);
+        EXPECT_GT(CountColour(shot, QRect(mid - QPoint(1, 1), mid + QPoint(1, 1)), want), 0)
+            << "the step into point " << k << " at " << mid.x() << "," << mid.y();
+        EXPECT_EQ(CountColour(shot, QRect(mid - QPoint(1, 1), mid + QPoint(1, 1)), kAxis0), 0);
+        ++judged;
+    }
+    EXPECT_GE(judged, 9);
+    EXPECT_EQ(scale.ColourOf(speeds[7]), kTrackColourGrey);
+    EXPECT_NE(scale.ColourOf(speeds[1]), scale.ColourOf(speeds[10]));
+
+    chart.Model().SetColouring(TrackColouring::kNone);
+    const QImage plain = chart.Shot();
+    const QPoint mid((screen[2].x + screen[3].x) / 2, (screen[2].y + screen[3].y) / 2);
+    EXPECT_GT(CountColour(plain, QRect(mid - QPoint(1, 1), mid + QPoint(1, 1)), kAxis0), 0);
 }
 
 // A point without a heart rate is a gap in the heart-rate curve: nothing is drawn between its

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
+#include "platform/utf16.h"
 #include "store/objects/line.h"
 #include "store/objects/type_record.h"
 #include "store/objects/waypoint.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_lookups.h"
+#include "store/projects/project_manager.h"
 #include "store/records/object_kinds.h"
 #include "store/records/object_records.h"
 #include "store/values/time_value.h"
@@ -28,6 +31,17 @@ inline wivType_C* TrackType(wivProjectDB* db) {
 }
 inline wivType_C* GpxRouteType(wivProjectDB* db) {
     return FindOrCreateTypeIn(db, kKindPOI, u"TypeGpxRoute");
+}
+
+// A new project of the name in a workspace of the folders, the active one; its database, null
+// where it could not be made.
+inline wivProjectDB* NewWorkspaceProject(const std::string& programFolder,
+                                         const std::string& workspace, std::u16string name) {
+    CProjectMgr& manager = CProjectMgr::g_PrjMgr();
+    manager.InitWorkspace(platform::FromUtf8(programFolder));
+    if (manager.SetWorkspacePath(platform::FromUtf8(workspace)) != 0) return nullptr;
+    int32_t result = 0;
+    return manager.CreateNewProject(name, result, true) ? manager.GetActiveDB() : nullptr;
 }
 
 inline int64_t At(int year, int month, int day, int hour, int minute, int second) {

@@ -11,6 +11,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <cstdio>
 
 #include "app/options_store.h"
 #include "app/program_resources.h"
@@ -32,6 +33,7 @@
 #include "tests/webmap/tile_set_fixtures.h"
 #include "tests/webmap_ui/browser_test_util.h"
 #include "webmap/map_tile_sets.h"
+#include "webmap/track_colours.h"
 
 namespace plannertest {
 namespace {
@@ -440,6 +442,48 @@ TEST_F(PlanMapView, TheLayerChooserCoversNoButtonOfTheToolBar) {
         }
     }
     Opt_SetMapTileSets({});
+}
+
+// A route drawn straight between its points in the colours of their heights, chosen in the
+// chooser by the name a user reads: the planner offers only what its routes have, the route's
+// own colour gives way to the scale's, and "Plain colour" gives it back.
+TEST_F(PlanMapView, RoutesColouredByTheirHeightsFromTheLayerChooser) {
+    CPlanRoute* climb = plan->AddNewRoute(false);
+    climb->SetName(u"Climb");
+    std::vector<double> heights;
+    for (int i = 0; i <= 3; ++i) {
+        heights.push_back(100.0 + 100 * i);
+        AddVertices(climb->GetLine(), {{2, static_cast<double>(i)}}, heights.back());
+    }
+    view->DispatchPageCommand("cmd:ReloadGoogleMapPage:{}");
+    ASSERT_TRUE(testsupport::WaitFor([&] { return Count(".plan-route") == 2; }, kWaitMs));
+    CWebBrowser2& browser = *view->GetBrowser();
+    EXPECT_EQ(browsertest::ColouringsOffered(browser),
+              (QStringList{"Plain colour", "Height", "Slope"}));
+    ASSERT_TRUE(browsertest::ChooseColouring(browser, QStringLiteral("Height")));
+    ASSERT_TRUE(browsertest::WaitForColouring(browser, "height"));
+    // The last step climbs to the highest point: the scale's top.
+    const uint32_t top = TrackColourScale::Continuous(heights).ColourOf(400);
+    const QString strokes = QStringLiteral(
+        "Array.from(document.querySelectorAll('path.gvo-colour-run')).map(function (p) {"
+        " return p.getAttribute('stroke'); }).join(' ')");
+    char topText[8];
+    std::snprintf(topText, sizeof topText, "#%06x", top);
+    EXPECT_TRUE(testsupport::WaitFor(
+        [&] { return Js(strokes).toString().contains(QLatin1String(topText)); }, kWaitMs))
+        << Js(strokes).toString().toStdString() << " without " << topText;
+    EXPECT_TRUE(Js(QStringLiteral("!!document.querySelector('.gvo-colour-legend')")).toBool());
+    ASSERT_TRUE(testsupport::WaitFor(
+        [] {
+            return Opt_GetMapOverlays(MapTileView::kPlanner).find(u"colour=height") !=
+                   std::u16string::npos;
+        },
+        kWaitMs));
+
+    ASSERT_TRUE(browsertest::ChooseColouring(browser, QStringLiteral("Plain colour")));
+    EXPECT_TRUE(testsupport::WaitFor(
+        [&] { return Count("path.gvo-colour-run") == 0 && Count(".gvo-colour-legend") == 0; },
+        kWaitMs));
 }
 
 TEST_F(PlanMapView, BadCommandsChangeNothing) {

@@ -214,12 +214,8 @@ TEST(HeatIndex, CountsAndHeatFollowTheScriptsCount) {
 TEST(HeatLibrary, TracksOfTheWorkspaceFromTheirDatabases) {
     TempFolder tmp;
     CProjectMgr& manager = CProjectMgr::g_PrjMgr();
-    manager.InitWorkspace(writertest::U16(tmp.File("program")));
-    ASSERT_EQ(manager.SetWorkspacePath(writertest::U16(tmp.File("ws"))), 0);
-    std::u16string name = u"Trips";
-    int32_t result = 0;
-    ASSERT_TRUE(manager.CreateNewProject(name, result, true));
-    wivProjectDB* db = manager.GetActiveDB();
+    const std::u16string name = u"Trips";
+    wivProjectDB* db = tracktest::NewWorkspaceProject(tmp.File("program"), tmp.File("ws"), name);
     ASSERT_TRUE(db);
     const int64_t may = tracktest::At(2023, 5, 14, 8, 0, 0);
     const int64_t july = tracktest::At(2023, 7, 2, 8, 0, 0);

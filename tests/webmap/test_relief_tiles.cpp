@@ -166,10 +166,14 @@ TEST(MapOverlayChoice, TextKeepsTheChoice) {
     choice.shown[2] = true;
     choice.heat.sport = 2;
     choice.heat.from = "2023-01-01";
+    choice.colouring = TrackColouring::kSlope;
     const std::string text = MapOverlayChoice_Text(choice);
     const MapOverlayChoice read = MapOverlayChoice_Read(text);
     EXPECT_EQ(MapOverlayChoice_Text(read), text);
     EXPECT_EQ(read.heat.sport, 2);
+    EXPECT_EQ(read.colouring, TrackColouring::kSlope);
+    EXPECT_EQ(MapOverlayChoice_Read("colour=speed", read).colouring, TrackColouring::kSpeed);
+    EXPECT_EQ(MapOverlayChoice_Read("colour=fast", read).colouring, TrackColouring::kNone);
     EXPECT_EQ(read.heat.to, "");
     // What does not read keeps the base's; opacities stay within bounds; a part of the choice
     // (a page that has no relief) changes only what it names.

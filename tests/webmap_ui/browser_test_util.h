@@ -73,6 +73,57 @@ inline bool ChooseLayer(CWebBrowser2& browser, const QString& name) {
         .toBool();
 }
 
+// The choice "Colour tracks by" of a map page's layer chooser, as a script's expression: the
+// select beside those words, null where there is none.
+inline QString ColouringChoice() {
+    return QStringLiteral(
+        "(function () { var ls = document.querySelectorAll('.leaflet-control-layers label');"
+        " for (var i = 0; i < ls.length; i++) { var t = ls[i].firstChild;"
+        "  if (t && t.nodeType === 3 && t.textContent.trim() === 'Colour tracks by')"
+        "   return ls[i].querySelector('select'); } return null; })()");
+}
+
+// The measures the chooser offers by the names it shows them with, once it was opened as the
+// pointer over it does; ["(cut)"] where the choice is hidden, disabled or outside the window.
+inline QStringList ColouringsOffered(CWebBrowser2& browser) {
+    Eval(browser,
+         QStringLiteral("(function () { var c = document.querySelector("
+                        "'.leaflet-control-layers'); if (c) c.dispatchEvent("
+                        "new MouseEvent('mouseover', {bubbles: true})); return true; })()"));
+    return Eval(browser,
+                QStringLiteral(
+                    "(function () { var s = %1; if (!s) return [];"
+                    " var r = s.getBoundingClientRect();"
+                    " if (s.disabled || r.width <= 0 || r.left < 0 || r.top < 0 ||"
+                    " r.right > window.innerWidth || r.bottom > window.innerHeight)"
+                    " return ['(cut)'];"
+                    " return Array.from(s.options).map(function (o) { return o.text; }); })()")
+                    .arg(ColouringChoice()))
+        .toStringList();
+}
+
+// Picks the measure of that name as the user does; false where the chooser has none.
+inline bool ChooseColouring(CWebBrowser2& browser, const QString& name) {
+    return Eval(browser, QStringLiteral("(function () { var s = %1; if (!s) return false;"
+                                        " var o = Array.from(s.options).filter(function (o) {"
+                                        " return o.text === '%2'; })[0]; if (!o) return false;"
+                                        " s.value = o.value; s.dispatchEvent(new Event('change',"
+                                        " {bubbles: true})); return true; })()")
+                             .arg(ColouringChoice(), name))
+        .toBool();
+}
+
+// Whether the page drew its lines in the colours of the measure (its word) it asked for.
+inline bool WaitForColouring(CWebBrowser2& browser, const char* word) {
+    return testsupport::WaitFor(
+        [&] {
+            return Eval(browser, QStringLiteral("document.documentElement.getAttribute("
+                                                "'data-gvo-coloured') || ''"))
+                       .toString() == QLatin1String(word);
+        },
+        kWaitMs);
+}
+
 // Shows the place of a map page (gvoMapView's) at the zoom level and waits until its layers'
 // tiles came (or failed), then for the frames that draw them.
 inline bool ShowMapAt(CWebBrowser2& browser, double lat, double lon, int zoom) {

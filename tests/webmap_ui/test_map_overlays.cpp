@@ -4,7 +4,8 @@
 // same SRTM files (relief_judge.h); the slope's legend names the classes; what the user set is
 // the map's choice for the next page. And "Heatmap of my trips" of a workspace's tracks, ticked
 // there, drawn, and the count it shows at the pointer that of a script's own count of the points
-// (tests/support/heat_count.py).
+// (tests/support/heat_count.py). And a track coloured by its speed, chosen there by the name a
+// user reads: the pixels under points of known speed in the scale's colours.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -23,12 +24,14 @@
 #include "store/projects/project_db.h"
 #include "store/projects/project_manager.h"
 #include "tests/panels/track_fixture.h"
+#include "tests/store/track_test_util.h"
 #include "tests/support/run_tool.h"
 #include "tests/webmap/relief_judge.h"
 #include "tests/webmap_ui/browser_test_util.h"
 #include "webmap/heat_library.h"
 #include "webmap/map_overlays.h"
 #include "webmap/relief_tiles.h"
+#include "webmap/track_colours.h"
 #include "webmap/ui/google_map_view.h"
 #include "webmap/ui/heat_refresh.h"
 
@@ -303,12 +306,8 @@ TEST_F(MapOverlaysPage, WalkReliefAndSlopeFromTheLayerChooser) {
 // pointer over the trips shows the count of its pixel, which a script counts on its own.
 TEST_F(MapOverlaysPage, WalkHeatmapOfTheTripsFromTheLayerChooser) {
     CProjectMgr& manager = CProjectMgr::g_PrjMgr();
-    manager.InitWorkspace(platform::FromUtf8(tmp.File("program")));
-    ASSERT_EQ(manager.SetWorkspacePath(platform::FromUtf8(tmp.File("ws"))), 0);
-    std::u16string name = u"Trips";
-    int32_t result = 0;
-    ASSERT_TRUE(manager.CreateNewProject(name, result, true));
-    wivProjectDB* db = manager.GetActiveDB();
+    const std::u16string name = u"Trips";
+    wivProjectDB* db = tracktest::NewWorkspaceProject(tmp.File("program"), tmp.File("ws"), name);
     ASSERT_TRUE(db);
     // Two rides over the same street, and the points as the script reads them.
     const int64_t may = tracktest::At(2023, 5, 14, 8, 0, 0);
@@ -387,6 +386,97 @@ TEST_F(MapOverlaysPage, WalkHeatmapOfTheTripsFromTheLayerChooser) {
                .toString()
                .toStdString()
         << " instead of " << shown.toStdString();
+    manager.CloseActiveProject();
+}
+
+// A track of three stretches at 10, 20 and 30 km/h coloured by its speed from the chooser: the
+// screen's pixels under points in the middle of each stretch are the scale's colours of those
+// speeds, the legend tells the scale's ends, the choice is the map's for its next page, and
+// "Plain colour" gives the track its own colour back.
+TEST_F(MapOverlaysPage, WalkTrackColouredBySpeedFromTheLayerChooser) {
+    CProjectMgr& manager = CProjectMgr::g_PrjMgr();
+    const std::u16string name = u"Ride";
+    wivProjectDB* db = tracktest::NewWorkspaceProject(tmp.File("program"), tmp.File("ws"), name);
+    ASSERT_TRUE(db);
+    tracktest::Track track;
+    std::vector<double> speeds;
+    for (int i = 0; i < 40; ++i) track.At(0, i * 0.01, i, 10);
+    for (int k = 1; k <= 40; ++k) track.At(k * 0.01, 0.39, 40 + k, 20);
+    for (int k = 1; k <= 40; ++k) track.At(0.40, 0.39 + k * 0.01, 80 + k, 30);
+    for (const TrackSample& s : track.samples) speeds.push_back(s.speed);
+    ASSERT_TRUE(tracktest::AddSampledTrack(db, u"Ride", track));
+    ASSERT_TRUE(wivProjectDB_Commit(db));
+    const TrackColourScale scale = TrackColour_ScaleOf(TrackColouring::kSpeed, speeds);
+    struct Probe {
+        double northKm, eastKm, speed;
+    } probes[] = {{0, 0.2, 10}, {0.2, 0.39, 20}, {0.40, 0.59, 30}};
+    auto latOf = [](const Probe& p) {
+        return tracktest::kBaseLat + p.northKm / tracktest::kKmPerDegree;
+    };
+    auto lonOf = [](const Probe& p) {
+        return tracktest::kBaseLon + tracktest::EastDegrees(p.eastKm);
+    };
+
+    ShowPage();
+    View(latOf(probes[1]), tracktest::kBaseLon + tracktest::EastDegrees(0.3), 16);
+    // The choice by the words beside it, usable inside the window.
+    CWebBrowser2& browser = *pane->GetBrowser();
+    EXPECT_EQ(browsertest::ColouringsOffered(browser),
+              (QStringList{"Plain colour", "Speed", "Height", "Slope", "Heart rate", "Power",
+                           "Cadence"}));
+    ASSERT_TRUE(browsertest::ChooseColouring(browser, QStringLiteral("Speed")));
+    ASSERT_TRUE(browsertest::WaitForColouring(browser, "speed"));
+    auto colourFaults = [&](std::string* first) {
+        int faults = 0;
+        for (const Probe& p : probes) {
+            const QRgb seen = browsertest::MapColourAt(*pane->GetBrowser(), latOf(p), lonOf(p));
+            const QRgb want = 0xff000000u | scale.ColourOf(p.speed);
+            if ((seen & 0xffffffu) == (want & 0xffffffu)) continue;
+            if (first && first->empty()) {
+                char text[96];
+                std::snprintf(text, sizeof text, "%.0f km/h drawn #%06x, the scale's #%06x",
+                              p.speed, seen & 0xffffffu, want & 0xffffffu);
+                *first = text;
+            }
+            ++faults;
+        }
+        return faults;
+    };
+    std::string first;
+    EXPECT_TRUE(WaitFor([&] { return colourFaults(nullptr) == 0; }, kWaitMs))
+        << colourFaults(&first) << " probes off, first " << first;
+    // The three speeds in three colours of the scale, its ends in the legend.
+    EXPECT_NE(scale.ColourOf(10), scale.ColourOf(20));
+    EXPECT_NE(scale.ColourOf(20), scale.ColourOf(30));
+    const QString legend =
+        Js(QStringLiteral("(document.querySelector('.gvo-colour-legend') || {}).textContent || ''"))
+            .toString();
+    EXPECT_TRUE(legend.startsWith(QStringLiteral("Speed10 km/h"))) << legend.toStdString();
+    EXPECT_TRUE(legend.contains(QStringLiteral("30 km/h"))) << legend.toStdString();
+
+    // The map's choice, for its next page.
+    ASSERT_TRUE(WaitFor(
+        [] {
+            return Opt_GetMapOverlays(MapTileView::kWebMap).find(u"colour=speed") !=
+                   std::u16string::npos;
+        },
+        kWaitMs));
+    ShowPage();
+    View(latOf(probes[1]), tracktest::kBaseLon + tracktest::EastDegrees(0.3), 16);
+    ASSERT_TRUE(browsertest::WaitForColouring(*pane->GetBrowser(), "speed"));
+    EXPECT_EQ(Js(QStringLiteral("(%1 || {}).value").arg(browsertest::ColouringChoice())).toString(),
+              QStringLiteral("speed"));
+    EXPECT_TRUE(WaitFor([&] { return colourFaults(nullptr) == 0; }, kWaitMs));
+
+    ASSERT_TRUE(browsertest::ChooseColouring(*pane->GetBrowser(), QStringLiteral("Plain colour")));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return browsertest::MapColourAt(*pane->GetBrowser(), latOf(probes[0]),
+                                            lonOf(probes[0])) !=
+                       (0xff000000u | scale.ColourOf(10)) &&
+                   Js(QStringLiteral("!document.querySelector('.gvo-colour-legend')")).toBool();
+        },
+        kWaitMs));
     manager.CloseActiveProject();
 }
 

@@ -37,6 +37,7 @@
 #include "webmap/map_viewport.h"
 #include "webmap/marker_range_text.h"
 #include "webmap/sport_map_globe_view.h"
+#include "webmap/track_colours.h"
 #include "webmap/ui/google_map_html_ctrl.h"
 #include "webmap/ui/map_tiles_change.h"
 
@@ -713,6 +714,77 @@ TEST_F(SportMapCtrl, TheLocalTileSetsAreLayersOfTheSportMap) {
     EXPECT_EQ(Js(map, "gvoMapView.mapTypeName()").toString(),
               QString::fromStdString(MapTileSets::IdOf(valley)));
     Opt_SetMapTileSets({});
+}
+
+// An activity coloured by its power zones, chosen in the chooser by the name a user reads: the
+// zones of the athlete's threshold as the sport log gives them, and the pixels under points of
+// each stretch in the colour of its zone; the legend names the zones.
+TEST_F(SportMapCtrl, WalkActivityColouredByPowerZoneFromTheLayerChooser) {
+    // Three stretches at 100, 200 and 300 W, east, north and east again.
+    wivLine_C* line = wivLine_Create(db, u"Intervals", lineType, nullptr, nullptr);
+    struct Stretch {
+        double watts;
+        double dLon, dLat;
+    } stretches[] = {{100, 0.0004, 0}, {200, 0, 0.0004}, {300, 0.0004, 0}};
+    double lon = 8.49, lat = 46.99;
+    wivWayPoint_C* after = nullptr;
+    int order = 0;
+    std::vector<std::pair<double, double>> middles;
+    for (const Stretch& stretch : stretches) {
+        for (int i = 0; i < 20; ++i) {
+            if (order > 0) {
+                lon += stretch.dLon;
+                lat += stretch.dLat;
+            }
+            if (i == 10) middles.emplace_back(lat, lon);
+            wivNewWayPoint wp{line, NoMapPos(), Pos(lon, lat, 0)};
+            wp.order = order++;
+            wp.values.power = stretch.watts;
+            after = wivWayPoint_Create(db, wp, after);
+            ASSERT_TRUE(after);
+        }
+    }
+    wivLine_ComputeLevels(line);
+    CSportTrack* intervals = log.AddActivity(line);
+    // A threshold of 250 W: zones from 0, 137.5, 187.5, 225, 262.5, 300 and 375 W.
+    const std::vector<double> zones = {0, 137.5, 187.5, 225, 262.5, 300, 375};
+    log.powerZones[intervals] = zones;
+    const TrackColourScale scale = TrackColourScale::Zones(static_cast<int>(zones.size()));
+    const int zoneOf[] = {0, 2, 5};
+
+    Map& map = AddMap();
+    map.ctrl->ShowSportObj(intervals, nullptr);
+    ASSERT_TRUE(WaitForMap(map));
+    EXPECT_EQ(browsertest::ColouringsOffered(*map.ctrl),
+              (QStringList{"Plain colour", "Speed", "Height", "Slope", "Heart rate",
+                           "Heart-rate zone", "Power", "Power zone", "Cadence"}));
+    ASSERT_TRUE(browsertest::ChooseColouring(*map.ctrl, QStringLiteral("Power zone")));
+    ASSERT_TRUE(browsertest::WaitForColouring(*map.ctrl, "powerZone"));
+    const auto faults = [&] {
+        int off = 0;
+        for (size_t k = 0; k < middles.size(); ++k) {
+            const QRgb seen =
+                browsertest::MapColourAt(*map.ctrl, middles[k].first, middles[k].second);
+            off += (seen & 0xffffffu) != scale.ColourOf(zoneOf[k]);
+        }
+        return off;
+    };
+    EXPECT_TRUE(WaitFor([&] { return faults() == 0; }, kWaitMs)) << faults() << " stretches off";
+    const QString legend =
+        Js(map,
+           QStringLiteral("(document.querySelector('.gvo-colour-legend') || {}).textContent || ''"))
+            .toString();
+    EXPECT_TRUE(legend.startsWith(QStringLiteral("Power zoneZone 1Zone 2")))
+        << legend.toStdString();
+    EXPECT_TRUE(legend.contains(QStringLiteral("Zone 7"))) << legend.toStdString();
+    EXPECT_TRUE(WaitFor(
+        [] {
+            return Opt_GetMapOverlays(MapTileView::kSportMap).find(u"colour=powerZone") !=
+                   std::u16string::npos;
+        },
+        kWaitMs));
+    EXPECT_EQ(Opt_GetMapOverlays(MapTileView::kWebMap).find(u"colour=powerZone"),
+              std::u16string::npos);
 }
 
 }  // namespace

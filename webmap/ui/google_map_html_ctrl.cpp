@@ -46,10 +46,14 @@ QString Coordinate(double degrees) {
 CGoogleMapHtmlCtrl::CGoogleMapHtmlCtrl()
     : m_bChinaOffset(Opt_GetUseChinaGoogleMap()),
       m_commands(*this),
-      m_overlayCommands(MapTileView::kSportMap,
-                        [this](const char* function, const std::u16string& argument) {
-                            Call(function, {QString::fromStdU16String(argument)});
-                        }),
+      m_overlayCommands(
+          MapTileView::kSportMap,
+          [this](const char* function, const std::u16string& argument) {
+              Call(function, {QString::fromStdU16String(argument)});
+          },
+          [this](uint32_t id, TrackColouring colouring, TrackZoneBounds* zones) {
+              return ActivityLine(id, colouring, zones);
+          }),
       m_events(this, GetSportEventTrigger()) {
     m_overlayCommands.AddTo(m_overlayTable);
     connect(this, &CWebBrowser2::navigateComplete, this,
@@ -292,6 +296,21 @@ void CGoogleMapHtmlCtrl::OnRefreshStatus(const std::u16string& status) {
 
 void CGoogleMapHtmlCtrl::OnReloadGoogleMapPage() {
     ShowSportObj(nullptr, nullptr);
+}
+
+const wivLine_C* CGoogleMapHtmlCtrl::ActivityLine(uint32_t id, TrackColouring colouring,
+                                                  TrackZoneBounds* zones) {
+    SportLogLink_A* sportLog = GetSportLogLink();
+    if (!sportLog) return nullptr;
+    for (CSportTrack* activity : m_listSportObj) {
+        const wivLine_C* line = activity ? sportLog->GetLine(activity) : nullptr;
+        if (!line || line->m_ownId != id) continue;
+        if (TrackColouring_IsZones(colouring))
+            *zones = sportLog->GetZoneBounds(activity, colouring == TrackColouring::kPowerZone);
+        return line;
+    }
+    // The route shown beside the activities has only its heights.
+    return m_bExtraLineMode && m_pExtraLine && m_pExtraLine->m_ownId == id ? m_pExtraLine : nullptr;
 }
 
 void CGoogleMapHtmlCtrl::OnAfterInitGData() {

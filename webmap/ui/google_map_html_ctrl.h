@@ -144,6 +144,9 @@ class CGoogleMapHtmlCtrl : public CWebBrowser2, private SportMapCommandHost_A {
     SportMapCommands m_commands;
     // The overlays' commands, tried first.
     PageCommandTable m_overlayTable;
+    // The line of an activity shown (or of the route beside them) by its id, with the zones of
+    // the activity for a measure of zones.
+    const wivLine_C* ActivityLine(uint32_t id, TrackColouring colouring, TrackZoneBounds* zones);
     MapOverlayCommands m_overlayCommands;
     CEventListener<&CGoogleMapHtmlCtrl::OnActivityChange, &CGoogleMapHtmlCtrl::OnLanguageChange,
                    &CGoogleMapHtmlCtrl::OnMapPointPicked, &CGoogleMapHtmlCtrl::OnCursorPosition,

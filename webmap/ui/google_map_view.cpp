@@ -94,10 +94,17 @@ CGoogleMapView::CGoogleMapView(QWidget* parent)
       m_pViewport(&MapViewport::Instance()),
       m_wndBrowser(new CGoogleMapBrowser(this)),
       m_events(this),
-      m_overlayCommands(MapTileView::kWebMap,
-                        [this](const char* function, const std::u16string& argument) {
-                            Call(function, {QString::fromStdU16String(argument)});
-                        }),
+      m_overlayCommands(
+          MapTileView::kWebMap,
+          [this](const char* function, const std::u16string& argument) {
+              Call(function, {QString::fromStdU16String(argument)});
+          },
+          [this](uint32_t id, TrackColouring, TrackZoneBounds*) -> const wivLine_C* {
+              const wivObject_C* object = ActiveDB() ? Resolve({kLineKind, id}) : nullptr;
+              return object && object->m_kind == kLineKind
+                         ? reinterpret_cast<const wivLine_C*>(object)
+                         : nullptr;
+          }),
       m_captureTimer(new QTimer(this)) {
     m_wndBrowser->setObjectName(IdName(kCtlMapBrowser));
     MapPane_AddCommands(m_commandTable, *this);

@@ -43,7 +43,9 @@ var state = {
     cursor: null,
     cursorFrame: 0,
     // The layers of map tiles the program lists (tileLayers.js), when it lists them.
-    tiles: null
+    tiles: null,
+    // The measure the lines are coloured by (tileLayers.js), made with the map.
+    colours: null
 };
 
 // --- Commands to the program ------------------------------------------------------------------
@@ -823,8 +825,14 @@ function lineStyle(record, selected) {
 function removeLine(id) {
     var line = state.lines[id];
     if (!line) return;
-    line.remove();
+    hideLine(line);
     delete state.lines[id];
+    if (state.colours) state.colours.showLegend();
+}
+
+function hideLine(line) {
+    line.remove();
+    if (line.gvoColours) line.gvoColours.remove();
 }
 
 function addLine(record) {
@@ -857,21 +865,93 @@ function addLine(record) {
 
 function showLine(line) {
     line.addTo(state.map);
-    if (markersOnCanvas()) line.bringToBack();
+    if (line.gvoColours) line.gvoColours.addTo(state.map);
+    if (markersOnCanvas()) {
+        if (line.gvoColours) line.gvoColours.eachLayer(function (run) { run.bringToBack(); });
+        line.bringToBack();
+    }
+}
+
+// A line drawn in the colours of a measure keeps its own path for the pointer (its tip, a
+// click) but shows only its runs.
+function styleLine(line, selected) {
+    var style = lineStyle(line.gvoRecord, selected);
+    if (line.gvoColours) {
+        style.opacity = 0;
+        line.gvoColours.eachLayer(function (run) { run.setStyle({ weight: style.weight }); });
+    }
+    line.setStyle(style);
 }
 
 function selectLine(id) {
     var old = state.lines[state.selectedLine];
-    if (old) old.setStyle(lineStyle(old.gvoRecord, false));
+    if (old) styleLine(old, false);
     var line = state.lines[id];
     state.selectedLine = line ? id : null;
+    if (state.colours) state.colours.showLegend();
     if (!line) return;
-    line.setStyle(lineStyle(line.gvoRecord, true));
+    styleLine(line, true);
     if (state.map.hasLayer(line)) {
         line.bringToFront();
         if (!state.map.getBounds().intersects(line.getBounds())) state.map.fitBounds(line.getBounds());
     }
 }
+
+// --- Lines in the colours of what was measured ------------------------------------------------
+// The program gives each line's runs of one colour (appLineColours); the page draws every colour
+// of a line as one path of many pieces, so that a long track costs a few paths, not one a point.
+
+function lineColouring() {
+    if (!state.colours && window.gvoTileLayers) {
+        state.colours = window.gvoTileLayers.lineColouring({
+            map: function () { return state.map; },
+            lines: function () { return state.lines; },
+            ask: function (word, ids) { command('lineColours', word, ids); },
+            take: takeColours,
+            drop: dropColours,
+            recordOf: function (line) { return line.gvoColourRecord; },
+            preferred: function () { return state.lines[state.selectedLine] || null; }
+        });
+    }
+    return state.colours;
+}
+
+function colourLines(word) {
+    if (lineColouring()) lineColouring().choose(word);
+}
+
+function askColours(ids) {
+    if (state.colours) state.colours.ask(ids);
+}
+
+function dropColours(line) {
+    if (!line || !line.gvoColours) return;
+    line.gvoColours.remove();
+    line.gvoColours = null;
+    line.gvoColourRecord = null;
+    styleLine(line, state.selectedLine === String(line.gvoRecord.id));
+}
+
+function takeColours(line, record) {
+    var id = String(record.id);
+    dropColours(line);
+    var weight = lineStyle(line.gvoRecord, state.selectedLine === id).weight;
+    var group = window.gvoTileLayers.colourRuns(line.getLatLngs(), record,
+                                                { weight: weight, renderer: state.renderer });
+    if (!group) return;
+    line.gvoColours = group;
+    line.gvoColourRecord = record;
+    styleLine(line, state.selectedLine === id);
+    if (state.map.hasLayer(line)) {
+        hideLine(line);
+        showLine(line);
+    }
+}
+
+// The lines of the ids in the colours of the measure they were asked in (lineColours).
+window.appLineColours = function (text) {
+    if (state.colours) state.colours.take(text);
+};
 
 // --- Building the map -------------------------------------------------------------------------
 
@@ -898,8 +978,11 @@ function showTiles(layers) {
             overlays: function (choice) { command('mapOverlays', choice); },
             heatPoint: function (lat, lon, zoom) {
                 command('heatAt', coordinate(lat), coordinate(lon), zoom);
-            }
+            },
+            colouring: colourLines
         });
+        var colours = lineColouring();
+        if (colours && state.tiles.colouring !== colours.word) colours.choose(state.tiles.colouring);
         return;
     }
     var tiles = tileLayer(option);
@@ -1077,6 +1160,7 @@ function showData(lines, table, markers, fit) {
     state.canvasMarkers = state.renderer instanceof L.Canvas &&
         markers.length + tableRows(table) >= CANVAS_MARKERS_FROM;
     lines.forEach(addLine);
+    askColours(lines.map(function (record) { return record && String(record.id); }));
     addTable(table);
     markers.forEach(addRecord);
     var bounds = dataBounds();
@@ -1184,7 +1268,7 @@ window.onToggleTrackDisplay = function (listText) {
         var line = state.lines[id];
         if (!line) return;
         if (hidden) {
-            line.remove();
+            hideLine(line);
         } else if (!state.map.hasLayer(line)) {
             showLine(line);
         }
@@ -1225,8 +1309,13 @@ function fromText(add) {
 window.onAddPOI = fromText(addMarker);
 window.onEditPOI = fromText(addMarker);
 window.onAddDest = fromText(addMarker);
-window.onAddLine = fromText(addLine);
-window.onEditLine = fromText(addLine);
+function addColouredLine(record) {
+    addLine(record);
+    if (record) askColours([String(record.id)]);
+}
+
+window.onAddLine = fromText(addColouredLine);
+window.onEditLine = fromText(addColouredLine);
 
 window.onDelPOI = function (id) {
     removeMarker(String(id));
@@ -1397,6 +1486,7 @@ window.appGenerateData = function (linesText, markersText, iconText) {
     markers.forEach(addRecord);
     showPlaces();
     lines.forEach(addLine);
+    askColours(lines.map(function (record) { return record && String(record.id); }));
     showNoPositions(lines);
     setPositionIcon(pictureIcon(icon));
 };

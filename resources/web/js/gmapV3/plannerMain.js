@@ -30,7 +30,9 @@ var state = {
     position: null,
     // The layers of map tiles (tileLayers.js) and the program's list of them.
     tiles: null,
-    tileList: null
+    tileList: null,
+    // The measure the routes are drawn in the colours of (tileLayers.js), made with the map.
+    colours: null
 };
 
 // The routing of routes along roads: the choice on the map, the number of the last question
@@ -323,6 +325,7 @@ function drawRoute(text, description, alongRoad, alongText, failedText) {
         });
     }
     state.lines[id] = group;
+    if (state.colours) state.colours.ask([id]);
 }
 
 function removeLine(id) {
@@ -331,8 +334,54 @@ function removeLine(id) {
         l.remove();
         (l.handles || []).forEach(function (h) { h.remove(); });
         delete state.lines[String(id)];
+        if (l.colourRecord && state.colours) state.colours.showLegend();
     }
 }
+
+// --- Routes in the colours of their heights ----------------------------------------------------
+// A route drawn straight between its points takes the colours of the heights or slopes of its
+// points (the program's runs, tileLayers.js); one along roads keeps its own colour, the road
+// path having no heights of its own.
+
+function routeColouring() {
+    if (!state.colours) {
+        state.colours = window.gvoTileLayers.lineColouring({
+            map: function () { return state.map; },
+            lines: function () { return state.lines; },
+            ask: function (word, ids) { send('lineColours', { Colouring: word, Ids: ids }); },
+            take: takeColours,
+            drop: dropColours,
+            recordOf: function (group) { return group.colourRecord; },
+            colourable: function (group) { return !group.alongRoad; }
+        });
+    }
+    return state.colours;
+}
+
+function dropColours(group) {
+    if (!group || !group.colourRuns) return;
+    group.removeLayer(group.colourRuns);
+    group.colourRuns = null;
+    group.colourRecord = null;
+    group.own.setStyle({ opacity: 1 });
+}
+
+function takeColours(group, r) {
+    if (group.alongRoad) return;
+    dropColours(group);
+    var runs = window.gvoTileLayers.colourRuns(group.own.getLatLngs(), r,
+                                               { weight: group.own.options.weight });
+    if (!runs) return;
+    group.own.setStyle({ opacity: 0 });
+    group.addLayer(runs);
+    group.colourRuns = runs;
+    group.colourRecord = r;
+}
+
+// The routes of the ids in the colours of the measure they were asked in (a record as text).
+window.appLineColours = function (text) {
+    if (state.colours) state.colours.take(text);
+};
 
 function pointsOf(latlngs) {
     return latlngs.map(function (p) { return { Lat: p.lat, Lng: p.lng }; });
@@ -394,8 +443,10 @@ function applyTiles() {
     state.tiles = window.gvoTileLayers.show(state.map, state.tileList, {
         choose: function (type) { send('mapTypeChanged', { MapType: type }); },
         overlays: function (choice) { send('mapOverlays', { Choice: choice }); },
-        heatPoint: function (lat, lon, zoom) { send('heatAt', { Lat: lat, Lng: lon, Zoom: zoom }); }
+        heatPoint: function (lat, lon, zoom) { send('heatAt', { Lat: lat, Lng: lon, Zoom: zoom }); },
+        colouring: function (word) { routeColouring().choose(word); }
     });
+    if (state.tiles.colouring !== routeColouring().word) routeColouring().choose(state.tiles.colouring);
 }
 
 function labelTools() {

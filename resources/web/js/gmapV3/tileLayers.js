@@ -11,7 +11,9 @@
 // chooser lists them with a box to show each and a slider of its opacity (the heatmap with the
 // sport and the days of the trips it counts); the slope shows its legend. What the user sets is
 // reported as a text of the map's choice (onOverlays), and the count of the heatmap at the
-// pointer is asked for (onHeatPoint) while it shows.
+// pointer is asked for (onHeatPoint) while it shows. Where the map colours its tracks by what
+// was measured ({colourings: [word...], colouring: word}), the chooser offers the measures too;
+// the one chosen goes with the overlays' text and to onColouring.
 (function () {
 'use strict';
 
@@ -62,6 +64,24 @@ var OVERLAY_NAMES = {
     slope: ['slope', 'Slope classes'],
     heat: ['heatmap', 'Heatmap of my trips']
 };
+// The measures a map's tracks may be coloured by, by their words.
+var COLOURING_NAMES = {
+    none: ['colourNone', 'Plain colour'],
+    speed: ['colourSpeed', 'Speed'],
+    height: ['colourHeight', 'Height'],
+    slope: ['colourSlope', 'Slope'],
+    heartRate: ['colourHeartRate', 'Heart rate'],
+    heartRateZone: ['colourHeartRateZone', 'Heart-rate zone'],
+    power: ['colourPower', 'Power'],
+    powerZone: ['colourPowerZone', 'Power zone'],
+    cadence: ['colourCadence', 'Cadence']
+};
+
+function colouringName(word) {
+    var name = COLOURING_NAMES[word];
+    return name ? label(name[0], name[1]) : '';
+}
+
 // Drawn over the base layer in this order: the relief, the slope over it, the heat on top.
 var OVERLAY_ORDER = ['relief', 'slope', 'heat'];
 
@@ -103,6 +123,11 @@ function makeOverlay(record, order) {
 // The chooser of Leaflet with each overlay's slider of opacity (and the heatmap's trips) under
 // its box.
 var Chooser = L.Control.Layers.extend({
+    onAdd: function (map) {
+        var container = L.Control.Layers.prototype.onAdd.call(this, map);
+        if (this.gvoOwner) this.gvoOwner.addColouring(container);
+        return container;
+    },
     _addItem: function (obj) {
         var item = L.Control.Layers.prototype._addItem.call(this, obj);
         var owner = this.gvoOwner;
@@ -121,6 +146,10 @@ function Layers(map, value, handlers) {
     this.onChoose = handlers.choose;
     this.onOverlays = handlers.overlays;
     this.onHeatPoint = handlers.heatPoint;
+    this.onColouring = handlers.colouring;
+    this.colourings = value && Array.isArray(value.colourings)
+        ? value.colourings.filter(function (w) { return !!COLOURING_NAMES[w]; }) : [];
+    this.colouring = value && this.colourings.indexOf(value.colouring) >= 0 ? value.colouring : 'none';
     this.layers = [];
     this.overlays = [];
     this.current = null;
@@ -148,7 +177,7 @@ function Layers(map, value, handlers) {
         layer.on('load', function () { self.showNotice(); });
         self.layers.push(layer);
     });
-    if (this.layers.length === 0 && this.overlays.length === 0) return;
+    if (this.layers.length === 0 && this.overlays.length === 0 && this.colourings.length < 2) return;
     // The map's zoom follows the layer shown, but it may always go out to the whole world.
     map.options.minZoom = 0;
     var chosen = this.layers.filter(function (l) { return l.gvoRecord.id === value.chosen; })[0];
@@ -156,7 +185,7 @@ function Layers(map, value, handlers) {
     this.overlays.forEach(function (layer) {
         if (layer.gvoOverlay.shown === true) layer.addTo(map);
     });
-    if (this.layers.length > 1 || this.overlays.length > 0) {
+    if (this.layers.length > 1 || this.overlays.length > 0 || this.colourings.length > 1) {
         var base = {};
         if (this.layers.length > 1) {
             this.layers.forEach(function (layer, i) {
@@ -259,6 +288,37 @@ Layers.prototype.heatControls = function (record) {
     return box;
 };
 
+// The choice of the measure the tracks are coloured by, under the overlays.
+Layers.prototype.addColouring = function (container) {
+    if (this.colourings.length < 2) return;
+    var self = this;
+    var list = container.querySelector('.leaflet-control-layers-list') || container;
+    var separator = document.createElement('div');
+    separator.className = 'leaflet-control-layers-separator';
+    list.appendChild(separator);
+    var section = document.createElement('label');
+    section.className = 'gvo-colouring';
+    section.style.cssText = 'display:block;white-space:nowrap;';
+    section.appendChild(document.createTextNode(label('colourTracksBy', 'Colour tracks by') + ' '));
+    var select = document.createElement('select');
+    select.className = 'gvo-colouring-choice';
+    this.colourings.forEach(function (word) {
+        var option = document.createElement('option');
+        option.value = word;
+        option.textContent = colouringName(word);
+        select.appendChild(option);
+    });
+    select.value = this.colouring;
+    select.addEventListener('change', function () {
+        self.colouring = select.value;
+        if (self.onColouring) self.onColouring(self.colouring);
+        self.report();
+    });
+    section.appendChild(select);
+    list.appendChild(section);
+    L.DomEvent.disableClickPropagation(section);
+};
+
 // What the user set of the overlays, as the program keeps it.
 Layers.prototype.choiceText = function () {
     var map = this.map;
@@ -279,11 +339,13 @@ Layers.prototype.choiceText = function () {
         parts.push('from=' + (from && isDay(from.value) ? from.value : ''));
         parts.push('to=' + (to && isDay(to.value) ? to.value : ''));
     }
+    if (this.colourings.length > 1) parts.push('colour=' + this.colouring);
     return parts.join(';');
 };
 
 Layers.prototype.report = function () {
-    if (this.onOverlays && this.overlays.length > 0) this.onOverlays(this.choiceText());
+    if (this.onOverlays && (this.overlays.length > 0 || this.colourings.length > 1))
+        this.onOverlays(this.choiceText());
 };
 
 Layers.prototype.overlay = function (kind) {
@@ -435,13 +497,164 @@ Layers.prototype.remove = function () {
     if (notice) notice.parentNode.removeChild(notice);
 };
 
+// --- Lines in the colours of what was measured ------------------------------------------------
+// The program gives a line's runs of one colour ({palette, runs: [start, colour, ...]}: run k
+// from its start point to the next run's start). Every colour of the line is drawn as one path
+// of many pieces, so that a long track costs a few paths, not one a point.
+
+function isColour(text) {
+    return typeof text === 'string' && /^#[0-9A-Fa-f]{6}$/.test(text);
+}
+
+// The runs over the line's points as a group of paths (drawn with the options' weight and
+// renderer, not taking the pointer); null for a record that does not read.
+function colourRuns(points, record, options) {
+    if (!record || !Array.isArray(record.palette) || !Array.isArray(record.runs)) return null;
+    var runs = record.runs;
+    var pieces = {};
+    for (var k = 0; k + 1 < runs.length; k += 2) {
+        var start = Number(runs[k]);
+        var end = k + 2 < runs.length ? Number(runs[k + 2]) : points.length - 1;
+        var colour = record.palette[Number(runs[k + 1])];
+        if (!isColour(colour) || !(start >= 0) || !(end > start) || end >= points.length) continue;
+        (pieces[colour] = pieces[colour] || []).push(points.slice(start, end + 1));
+    }
+    var group = L.layerGroup();
+    Object.keys(pieces).forEach(function (colour) {
+        var style = { color: colour, weight: options.weight || 3, opacity: 1, interactive: false,
+            className: 'gvo-colour-run' };
+        if (options.renderer) style.renderer = options.renderer;
+        group.addLayer(L.polyline(pieces[colour], style));
+    });
+    return group;
+}
+
+// The legend of a line's scale: the zones in their colours, or the steps from the 2nd to the
+// 98th percentile, and the grey of pauses and of points without the value. A control to add.
+function colourLegend(record) {
+    var legend = L.control({ position: 'bottomleft' });
+    legend.onAdd = function () {
+        var box = document.createElement('div');
+        box.className = 'gvo-colour-legend';
+        box.style.cssText = 'background:rgba(255,255,255,0.9);padding:4px 8px;border-radius:4px;' +
+            'font:11px sans-serif;color:#222;';
+        function add(parent, tag, className, text) {
+            var e = document.createElement(tag);
+            if (className) e.className = className;
+            if (text !== undefined) e.textContent = text;
+            parent.appendChild(e);
+            return e;
+        }
+        add(box, 'div', 'gvo-colour-title', colouringName(record.colouring)).style.fontWeight = 'bold';
+        function swatch(colour, text, className) {
+            var row = add(box, 'div', className);
+            add(row, 'span', '').style.cssText = 'display:inline-block;width:14px;height:10px;' +
+                'margin-right:4px;vertical-align:middle;background:' + colour;
+            row.appendChild(document.createTextNode(text));
+        }
+        var colours = record.palette.slice(1).filter(isColour);
+        if (record.zones) {
+            colours.forEach(function (colour, zone) {
+                swatch(colour, label('zoneN', 'Zone %d').replace('%d', zone + 1), 'gvo-colour-zone');
+            });
+        } else {
+            var unit = typeof record.unit === 'string' && record.unit ? ' ' + record.unit : '';
+            var number = function (v) {
+                return typeof v === 'number' ? String(Math.round(v * 10) / 10) + unit : '';
+            };
+            var bar = add(box, 'div', 'gvo-colour-bar');
+            bar.style.cssText = 'display:flex;align-items:center;';
+            add(bar, 'span', 'gvo-colour-low', number(record.low));
+            add(bar, 'span', '').style.cssText = 'display:inline-block;width:96px;height:10px;' +
+                'margin:0 4px;background:linear-gradient(to right,' + colours.join(',') + ')';
+            add(bar, 'span', 'gvo-colour-high', number(record.high));
+        }
+        if (isColour(record.palette[0]))
+            swatch(record.palette[0], label('colourNoValue', 'pause or no value'), 'gvo-colour-none');
+        return box;
+    };
+    return legend;
+}
+
+// The measure a page's lines are coloured by, and the legend of its scale. The page's hooks:
+// map() its map, lines() its lines by id, ask(word, ids) asks the program for the lines' colours
+// (its answer goes to take(text)), take(line, record) and drop(line) put a line's colours on and
+// off, recordOf(line) the record a line took; colourable(line) whether the measure applies to a
+// line, preferred() the line whose scale the legend shows first (both may be left out).
+function LineColouring(hooks) {
+    this.hooks = hooks;
+    this.word = 'none';
+    this.legend = null;
+}
+
+// Colours every line by the measure anew ('none': each in its own colour).
+LineColouring.prototype.choose = function (word) {
+    var hooks = this.hooks, lines = hooks.lines();
+    this.word = typeof word === 'string' && COLOURING_NAMES[word] ? word : 'none';
+    Object.keys(lines).forEach(function (id) { hooks.drop(lines[id]); });
+    this.showLegend();
+    this.ask(Object.keys(lines));
+};
+
+// Asks for the colours of the lines of the ids, while a measure is chosen.
+LineColouring.prototype.ask = function (ids) {
+    if (this.word === 'none') return;
+    var hooks = this.hooks, lines = hooks.lines();
+    ids = ids.filter(function (id) {
+        return /^\d+$/.test(String(id)) && !!lines[id] &&
+            (!hooks.colourable || hooks.colourable(lines[id]));
+    });
+    if (ids.length > 0) hooks.ask(this.word, ids.join(','));
+};
+
+// The legend of the preferred line's scale, else of the first coloured line's.
+LineColouring.prototype.showLegend = function () {
+    if (this.legend) this.legend.remove();
+    this.legend = null;
+    var hooks = this.hooks, map = hooks.map();
+    if (this.word === 'none' || !map) return;
+    var preferred = hooks.preferred ? hooks.preferred() : null;
+    var record = preferred ? hooks.recordOf(preferred) : null;
+    var lines = hooks.lines();
+    if (!record) {
+        Object.keys(lines).some(function (id) {
+            record = hooks.recordOf(lines[id]);
+            return !!record;
+        });
+    }
+    if (record) this.legend = colourLegend(record).addTo(map);
+};
+
+// The program's answer ({colouring, lines: [record...]} as text): the lines in their colours;
+// an answer for a measure no longer chosen is left alone.
+LineColouring.prototype.take = function (text) {
+    var value;
+    try {
+        value = JSON.parse(String(text));
+    } catch (e) {
+        return;
+    }
+    if (!value || value.colouring !== this.word || !Array.isArray(value.lines)) return;
+    var hooks = this.hooks, lines = hooks.lines();
+    value.lines.forEach(function (record) {
+        var line = record && lines[String(record.id)];
+        if (line) hooks.take(line, record);
+    });
+    this.showLegend();
+    document.documentElement.setAttribute('data-gvo-coloured', this.word);
+};
+
 window.gvoTileLayers = Object.freeze({
     // Shows the layers of the program's list on the map. The handlers hear what the user does:
     // choose(type) the choice of layer, overlays(text) what the user set of the overlays,
     // heatPoint(lat, lon, zoom) where the pointer is over the heatmap (answered by
-    // showHeatCount of the layers).
+    // showHeatCount of the layers), colouring(word) the measure the tracks are to be coloured by.
     show: function (map, value, handlers) {
         return new Layers(map, value, handlers);
-    }
+    },
+    // The name of a measure the tracks may be coloured by, as the chooser shows it.
+    colouringName: colouringName,
+    colourRuns: colourRuns,
+    lineColouring: function (hooks) { return new LineColouring(hooks); }
 });
 })();
