@@ -5,8 +5,10 @@
 #include "app/option_key.h"
 #include "base/int_reader.h"
 #include "base/registry.h"
+#include "platform/http_fetch.h"
 #include "platform/time_zones.h"
 #include "platform/ui_language.h"
+#include "platform/utf16.h"
 
 int g_DistanceUnit = 0;
 int g_LatLongUnit = 0;
@@ -549,6 +551,23 @@ int32_t Opt_GetHttpStallTimeout() {
 void Opt_SetHttpStallTimeout(int32_t seconds) {
     SetNumber<kHttpStallTimeout>(seconds);
 }
+
+namespace {
+
+// Every download of the programs (web services, map tiles, elevation tiles) takes the Http
+// options from here, read at each request.
+const bool g_webOptionsRead = [] {
+    platform::SetWebOptionsSource([] {
+        platform::WebOptions options;
+        options.caFile = platform::ToUtf8(Opt_GetHttpCaFile());
+        options.connectTimeoutMs = static_cast<long>(Opt_GetHttpConnectTimeout()) * 1000;
+        options.stallSeconds = Opt_GetHttpStallTimeout();
+        return options;
+    });
+    return true;
+}();
+
+}  // namespace
 
 std::u16string Opt_GetInfoHomeUrl() {
     return GetText<kInfoHomeUrl>();

@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "base/units.h"
+
 namespace {
 
 // Kilometres a degree of arc, as GeoDistanceKm (store/values/geo_pos.h) measures it.
-constexpr double kKmPerDegree = 60.0 * 1.1515 * 1.609344;
+using units::kKmPerDegree;
 // Far more than the rounding of GeoDistanceKm at these distances.
 constexpr double kMarginKm = 0.001;
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <mutex>
 
 extern char** environ;
 
@@ -37,6 +38,25 @@ int StatusOf(int status) {
     return -1;
 }
 
+std::mutex& ReleasedMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+// Children let go while they still ran, collected once they end so that none stays a zombie.
+std::vector<pid_t>& Released() {
+    static std::vector<pid_t> released;
+    return released;
+}
+
+void CollectReleased() {
+    std::lock_guard<std::mutex> lock(ReleasedMutex());
+    std::vector<pid_t>& released = Released();
+    released.erase(std::remove_if(released.begin(), released.end(),
+                                  [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; }),
+                   released.end());
+}
+
 }  // namespace
 
 long long MonotonicMs() {
@@ -57,8 +77,10 @@ void ChildProcess::CloseAll() {
 
 bool ChildProcess::Start(const std::vector<std::string>& args, const Options& options) {
     Stop(0);
+    CollectReleased();
     m_status = -1;
     m_pending.clear();
+    m_detached = options.detached;
     if (args.empty()) return false;
     int input[2] = {-1, -1};
     int output[2] = {-1, -1};
@@ -69,20 +91,27 @@ bool ChildProcess::Start(const std::vector<std::string>& args, const Options& op
             CloseFd(&pair[1]);
         }
     };
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, input) != 0 ||
-        pipe2(output, O_CLOEXEC) != 0 || (options.readErrors && pipe2(errors, O_CLOEXEC) != 0)) {
+    const bool noInput = options.noInput || options.detached;
+    const bool readErrors = options.readErrors && !options.detached;
+    if ((!noInput && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, input) != 0) ||
+        (!options.detached && pipe2(output, O_CLOEXEC) != 0) ||
+        (readErrors && pipe2(errors, O_CLOEXEC) != 0)) {
         closePairs();
         return false;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (options.noInput) {
+    if (noInput) {
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     } else {
         posix_spawn_file_actions_adddup2(&actions, input[1], STDIN_FILENO);
     }
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    if (options.readErrors) {
+    if (options.detached) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    } else {
+        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    }
+    if (readErrors) {
         posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
     } else {
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
@@ -90,8 +119,9 @@ bool ChildProcess::Start(const std::vector<std::string>& args, const Options& op
     posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
-    // Its own process group, so that killing it takes whatever it started along; default signal
-    // handling and no blocked signals, whatever the program set for itself.
+    // Its own process group, so that killing it takes whatever it started along (and a
+    // terminal's signals to this program's group miss it); default signal handling and no
+    // blocked signals, whatever the program set for itself.
     sigset_t none;
     sigset_t defaults;
     sigemptyset(&none);
@@ -124,7 +154,50 @@ bool ChildProcess::Start(const std::vector<std::string>& args, const Options& op
     for (int fd : {m_input, m_output, m_errors}) {
         if (fd >= 0) NonBlocking(fd);
     }
-    if (options.noInput) CloseFd(&m_input);
+    return true;
+}
+
+bool ChildProcess::StartCall(const std::function<int()>& fn) {
+    Stop(0);
+    CollectReleased();
+    m_status = -1;
+    m_pending.clear();
+    m_detached = true;
+    const pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        setpgid(0, 0);
+        const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+        if (null >= 0) {
+            dup2(null, STDIN_FILENO);
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+        }
+        _exit(fn());
+    }
+    // Set on both sides, so that the group is there whichever runs first.
+    setpgid(pid, pid);
+    m_pid = pid;
+    return true;
+}
+
+pid_t ChildProcess::Release() {
+    const pid_t pid = m_pid;
+    if (pid > 0) {
+        std::lock_guard<std::mutex> lock(ReleasedMutex());
+        Released().push_back(pid);
+    }
+    m_pid = -1;
+    CloseAll();
+    return pid;
+}
+
+bool StartDetached(const std::vector<std::string>& args) {
+    ChildProcess child;
+    ChildProcess::Options options;
+    options.detached = true;
+    if (!child.Start(args, options)) return false;
+    child.Release();
     return true;
 }
 
@@ -202,8 +275,8 @@ int ChildProcess::Exit(bool wait, long long deadline) {
         usleep(5000);
     }
     // Ended but not yet reaped: its group cannot have been taken by another, so what it left
-    // there goes with it.
-    kill(-m_pid, SIGKILL);
+    // there goes with it, unless it was set going to leave something that lives on.
+    if (!m_detached) kill(-m_pid, SIGKILL);
     int status = 0;
     while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
     }

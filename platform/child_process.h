@@ -4,10 +4,14 @@
 // fails with an error instead of a SIGPIPE that would end the program; its standard output and,
 // when asked, its standard error are pipes we read. Every wait has a deadline on the monotonic
 // clock (MonotonicMs), so a child that hangs holds nobody up for longer.
+//
+// Every program this one starts goes through here: those it talks to, those whose output it
+// reads, and those it only sets going (a viewer, the planner) that may outlive it.
 #pragma once
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +27,11 @@ class ChildProcess {
         bool readErrors = false;
         // Start with the standard input at its end, for programs that read none.
         bool noInput = false;
+        // A program set going to live on its own (a viewer, the planner): its standard input
+        // and output go nowhere, so that it holds none of ours open, and what it leaves in its
+        // group when it ends (the viewer an opener started) is not killed along. Release it once
+        // it need not be watched any more.
+        bool detached = false;
     };
 
     ChildProcess() = default;
@@ -57,6 +66,13 @@ class ChildProcess {
     // Ends the child and whatever it started: closes its input and waits up to graceMs for it
     // to end on its own, then kills its group. Its exit status stays for Exit.
     void Stop(int graceMs);
+    // Lets the child go on without us: it is neither waited for nor killed from now on, and once
+    // it ends it is collected by a later Start of any child. Returns its process id.
+    pid_t Release();
+    // Forks a child of its own group that runs fn (this program's own code, so it keeps the
+    // descriptors it was given; its standard input and output go nowhere) and ends with fn's
+    // value. Only before any thread starts: a fork copies the calling thread alone.
+    bool StartCall(const std::function<int()>& fn);
 
   private:
     void CloseAll();
@@ -67,7 +83,12 @@ class ChildProcess {
     int m_errors = -1;
     int m_interrupt = -1;
     int m_status = -1;
+    bool m_detached = false;
     std::string m_pending;  // read past the last line handed out
 };
+
+// Starts a program that is to live on its own, as Options::detached says, and lets it go at
+// once; false when it could not be started.
+bool StartDetached(const std::vector<std::string>& args);
 
 }  // namespace platform

@@ -2,24 +2,18 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
+#include "platform/child_process.h"
 #include "platform/utf16.h"
-
-extern char** environ;
 
 namespace platform {
 namespace {
@@ -35,25 +29,6 @@ constexpr int kIdleLooks = 100;  // two seconds of waiting
 std::atomic<int> g_idleLooks{kIdleLooks};
 // An opener that never seems to wait (a viewer that keeps busy) has taken the file after this.
 constexpr auto kLongest = std::chrono::seconds(20);
-
-std::mutex& RunningMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-// Openers that were still running when their call returned.
-std::vector<pid_t>& Running() {
-    static std::vector<pid_t> running;
-    return running;
-}
-
-void ReapFinished() {
-    std::lock_guard<std::mutex> lock(RunningMutex());
-    std::vector<pid_t>& running = Running();
-    running.erase(std::remove_if(running.begin(), running.end(),
-                                 [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; }),
-                  running.end());
-}
 
 // True when no process of the group runs, is ready to run or waits for the disk: all sleep
 // until something outside them happens (a user, a timer) or are stopped. Ended processes that
@@ -94,40 +69,24 @@ bool GroupIsWaiting(pid_t group) {
 }  // namespace
 
 bool OpenWithDesktop(const std::u16string& path) {
-    ReapFinished();
     const std::string file = ToUtf8(path);
     if (file.empty()) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    // A viewer that outlives the call must not hold the program's output open.
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    // A group of its own, so that the processes the opener starts can be told apart.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    std::string program = "xdg-open";
-    char* argv[] = {program.data(), const_cast<char*>(file.c_str()), nullptr};
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, &attributes, argv, environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return false;
+    // Detached: a viewer that outlives the call must not hold the program's output open, and
+    // the opener's own group tells the processes it starts apart.
+    ChildProcess opener;
+    ChildProcess::Options options;
+    options.detached = true;
+    if (!opener.Start({"xdg-open", file}, options)) return false;
     const auto giveUp = std::chrono::steady_clock::now() + kLongest;
     int idleLooks = 0;
     const int enough = g_idleLooks.load();
     while (idleLooks < enough && std::chrono::steady_clock::now() < giveUp) {
-        int status = 0;
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (done < 0 && errno != EINTR) return false;
-        if (GroupIsWaiting(pid)) ++idleLooks;
+        const int status = opener.Exit(false, 0);
+        if (status >= 0) return status == 0;
+        if (GroupIsWaiting(opener.Pid())) ++idleLooks;
         std::this_thread::sleep_for(kLookStep);
     }
-    std::lock_guard<std::mutex> lock(RunningMutex());
-    Running().push_back(pid);
+    opener.Release();
     return true;
 }
 

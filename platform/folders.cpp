@@ -1,10 +1,7 @@
 #include "platform/folders.h"
 
-#include <fcntl.h>
 #include <pwd.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,7 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
-extern char** environ;
+#include "platform/child_process.h"
 
 namespace platform {
 namespace {
@@ -34,36 +31,19 @@ std::string EnvOr(const char* name, const std::string& fallback) {
     return fallback;
 }
 
-// Runs a program with an argument list (no shell) and returns its standard output.
+// Runs a program with an argument list (no shell) and returns its standard output; a program
+// that hangs is given up after a few seconds.
 bool RunForOutput(const std::vector<std::string>& args, std::string& out) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
-        close(fds[0]);
-        return false;
+    constexpr long long kLongestMs = 5000;
+    const long long deadline = MonotonicMs() + kLongestMs;
+    ChildProcess child;
+    ChildProcess::Options options;
+    options.noInput = true;
+    if (!child.Start(args, options)) return false;
+    int got = 0;
+    while ((got = child.Read(&out, nullptr, deadline)) > 0) {
     }
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR)) {
-        if (n > 0) out.append(buf, static_cast<size_t>(n));
-    }
-    close(fds[0]);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return got == 0 && child.Exit(true, deadline) == 0;
 }
 
 }  // namespace

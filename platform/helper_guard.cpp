@@ -13,6 +13,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/child_process.h"
+
 namespace platform {
 namespace {
 
@@ -83,22 +85,11 @@ bool GuardHelperProcesses(const std::string& helperName) {
     // gone. Close-on-exec keeps it out of every program started later.
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) return false;
-    const pid_t guard = fork();
-    if (guard < 0) {
-        close(ends[0]);
+    ChildProcess guard;
+    const bool started = guard.StartCall([&] {
         close(ends[1]);
-        return false;
-    }
-    if (guard == 0) {
-        close(ends[1]);
-        // Keeps no terminal or output of the program's open, and outlives the signals a
-        // terminal sends the program's whole group.
-        const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
-        if (null >= 0) {
-            dup2(null, STDIN_FILENO);
-            dup2(null, STDOUT_FILENO);
-            dup2(null, STDERR_FILENO);
-        }
+        // Outlives the signals a terminal sends the program's whole group (it has a group of
+        // its own too) and keeps no terminal or output of the program's open.
         for (int sig : {SIGINT, SIGQUIT, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE})
             signal(sig, SIG_IGN);
         prctl(PR_SET_NAME, "helper-guard", 0, 0, 0);
@@ -108,8 +99,14 @@ bool GuardHelperProcesses(const std::string& helperName) {
             if (got == 0 || (got < 0 && errno != EINTR)) break;
         }
         EndMarkedHelpers(helperName, mark);
-        _exit(0);
+        return 0;
+    });
+    if (!started) {
+        close(ends[0]);
+        close(ends[1]);
+        return false;
     }
+    guard.Release();
     close(ends[0]);
     // Inherited by every process started from now on, the helpers among them.
     setenv(kHelperMarkVariable, mark.substr(mark.find('=') + 1).c_str(), 1);

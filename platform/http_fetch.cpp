@@ -4,6 +4,8 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <strings.h>
+
 #include <memory>
 #include <mutex>
 
@@ -25,6 +27,24 @@ size_t Collect(char* data, size_t size, size_t count, void* target) {
         return 0;  // ends the transfer with a write error
     }
     sink->body->append(data, bytes);
+    return bytes;
+}
+
+// Keeps the header fields of the last reply: a redirect's reply is followed by the next one's.
+size_t CollectHeader(char* data, size_t size, size_t count, void* target) {
+    auto* headers = static_cast<std::vector<std::pair<std::string, std::string>>*>(target);
+    const size_t bytes = size * count;
+    std::string line(data, bytes);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    if (line.rfind("HTTP/", 0) == 0) {
+        headers->clear();
+        return bytes;
+    }
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos) return bytes;
+    size_t start = colon + 1;
+    while (start < line.size() && (line[start] == ' ' || line[start] == '\t')) ++start;
+    headers->emplace_back(line.substr(0, colon), line.substr(start));
     return bytes;
 }
 
@@ -128,7 +148,8 @@ HttpReply HttpFetch(const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
     // Also for redirects: a server must not send the client to a file or another protocol.
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    const bool secure = request.url.rfind("https://", 0) == 0;
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -152,6 +173,10 @@ HttpReply HttpFetch(const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &CollectHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &reply.headers);
+    if (!request.userAgent.empty())
+        curl_easy_setopt(curl, CURLOPT_USERAGENT, request.userAgent.c_str());
     if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
     std::unique_ptr<curl_mime, decltype(&curl_mime_free)> form(nullptr, &curl_mime_free);
     if (!request.form.empty()) {
@@ -182,6 +207,49 @@ HttpReply HttpFetch(const HttpRequest& request) {
         reply.body.clear();
     }
     return reply;
+}
+
+std::string HttpReply::Header(const std::string& name) const {
+    for (auto it = headers.rbegin(); it != headers.rend(); ++it) {
+        if (strcasecmp(it->first.c_str(), name.c_str()) == 0) return it->second;
+    }
+    return {};
+}
+
+namespace {
+
+std::mutex webOptionsMutex;
+
+std::function<WebOptions()>& WebOptionsSource() {
+    static std::function<WebOptions()> source;
+    return source;
+}
+
+}  // namespace
+
+void SetWebOptionsSource(std::function<WebOptions()> source) {
+    std::lock_guard<std::mutex> lock(webOptionsMutex);
+    WebOptionsSource() = std::move(source);
+}
+
+WebOptions CurrentWebOptions() {
+    std::function<WebOptions()> source;
+    {
+        std::lock_guard<std::mutex> lock(webOptionsMutex);
+        source = WebOptionsSource();
+    }
+    return source ? source() : WebOptions{};
+}
+
+HttpRequest WebRequest(const std::string& url) {
+    const WebOptions options = CurrentWebOptions();
+    HttpRequest request;
+    request.url = url;
+    request.caFile = options.caFile;
+    request.connectTimeoutMs = options.connectTimeoutMs;
+    request.stallSeconds = options.stallSeconds;
+    request.userAgent = options.userAgent;
+    return request;
 }
 
 void SetSystemCaFile(const std::string& file) {

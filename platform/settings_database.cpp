@@ -10,6 +10,7 @@
 
 #include "platform/folders.h"
 #include "platform/settings_files.h"
+#include "platform/sqlite_statement.h"
 #include "platform/text_case.h"
 
 namespace platform {
@@ -32,43 +33,6 @@ constexpr const char* kSchema =
     "  UNIQUE(key_id, folded));"
     "INSERT OR IGNORE INTO settings_key(path, folded) VALUES('', '');"
     "PRAGMA user_version = 1;";
-
-class Statement {
-  public:
-    Statement(sqlite3* db, const char* sql) {
-        if (db && sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
-    }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    bool ok() const { return stmt_ != nullptr; }
-    sqlite3_stmt* get() const { return stmt_; }
-    Statement& Text(int index, std::u16string_view text) {
-        if (stmt_) {
-            sqlite3_bind_text16(stmt_, index, text.empty() ? u"" : text.data(),
-                                static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
-        }
-        return *this;
-    }
-    Statement& Int(int index, int64_t value) {
-        if (stmt_) sqlite3_bind_int64(stmt_, index, value);
-        return *this;
-    }
-    Statement& Blob(int index, const std::string& bytes) {
-        if (stmt_) {
-            sqlite3_bind_blob(stmt_, index, bytes.empty() ? "" : bytes.data(),
-                              static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
-        }
-        return *this;
-    }
-    // SQLITE_ROW, SQLITE_DONE or an error code.
-    int Step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
-    bool Run() { return Step() == SQLITE_DONE; }
-
-  private:
-    sqlite3_stmt* stmt_ = nullptr;
-};
 
 // A write transaction that is rolled back unless committed. IMMEDIATE takes the write lock at
 // the start (waiting through the busy time-out), so a transaction never has to upgrade a read
@@ -180,7 +144,7 @@ sqlite3* SettingsDatabase::Connection() {
 
 bool SettingsDatabase::KeyExists(std::u16string_view path) {
     std::lock_guard<std::mutex> lock(mutex_);
-    Statement st(Connection(), "SELECT 1 FROM settings_key WHERE folded = ?1");
+    SqliteStatement st(Connection(), "SELECT 1 FROM settings_key WHERE folded = ?1");
     return st.Text(1, Folded(path)).Step() == SQLITE_ROW;
 }
 
@@ -193,7 +157,7 @@ bool SettingsDatabase::CreateKey(std::u16string_view path) {
     for (size_t end = 0; end != std::u16string_view::npos;) {
         end = path.find(u'\\', end + 1);
         std::u16string_view part = path.substr(0, end);
-        Statement st(db, "INSERT OR IGNORE INTO settings_key(path, folded) VALUES(?1, ?2)");
+        SqliteStatement st(db, "INSERT OR IGNORE INTO settings_key(path, folded) VALUES(?1, ?2)");
         if (!st.Text(1, part).Text(2, Folded(part)).Run()) return false;
     }
     return tx.Commit();
@@ -203,16 +167,16 @@ bool SettingsDatabase::ReadValues(std::u16string_view path, std::vector<Settings
     std::lock_guard<std::mutex> lock(mutex_);
     values.clear();
     // One statement reads the key and its values from one snapshot.
-    Statement st(Connection(),
-                 "SELECT v.name, v.type, v.data FROM settings_key k"
-                 " LEFT JOIN settings_value v ON v.key_id = k.id"
-                 " WHERE k.folded = ?1 ORDER BY v.rowid");
+    SqliteStatement st(Connection(),
+                       "SELECT v.name, v.type, v.data FROM settings_key k"
+                       " LEFT JOIN settings_value v ON v.key_id = k.id"
+                       " WHERE k.folded = ?1 ORDER BY v.rowid");
     st.Text(1, Folded(path));
     bool keyFound = false;
     int rc;
     while ((rc = st.Step()) == SQLITE_ROW) {
         keyFound = true;
-        sqlite3_stmt* s = st.get();
+        sqlite3_stmt* s = st.Get();
         if (sqlite3_column_type(s, 0) == SQLITE_NULL) continue;  // a key without values
         SettingsValue value;
         auto name = static_cast<const char16_t*>(sqlite3_column_text16(s, 0));
@@ -239,16 +203,16 @@ bool SettingsDatabase::WriteValue(std::u16string_view path, const SettingsValue&
     sqlite3* db = Connection();
     // One statement: the value lands in the key only while the key exists. A name that is
     // there already keeps the spelling it was first written with.
-    Statement st(db,
-                 "INSERT INTO settings_value(key_id, name, folded, type, data)"
-                 " SELECT id, ?2, ?3, ?4, ?5 FROM settings_key WHERE folded = ?1"
-                 " ON CONFLICT(key_id, folded) DO UPDATE SET type = excluded.type,"
-                 " data = excluded.data");
-    st.Text(1, Folded(path)).Text(2, value.name).Text(3, Folded(value.name)).Int(4, value.type);
+    SqliteStatement st(db,
+                       "INSERT INTO settings_value(key_id, name, folded, type, data)"
+                       " SELECT id, ?2, ?3, ?4, ?5 FROM settings_key WHERE folded = ?1"
+                       " ON CONFLICT(key_id, folded) DO UPDATE SET type = excluded.type,"
+                       " data = excluded.data");
+    st.Text(1, Folded(path)).Text(2, value.name).Text(3, Folded(value.name)).Number(4, value.type);
     if (value.type == kSettingsText) {
         st.Text(5, TextOfData(value.data));
     } else if (value.type == kSettingsNumber) {
-        st.Int(5, DataNumber(value.data));
+        st.Number(5, DataNumber(value.data));
     } else {
         st.Blob(5, value.data);
     }
@@ -258,9 +222,9 @@ bool SettingsDatabase::WriteValue(std::u16string_view path, const SettingsValue&
 bool SettingsDatabase::DeleteValue(std::u16string_view path, std::u16string_view name) {
     std::lock_guard<std::mutex> lock(mutex_);
     sqlite3* db = Connection();
-    Statement st(db,
-                 "DELETE FROM settings_value WHERE folded = ?2"
-                 " AND key_id = (SELECT id FROM settings_key WHERE folded = ?1)");
+    SqliteStatement st(db,
+                       "DELETE FROM settings_value WHERE folded = ?2"
+                       " AND key_id = (SELECT id FROM settings_key WHERE folded = ?1)");
     return st.Text(1, Folded(path)).Text(2, Folded(name)).Run() && sqlite3_changes(db) > 0;
 }
 
@@ -274,13 +238,13 @@ bool SettingsDatabase::DeleteTree(std::u16string_view path) {
     // substr and length count characters alike, whatever the text encoding.
     std::u16string key = Folded(path);
     std::u16string below = key + u'\\';
-    Statement values(db,
-                     "DELETE FROM settings_value WHERE key_id IN (SELECT id FROM settings_key"
-                     " WHERE folded = ?1 OR substr(folded, 1, length(?2)) = ?2)");
+    SqliteStatement values(db,
+                           "DELETE FROM settings_value WHERE key_id IN (SELECT id FROM settings_key"
+                           " WHERE folded = ?1 OR substr(folded, 1, length(?2)) = ?2)");
     if (!values.Text(1, key).Text(2, below).Run()) return false;
-    Statement keys(db,
-                   "DELETE FROM settings_key"
-                   " WHERE folded = ?1 OR substr(folded, 1, length(?2)) = ?2");
+    SqliteStatement keys(db,
+                         "DELETE FROM settings_key"
+                         " WHERE folded = ?1 OR substr(folded, 1, length(?2)) = ?2");
     if (!keys.Text(1, key).Text(2, below).Run()) return false;
     bool existed = sqlite3_changes(db) > 0;
     return tx.Commit() && existed;

@@ -3,8 +3,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTabBar>
 #include <algorithm>
 #include <functional>
@@ -39,6 +39,7 @@
 #include "photo/photo_manager.h"
 #include "photo/ui/export_html_dlg.h"
 #include "photo/ui/shift_photo_time_dlg.h"
+#include "platform/child_process.h"
 #include "platform/utf16.h"
 #include "program/chosen_line.h"
 #include "sport/sport_track.h"
@@ -383,7 +384,8 @@ void AddViewCommands(CMainFrame& frame) {
         const int id = planner.id;
         frame.SetCommandHandler(id, [&frame, id] {
             const QString path = PlannerProgramPath(id);
-            if (!QProcess::startDetached(path, {})) {
+            // Set going to live on its own: it stays up when the tracker ends.
+            if (!platform::StartDetached({QFile::encodeName(path).toStdString()})) {
                 Prompts().Message(&frame, LocalizedFormat(kStrPlannerNotStarted, path),
                                   kXmbOk | kXmbIconExclamation);
             }

@@ -5,7 +5,6 @@
 #include <future>
 #include <utility>
 
-#include "app/options_store.h"
 #include "platform/http_fetch.h"
 #include "upload/http_method.h"
 #include "upload/service_trace.h"
@@ -66,11 +65,8 @@ ServiceResult CHttpClient::Execute(CHttpMethod& request) {
     exchange.maxBytes = kMaxReplyBytes;
     exchange.followRedirects = false;
     // Uploads of large files may take long: a transfer is bounded by its progress, not its
-    // length.
+    // length (the web options' stall time).
     exchange.timeoutMs = 0;
-    exchange.connectTimeoutMs = static_cast<long>(Opt_GetHttpConnectTimeout()) * 1000;
-    exchange.stallSeconds = Opt_GetHttpStallTimeout();
-    exchange.caFile = WideToUtf8(Opt_GetHttpCaFile());
     const platform::HttpReply reply = Run(exchange);
     m_responseCode = static_cast<int32_t>(reply.status);
     request.m_responseBody = reply.body;

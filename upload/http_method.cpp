@@ -13,8 +13,7 @@ bool CHttpMethod::Prepare(platform::HttpRequest& request) {
 
 bool CHttpMethod::PrepareHandle(platform::HttpRequest& request) {
     CleanupHandle();
-    request = platform::HttpRequest();
-    request.url = WideToUtf8(m_url);
+    request = platform::WebRequest(WideToUtf8(m_url));
     return true;
 }
 

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/sqlite_statement.h"
 #include "platform/utf16.h"
-#include "webmap/sqlite_statement.h"
 #include "webmap/tile_address.h"
 
 namespace fs = std::filesystem;
@@ -123,9 +123,9 @@ bool HeatLibrary::ReadDatabase(const std::string& path, const std::map<uint32_t,
     // How many points each line has, in one pass over the points.
     std::map<uint32_t, int64_t> counts;
     {
-        SqliteStatement count(db,
-                              "SELECT fParentID, COUNT(*) FROM WP WHERE fZero = 0 "
-                              "GROUP BY fParentID");
+        platform::SqliteStatement count(db,
+                                        "SELECT fParentID, COUNT(*) FROM WP WHERE fZero = 0 "
+                                        "GROUP BY fParentID");
         ok = count.Prepared();
         while (ok && count.Row()) {
             counts[static_cast<uint32_t>(sqlite3_column_int64(count.Get(), 0))] =
@@ -135,7 +135,7 @@ bool HeatLibrary::ReadDatabase(const std::string& path, const std::map<uint32_t,
     // The tracks with what tells them changed: their ends and how many points they have.
     std::map<uint32_t, ReadTrack> tracks;
     if (ok) {
-        SqliteStatement lines(
+        platform::SqliteStatement lines(
             db,
             "SELECT l.fID, l.f1stWPID, l.fLstWPID, g.fGPSTime1, g.fGPSTime2 "
             "FROM Line l LEFT JOIN TypeD t ON t.fID = l.fTypeID AND t.fZero = 0 "
@@ -160,9 +160,9 @@ bool HeatLibrary::ReadDatabase(const std::string& path, const std::map<uint32_t,
         }
     }
     if (ok && !tracks.empty()) {
-        SqliteStatement points(db,
-                               "SELECT fParentID, fLatitude, fLongitude FROM WP "
-                               "WHERE fZero = 0");
+        platform::SqliteStatement points(db,
+                                         "SELECT fParentID, fLatitude, fLongitude FROM WP "
+                                         "WHERE fZero = 0");
         ok = points.Prepared();
         auto track = tracks.end();
         while (ok && points.Row()) {

@@ -6,9 +6,9 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "platform/sqlite_statement.h"
 #include "platform/text_case.h"
 #include "platform/utf16.h"
-#include "webmap/sqlite_statement.h"
 #include "webmap/tile_address.h"
 
 namespace {
@@ -121,7 +121,8 @@ std::unique_ptr<MBTilesSet> MBTilesSet::Open(const std::u16string& path,
         return nullptr;
     }
     sqlite3* db = set->m_db;
-    // Nothing of the file's own may act beyond reading it.
+    // Nothing of the file's own may act beyond reading it; why a set runs untrusted where a
+    // store is refused for views: platform/sqlite_statement.h.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
@@ -129,11 +130,11 @@ std::unique_ptr<MBTilesSet> MBTilesSet::Open(const std::u16string& path,
     sqlite3_progress_handler(db, kStepsACall, &MBTilesSet::Progress, set.get());
     set->StartQuery(kSurveyCalls, kSurveyMs);
     // The picture is taken only when it is of a size to take: its length alone is read first.
-    const int prepared = sqlite3_prepare_v2(
+    set->m_tile.emplace(
         db,
         "SELECT CASE WHEN length(tile_data) <= ?4 THEN tile_data END, length(tile_data) "
-        "FROM tiles WHERE zoom_level = ?1 AND tile_column = ?2 AND tile_row = ?3",
-        -1, &set->m_tile, nullptr);
+        "FROM tiles WHERE zoom_level = ?1 AND tile_column = ?2 AND tile_row = ?3");
+    const int prepared = set->m_tile->Prepared() ? SQLITE_OK : sqlite3_errcode(db);
     if (prepared == SQLITE_NOTADB) {
         notes.push_back(u"it is not an SQLite database");
         return nullptr;
@@ -163,7 +164,7 @@ std::unique_ptr<MBTilesSet> MBTilesSet::GivenUp(std::vector<std::u16string>& not
 }
 
 MBTilesSet::~MBTilesSet() {
-    sqlite3_finalize(m_tile);
+    m_tile.reset();
     sqlite3_close(m_db);
 }
 
@@ -193,9 +194,10 @@ int MBTilesSet::Progress(void* self) {
 bool MBTilesSet::ReadMetadata(std::vector<std::u16string>& notes) {
     StartQuery(kSurveyCalls, kSurveyMs);
     // Only the values used are read: others (a style, a legend) may be large.
-    SqliteStatement metadata(m_db,
-                             "SELECT name, value FROM metadata WHERE lower(name) IN "
-                             "('name', 'format', 'bounds', 'minzoom', 'maxzoom', 'scheme')");
+    platform::SqliteStatement metadata(
+        m_db,
+        "SELECT name, value FROM metadata WHERE lower(name) IN "
+        "('name', 'format', 'bounds', 'minzoom', 'maxzoom', 'scheme')");
     std::string name, format, bounds, minZoom, maxZoom, scheme;
     const struct {
         const char* key;
@@ -240,8 +242,9 @@ bool MBTilesSet::ReadMetadata(std::vector<std::u16string>& notes) {
 bool MBTilesSet::WorkOutZooms(std::vector<std::u16string>& notes) {
     StartQuery(kSurveyCalls, kSurveyMs);
     const bool known = m_info.minZoom >= 0;
-    SqliteStatement zooms(m_db, known ? "SELECT zoom_level, zoom_level FROM tiles LIMIT 1"
-                                      : "SELECT min(zoom_level), max(zoom_level) FROM tiles");
+    platform::SqliteStatement zooms(m_db,
+                                    known ? "SELECT zoom_level, zoom_level FROM tiles LIMIT 1"
+                                          : "SELECT min(zoom_level), max(zoom_level) FROM tiles");
     const int rc = zooms.Step();
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         // Too large a file to walk: every level is tried.
@@ -259,9 +262,10 @@ bool MBTilesSet::WorkOutZooms(std::vector<std::u16string>& notes) {
     if (!m_info.format.empty()) return true;
     // No format in the metadata: the first tile tells.
     StartQuery(kSurveyCalls, kSurveyMs);
-    SqliteStatement first(m_db,
-                          "SELECT CASE WHEN length(tile_data) <= ?1 THEN tile_data END FROM tiles "
-                          "WHERE tile_data IS NOT NULL LIMIT 1");
+    platform::SqliteStatement first(
+        m_db,
+        "SELECT CASE WHEN length(tile_data) <= ?1 THEN tile_data END FROM tiles "
+        "WHERE tile_data IS NOT NULL LIMIT 1");
     sqlite3_bind_int64(first.Get(), 1, static_cast<sqlite3_int64>(kMaxTileBytes));
     if (first.Row()) {
         const auto* bytes = static_cast<const char*>(sqlite3_column_blob(first.Get(), 0));
@@ -277,9 +281,10 @@ bool MBTilesSet::WorkOutZooms(std::vector<std::u16string>& notes) {
 
 void MBTilesSet::WorkOutBounds() {
     StartQuery(kSurveyCalls, kSurveyMs);
-    SqliteStatement span(m_db,
-                         "SELECT min(tile_column), max(tile_column), min(tile_row), max(tile_row) "
-                         "FROM tiles WHERE zoom_level = ?1");
+    platform::SqliteStatement span(
+        m_db,
+        "SELECT min(tile_column), max(tile_column), min(tile_row), max(tile_row) "
+        "FROM tiles WHERE zoom_level = ?1");
     sqlite3_bind_int(span.Get(), 1, m_info.minZoom);
     if (!span.Row() || sqlite3_column_type(span.Get(), 0) == SQLITE_NULL) return;
     const int z = m_info.minZoom;
@@ -301,16 +306,15 @@ TileRead MBTilesSet::Read(int z, int x, int y) {
     const int row = m_rowsFromNorth ? y : (1 << z) - 1 - y;
     std::lock_guard<std::mutex> lock(m_mutex);
     StartQuery(kTileCalls, kTileMs);
-    sqlite3_reset(m_tile);
-    sqlite3_bind_int(m_tile, 1, z);
-    sqlite3_bind_int(m_tile, 2, x);
-    sqlite3_bind_int(m_tile, 3, row);
-    sqlite3_bind_int64(m_tile, 4, static_cast<sqlite3_int64>(kMaxTileBytes));
-    const int rc = sqlite3_step(m_tile);
+    platform::SqliteStatement& query = *m_tile;
+    query.Reset();
+    query.Number(1, z).Number(2, x).Number(3, row).Number(4, static_cast<int64_t>(kMaxTileBytes));
+    const int rc = query.Step();
+    sqlite3_stmt* const tileRow = query.Get();
     if (rc == SQLITE_ROW) {
-        if (sqlite3_column_type(m_tile, 0) != SQLITE_NULL) {
-            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(m_tile, 0));
-            const std::string_view tile(bytes ? bytes : "", sqlite3_column_bytes(m_tile, 0));
+        if (sqlite3_column_type(tileRow, 0) != SQLITE_NULL) {
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(tileRow, 0));
+            const std::string_view tile(bytes ? bytes : "", sqlite3_column_bytes(tileRow, 0));
             if (const char* type = TileImageType(tile)) {
                 out.status = TileRead::kFound;
                 out.bytes.assign(tile);
@@ -319,7 +323,7 @@ TileRead MBTilesSet::Read(int z, int x, int y) {
                 out.status = TileRead::kSkipped;
                 out.why = TileSkipReason(z, x, y, u"is no PNG, JPEG or WebP picture");
             }
-        } else if (sqlite3_column_type(m_tile, 1) != SQLITE_NULL) {
+        } else if (sqlite3_column_type(tileRow, 1) != SQLITE_NULL) {
             out.status = TileRead::kSkipped;
             out.why = TileSkipReason(z, x, y, u"is larger than a map picture can be");
         }
@@ -327,6 +331,6 @@ TileRead MBTilesSet::Read(int z, int x, int y) {
         out.status = TileRead::kSkipped;
         out.why = TileSkipReason(z, x, y, (u"cannot be read: " + ErrorText(m_db)).c_str());
     }
-    sqlite3_reset(m_tile);
+    query.Reset();
     return out;
 }

@@ -11,9 +11,11 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/sqlite_statement.h"
 #include "webmap/local_tile_set.h"
 
 struct sqlite3;
@@ -49,7 +51,7 @@ class MBTilesSet : public LocalTileSet {
     std::unique_ptr<MBTilesSet> GivenUp(std::vector<std::u16string>& notes) const;
 
     sqlite3* m_db = nullptr;
-    sqlite3_stmt* m_tile = nullptr;
+    std::optional<platform::SqliteStatement> m_tile;
     std::mutex m_mutex;
     bool m_rowsFromNorth = false;
     int m_stepsLeft = 0;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "base/units.h"
 #include "store/projects/srtm_tiles.h"
 
 enum class ReliefKind { kHillshade, kSlope };
@@ -26,7 +27,7 @@ constexpr int kOverlayTileSide = 256;
 using OverlayPixels = std::vector<uint32_t>;
 
 // Metres a degree of latitude, for heights on a grid of degrees.
-constexpr double kMetresPerDegree = 111120.0;
+using units::kMetresPerDegree;
 // Where the sun stands: azimuth clockwise from north, and altitude, in degrees.
 constexpr double kSunAzimuth = 315.0;
 constexpr double kSunAltitude = 45.0;

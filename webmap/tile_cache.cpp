@@ -8,7 +8,7 @@
 #include <chrono>
 
 #include "platform/folders.h"
-#include "webmap/sqlite_statement.h"
+#include "platform/sqlite_statement.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ bool TileCache::OpenFile() {
 }
 
 int64_t TileCache::Pragma(const char* name) {
-    SqliteStatement st(m_db, (std::string("PRAGMA ") + name).c_str());
+    platform::SqliteStatement st(m_db, (std::string("PRAGMA ") + name).c_str());
     return st.Step() == SQLITE_ROW ? sqlite3_column_int64(st.Get(), 0) : 0;
 }
 
@@ -107,7 +107,7 @@ bool TileCache::Lookup(const std::string& url, Entry& entry) {
     if (!m_db) return false;
     int64_t used = 0;
     {
-        SqliteStatement st(
+        platform::SqliteStatement st(
             m_db, "SELECT body, type, etag, modified, fresh, used FROM tile WHERE url = ?1");
         st.Text(1, url);
         if (st.Step() != SQLITE_ROW) return false;
@@ -128,7 +128,7 @@ void TileCache::WriteUseMarks() {
     if (m_useMarks.empty()) return;
     const bool own = sqlite3_get_autocommit(m_db) != 0;
     if (own && !Exec("BEGIN IMMEDIATE")) return;
-    SqliteStatement mark(m_db, "UPDATE tile SET used = max(used, ?2) WHERE url = ?1");
+    platform::SqliteStatement mark(m_db, "UPDATE tile SET used = max(used, ?2) WHERE url = ?1");
     for (const auto& [url, when] : m_useMarks) {
         sqlite3_reset(mark.Get());
         mark.Text(1, url);
@@ -168,9 +168,10 @@ void TileCache::Store(const std::string& url, const Entry& entry, int64_t limitB
     if (!m_db || static_cast<int64_t>(entry.body.size()) >= databaseBytes) return;
     FitLog(logRoom);
     if (!Exec("BEGIN IMMEDIATE")) return;
-    SqliteStatement st(m_db,
-                       "INSERT OR REPLACE INTO tile (url, body, type, etag, modified, fresh, used) "
-                       "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    platform::SqliteStatement st(
+        m_db,
+        "INSERT OR REPLACE INTO tile (url, body, type, etag, modified, fresh, used) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     st.Text(1, url);
     sqlite3_bind_blob(st.Get(), 2, entry.body.data(), static_cast<int>(entry.body.size()),
                       SQLITE_TRANSIENT);
@@ -192,9 +193,9 @@ void TileCache::Store(const std::string& url, const Entry& entry, int64_t limitB
 
 void TileCache::FitLimit(int64_t limitBytes) {
     const int64_t pageSize = Pragma("page_size");
-    SqliteStatement drop(m_db,
-                         "DELETE FROM tile WHERE rowid IN "
-                         "(SELECT rowid FROM tile ORDER BY used, rowid LIMIT ?1)");
+    platform::SqliteStatement drop(m_db,
+                                   "DELETE FROM tile WHERE rowid IN "
+                                   "(SELECT rowid FROM tile ORDER BY used, rowid LIMIT ?1)");
     while ((Pragma("page_count") - Pragma("freelist_count")) * pageSize > limitBytes) {
         sqlite3_reset(drop.Get());
         drop.Number(1, kDropBatch);
@@ -214,10 +215,11 @@ void TileCache::Confirm(const std::string& url, int64_t freshUntil, const std::s
                         const std::string& lastModified) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_db) return;
-    SqliteStatement st(m_db,
-                       "UPDATE tile SET fresh = ?2, used = ?3, "
-                       "etag = CASE WHEN ?4 = '' THEN etag ELSE ?4 END, "
-                       "modified = CASE WHEN ?5 = '' THEN modified ELSE ?5 END WHERE url = ?1");
+    platform::SqliteStatement st(
+        m_db,
+        "UPDATE tile SET fresh = ?2, used = ?3, "
+        "etag = CASE WHEN ?4 = '' THEN etag ELSE ?4 END, "
+        "modified = CASE WHEN ?5 = '' THEN modified ELSE ?5 END WHERE url = ?1");
     st.Text(1, url);
     st.Number(2, freshUntil);
     st.Number(3, Now());

@@ -6,7 +6,9 @@
 #include <QRectF>
 #include <QString>
 #include <QtGlobal>
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "app/debug_dump_file.h"
 #include "areamap/raster_map_placement.h"
@@ -58,7 +60,8 @@ CRMapView& CRMapView::Instance() {
     return layer;
 }
 
-CRMapView::CRMapView(int64_t decodedBudget) : m_budget(decodedBudget) {}
+CRMapView::CRMapView(int64_t decodedBudget)
+    : m_images(static_cast<size_t>(std::max<int64_t>(decodedBudget, 0))) {}
 
 void CRMapView::SetView(QPaintDevice* window, const wivGeoPos& centre, int level) {
     if (!window) return;
@@ -80,21 +83,20 @@ void CRMapView::Draw(QPainter& painter) {
 }
 
 const QImage* CRMapView::ImageOf(RasterMapEntry& entry) {
-    Image& image = m_images[&entry];
-    if (image.failed) return nullptr;
-    image.lastUse = ++m_uses;
-    if (!image.pixels.isNull()) return &image.pixels;
-    MakeRoom(int64_t{entry.width} * entry.height * 4);
-    if (!Decode(entry, &image.pixels)) {
-        image.failed = true;
-        image.pixels = QImage();
+    if (m_failed.count(&entry)) return nullptr;
+    if (const QImage* kept = m_images.Find(&entry)) return kept;
+    // Room first, so that the decoded images never pass the budget by more than this one.
+    m_images.MakeRoom(static_cast<size_t>(int64_t{entry.width} * entry.height * 4));
+    QImage pixels;
+    if (!Decode(entry, &pixels)) {
+        m_failed.insert(&entry);
         CDebugDumpFile::Instance().WriteLine(
             (u">>Raster map dropped, its image cannot be decoded: " + entry.imagePath + u"\n")
                 .c_str());
         return nullptr;
     }
-    m_decodedBytes += image.pixels.sizeInBytes();
-    return &image.pixels;
+    const auto bytes = static_cast<size_t>(pixels.sizeInBytes());
+    return &m_images.Put(&entry, std::move(pixels), bytes);
 }
 
 bool CRMapView::Decode(const RasterMapEntry& entry, QImage* image) {
@@ -113,17 +115,4 @@ bool CRMapView::Decode(const RasterMapEntry& entry, QImage* image) {
     image->convertTo(image->hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                               : QImage::Format_RGB32);
     return !image->isNull();
-}
-
-void CRMapView::MakeRoom(int64_t bytes) {
-    while (m_decodedBytes + bytes > m_budget) {
-        Image* oldest = nullptr;
-        for (auto& [entry, image] : m_images) {
-            if (!image.pixels.isNull() && (!oldest || image.lastUse < oldest->lastUse))
-                oldest = &image;
-        }
-        if (!oldest) return;
-        m_decodedBytes -= oldest->pixels.sizeInBytes();
-        oldest->pixels = QImage();
-    }
 }

@@ -12,10 +12,11 @@
 
 #include <QImage>
 #include <cstdint>
-#include <unordered_map>
+#include <unordered_set>
 
 #include "areamap/raster_map_catalog.h"
 #include "areamap/ui/map_draw.h"
+#include "base/lru_cache.h"
 #include "webmap/map_viewport.h"
 
 class CRMapView : public CMapDraw {
@@ -34,7 +35,7 @@ class CRMapView : public CMapDraw {
     RasterMapCatalog& Catalog() { return m_catalog; }
     const MapViewport& Viewport() const { return m_viewport; }
     // Bytes of the images decoded now.
-    int64_t DecodedBytes() const { return m_decodedBytes; }
+    int64_t DecodedBytes() const { return static_cast<int64_t>(m_images.Weight()); }
 
     // Nothing without a window.
     void SetView(QPaintDevice* window, const wivGeoPos& centre, int level) override;
@@ -42,22 +43,15 @@ class CRMapView : public CMapDraw {
     void Draw(QPainter& painter) override;
 
   private:
-    struct Image {
-        QImage pixels;
-        uint64_t lastUse = 0;
-        bool failed = false;
-    };
     // The entry's decoded image; null when it cannot be decoded.
     const QImage* ImageOf(RasterMapEntry& entry);
     bool Decode(const RasterMapEntry& entry, QImage* image);
-    // Drops the images used longest ago until bytes more fit the budget.
-    void MakeRoom(int64_t bytes);
 
     RasterMapCatalog m_catalog;
     MapViewport m_viewport;
-    int64_t m_budget;
     QPaintDevice* m_window = nullptr;
-    std::unordered_map<const RasterMapEntry*, Image> m_images;
-    int64_t m_decodedBytes = 0;
-    uint64_t m_uses = 0;
+    // The decoded images, each weighing its bytes, within the budget.
+    LruCache<const RasterMapEntry*, QImage> m_images;
+    // Maps whose image could not be decoded: not tried again.
+    std::unordered_set<const RasterMapEntry*> m_failed;
 };

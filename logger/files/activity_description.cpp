@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "base/units.h"
 #include "base/utf_convert.h"
 #include "logger/files/fit_profile.h"
 
@@ -23,17 +24,17 @@ double CourseSpeed(int32_t sport) {
     switch (sport) {
         case fp::sport::kCycling:
         case fp::sport::kEBiking:
-            return 20 / 3.6;
+            return 20 / units::kKmhPerMetreSecond;
         case fp::sport::kRunning:
-            return 10 / 3.6;
+            return 10 / units::kKmhPerMetreSecond;
         case fp::sport::kWalking:
         case fp::sport::kHiking:
-            return 5 / 3.6;
+            return 5 / units::kKmhPerMetreSecond;
         case fp::sport::kMotorcycling:
         case fp::sport::kDriving:
-            return 60 / 3.6;
+            return 60 / units::kKmhPerMetreSecond;
         default:
-            return 15 / 3.6;
+            return 15 / units::kKmhPerMetreSecond;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "base/units.h"
 #include "logger/files/fit_reader.h"
 #include "store/objects/line.h"
 #include "store/objects/line_laps.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr double kMetresPerSecondToKmh = 3.6;
+constexpr double kMetresPerSecondToKmh = units::kKmhPerMetreSecond;
 
 double Kmh(double metresPerSecond) {
     return metresPerSecond < 0 ? -1 : metresPerSecond * kMetresPerSecondToKmh;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "logger/files/fit_crc.h"
 #include "platform/whole_file.h"
@@ -94,19 +95,22 @@ bool FitByteOut::Drain() {
 }
 
 uint8_t FitEncoder::LocalFor(const FitLayout& layout, uint8_t firstLocal, uint8_t lastLocal) {
-    uint8_t oldest = firstLocal;
-    for (uint8_t local = firstLocal; local <= lastLocal; ++local) {
-        const Local& l = m_locals[local];
-        if (l.defined && l.layout == layout) {
-            m_locals[local].used = ++m_uses;
-            return local;
-        }
-        if (!l.defined || (m_locals[oldest].defined && l.used < m_locals[oldest].used))
-            oldest = local;
+    auto range = std::find_if(m_ranges.begin(), m_ranges.end(), [&](const Range& r) {
+        return r.first == firstLocal && r.last == lastLocal;
+    });
+    if (range == m_ranges.end()) {
+        m_ranges.push_back(
+            {firstLocal, lastLocal, LruCache<FitLayout, uint8_t>(lastLocal - firstLocal + 1u)});
+        range = std::prev(m_ranges.end());
     }
-    Define(oldest, layout);
-    m_locals[oldest].used = ++m_uses;
-    return oldest;
+    if (const uint8_t* local = range->locals.Find(layout)) return *local;
+    // A type not yet defined while there is one, from the top of the range down; then the one
+    // used longest ago.
+    auto local = static_cast<uint8_t>(lastLocal - range->locals.Count());
+    range->locals.MakeRoom(1, [&](const FitLayout&, uint8_t freed) { local = freed; });
+    range->locals.Put(layout, local);
+    Define(local, layout);
+    return local;
 }
 
 void FitEncoder::Define(uint8_t local, const FitLayout& layout) {
@@ -123,8 +127,6 @@ void FitEncoder::Define(uint8_t local, const FitLayout& layout) {
         d[8 + 3 * i] = BaseTypeByte(layout.fields[i].type);
     }
     m_out.Put(d, 6 + 3 * static_cast<size_t>(layout.count));
-    m_locals[local].defined = true;
-    m_locals[local].layout = layout;
 }
 
 void FitEncoder::Begin(const FitLayout& layout, uint8_t firstLocal, uint8_t lastLocal) {

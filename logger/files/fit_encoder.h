@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/lru_cache.h"
 #include "logger/files/fit_profile.h"
 
 namespace platform {
@@ -85,7 +86,8 @@ class FitByteOut {
 
 // The messages of a FIT file. A message is begun on a local type of a range the caller gives:
 // one whose definition is that layout already, else the one used longest ago, whose new
-// definition goes out first. Its values then follow one a field, in the layout's order, and End
+// definition goes out first (ranges are the caller's fixed choice a kind of message, and do
+// not overlap). Its values then follow one a field, in the layout's order, and End
 // puts it out.
 class FitEncoder {
   public:
@@ -108,10 +110,11 @@ class FitEncoder {
     void End();
 
   private:
-    struct Local {
-        bool defined = false;
-        uint64_t used = 0;
-        FitLayout layout;
+    // The local types of one range, with the layout each is defined as.
+    struct Range {
+        uint8_t first;
+        uint8_t last;
+        LruCache<FitLayout, uint8_t> locals;
     };
 
     // The local type of the range the message goes on, its definition written when needed.
@@ -122,8 +125,7 @@ class FitEncoder {
     void Put(uint64_t raw, size_t size);
 
     FitByteOut& m_out;
-    Local m_locals[16];
-    uint64_t m_uses = 0;
+    std::vector<Range> m_ranges;
     // The message being put together: its header byte and values.
     uint8_t m_message[1 + FitLayout::kMaxFields * 255];
     size_t m_length = 0;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/file_wrappers.h"
+#include "base/units.h"
 #include "base/utf_convert.h"
 #include "logger/files/counted_text.h"
 #include "logger/files/fit_heart_rates.h"
@@ -32,7 +33,7 @@ namespace fp = fitprofile;
 using namespace fitmessages;  // NOLINT(google-build-using-namespace): its slots name the values
 
 constexpr double kDegreesPerSemicircle = 180.0 / 2147483648.0;
-constexpr double kMetresPerSecondToKmh = 3.6;
+constexpr double kMetresPerSecondToKmh = units::kKmhPerMetreSecond;
 // What no device on or above the earth records.
 constexpr double kLowestHeight = -500;
 constexpr double kHighestHeight = 20000;

@@ -4,13 +4,14 @@
 #include <cmath>
 #include <utility>
 
+#include "base/units.h"
 #include "store/values/geo_pos.h"
 
 namespace {
 
 // No great circle between two points is longer than the way along a meridian and then along a
 // parallel, and a degree of either is at most this long: a bound that needs no trigonometry.
-constexpr double kMostKmPerDegree = 111.32;
+using units::kMostKmPerDegree;
 
 }  // namespace
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "base/units.h"
+
 namespace {
 
-constexpr double kFeetPerMetre = 3.2808399;
+using units::kFeetPerMetre;
 
 constexpr struct {
     int32_t metres;

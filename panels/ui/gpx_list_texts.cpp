@@ -10,6 +10,7 @@
 #include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
 #include "base/c_string.h"
+#include "base/units.h"
 #include "base/x_message_box_params.h"
 #include "logger/files/gpx_log_reader.h"
 #include "panels/gpx_poi_fields.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr double kFeetPerMetre = 3.2808399;
+using units::kFeetPerMetre;
 
 CUnitFormatter CurrentUnits() {
     CUnitFormatter formatter = GetUnitFormatter();

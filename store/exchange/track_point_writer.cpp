@@ -1,10 +1,10 @@
 #include "store/exchange/track_point_writer.h"
 
+#include "base/units.h"
 #include "store/values/c_locale_number.h"
 
 namespace {
 
-constexpr double kFeetPerMetre = 3.2808398950131235;
 // Days from 1899-12-30 (day 0 of the count) to 1970-01-01.
 constexpr double kDaysTo1970 = 25569.0;
 
@@ -29,7 +29,7 @@ void wivTrackPointWriter_C::WritePoint(double latitude, double longitude, double
     // The header has counted the point: a value without a number form is an empty field.
     line.Fixed6(latitude).Char(u',').Fixed6(longitude).Ascii(",0,");
     // Truncated toward zero, as "%d" of the converted value.
-    if (wivNumber_IsWritable(altitude)) line.Int(TruncToInt(altitude * kFeetPerMetre));
+    if (wivNumber_IsWritable(altitude)) line.Int(TruncToInt(altitude * units::kFeetPerMetreExact));
     line.Char(u',');
     line.Fixed6(static_cast<double>(seconds) / 86400.0 + kDaysTo1970).Char(u',');
     line.Int(t.year).Char(u'/').Int(t.month, 2).Char(u'/').Int(t.day, 2).Char(u',');

@@ -171,8 +171,7 @@ bool DtedTileCache::DownloadTile(const std::string& lonFolder, const std::string
     const std::string url = server_ + "/DTED/" + lonFolder + "/" + latFolder + "/" +
                             TileFileName(lonMinutes, latMinutes);
 
-    platform::HttpRequest request;
-    request.url = url;
+    platform::HttpRequest request = platform::WebRequest(url);
     request.timeoutMs = timeoutMs_;
     request.maxBytes = kDtedTileBytes;
     const platform::HttpReply reply = platform::HttpFetch(request);

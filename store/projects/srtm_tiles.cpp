@@ -79,7 +79,7 @@ bool SrtmTileCorner(std::string_view name, int* latitude, int* longitude) {
 void SrtmTileSet::SetFolder(const std::string& folder) {
     m_folder = folder;
     m_files.clear();
-    m_kept.clear();
+    m_kept.Clear();
     m_last = nullptr;
     if (folder.empty()) return;
     std::error_code ec;
@@ -183,11 +183,7 @@ std::unique_ptr<SrtmTileSet::Tile> SrtmTileSet::ReadTile(const std::string& path
 
 const SrtmTileSet::Tile* SrtmTileSet::TileOf(int key) {
     if (m_last && m_last->key == key) return m_last;
-    for (const auto& kept : m_kept) {
-        if (kept->key != key) continue;
-        kept->used = ++m_uses;
-        return m_last = kept.get();
-    }
+    if (const std::unique_ptr<Tile>* kept = m_kept.Find(key)) return m_last = kept->get();
     const auto file = m_files.find(key);
     if (file == m_files.end() || file->second.empty()) return nullptr;
     std::unique_ptr<Tile> tile = ReadTile(file->second);
@@ -197,15 +193,7 @@ const SrtmTileSet::Tile* SrtmTileSet::TileOf(int key) {
         return nullptr;
     }
     tile->key = key;
-    tile->used = ++m_uses;
-    if (m_kept.size() >= kKeptTiles) {
-        const auto oldest =
-            std::min_element(m_kept.begin(), m_kept.end(),
-                             [](const auto& a, const auto& b) { return a->used < b->used; });
-        m_kept.erase(oldest);
-    }
-    m_kept.push_back(std::move(tile));
-    return m_last = m_kept.back().get();
+    return m_last = m_kept.Put(key, std::move(tile)).get();
 }
 
 bool SrtmTileSet::Locate(double latitude, double longitude, Place* place) {

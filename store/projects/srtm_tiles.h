@@ -18,6 +18,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/lru_cache.h"
+
 // A sample that holds no height.
 constexpr int kSrtmVoid = -32768;
 constexpr int kSrtmSide1 = 3601;  // 1 arc-second
@@ -55,7 +57,6 @@ class SrtmTileSet {
         int key = 0;
         int side = 0;
         std::vector<int16_t> samples;  // side * side, in host order
-        uint64_t used = 0;
     };
     // Where a point lies in its tile: rows from the north edge, columns from the west edge.
     struct Place {
@@ -71,8 +72,7 @@ class SrtmTileSet {
     std::string m_folder;
     // The tile files by key, and the keys of those refused.
     std::unordered_map<int, std::string> m_files;
-    std::vector<std::unique_ptr<Tile>> m_kept;
+    LruCache<int, std::unique_ptr<Tile>> m_kept{kKeptTiles};
     const Tile* m_last = nullptr;
-    uint64_t m_uses = 0;
     std::vector<std::string> m_messages;
 };

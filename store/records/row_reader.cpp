@@ -6,12 +6,14 @@
 #include <atomic>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
 
 #include "base/string_pool.h"
 #include "base/utf_convert.h"
+#include "platform/sqlite_statement.h"
 #include "store/records/kind_pool.h"
 #include "store/records/object_records.h"
 #include "store/records/sql_text.h"
@@ -46,11 +48,7 @@ class RangeReader {
   public:
     RangeReader(const std::vector<wivParallelKind>& kinds, const std::vector<Range>& ranges,
                 std::atomic<size_t>& next, std::atomic<bool>& failed)
-        : m_kinds(kinds),
-          m_ranges(ranges),
-          m_next(next),
-          m_failed(failed),
-          m_stmts(kinds.size(), nullptr) {}
+        : m_kinds(kinds), m_ranges(ranges), m_next(next), m_failed(failed), m_stmts(kinds.size()) {}
 
     void Run(const std::string& path) {
         sqlite3* db = nullptr;
@@ -62,7 +60,7 @@ class RangeReader {
             if (r >= m_ranges.size()) break;
             ok = Read(db, m_ranges[r]);
         }
-        for (sqlite3_stmt* stmt : m_stmts) sqlite3_finalize(stmt);
+        m_stmts.clear();
         if (db) sqlite3_exec(db, "COMMIT TRANSACTION;", nullptr, nullptr, nullptr);
         sqlite3_close(db);
         if (!ok) m_failed = true;
@@ -71,22 +69,19 @@ class RangeReader {
   private:
     bool Read(sqlite3* db, const Range& range) {
         const wivParallelKind& kind = m_kinds[range.kind];
-        sqlite3_stmt*& stmt = m_stmts[range.kind];
-        if (!stmt) {
-            const std::u16string sql =
-                wivSqlFormat("SELECT * FROM %s WHERE rowid BETWEEN ? AND ? ;", {kind.table});
-            if (sqlite3_prepare16_v2(db, sql.c_str(), static_cast<int>(2 * sql.size()), &stmt,
-                                     nullptr) != SQLITE_OK) {
-                return false;
-            }
+        std::optional<platform::SqliteStatement>& statement = m_stmts[range.kind];
+        if (!statement) {
+            statement.emplace(
+                db, wivSqlFormat("SELECT * FROM %s WHERE rowid BETWEEN ? AND ? ;", {kind.table}));
         }
+        if (!statement->Prepared()) return false;
+        sqlite3_stmt* stmt = statement->Get();
         // The first range takes every rowid below its last: rows before rowid 1 come first in
         // stored order, and must shift the ids here as they would in the one-connection load.
         const sqlite3_int64 low = range.first == 1 ? std::numeric_limits<sqlite3_int64>::min()
                                                    : static_cast<sqlite3_int64>(range.first);
-        sqlite3_reset(stmt);
-        sqlite3_bind_int64(stmt, 1, low);
-        sqlite3_bind_int64(stmt, 2, range.last);
+        statement->Reset();
+        statement->Number(1, low).Number(2, range.last);
         uint32_t id = range.first;
         int rc = SQLITE_ROW;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -106,7 +101,7 @@ class RangeReader {
     const std::vector<Range>& m_ranges;
     std::atomic<size_t>& m_next;
     std::atomic<bool>& m_failed;
-    std::vector<sqlite3_stmt*> m_stmts;
+    std::vector<std::optional<platform::SqliteStatement>> m_stmts;
 };
 
 }  // namespace
@@ -202,8 +197,9 @@ bool wivParallelRows_Read(const char16_t* path, const std::vector<wivParallelKin
     const std::string utf8 = quvoUtf16ToUtf8String(path);
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
-    std::vector<RangeReader> readers(static_cast<size_t>(threads),
-                                     RangeReader(kinds, ranges, next, failed));
+    std::vector<RangeReader> readers;
+    readers.reserve(static_cast<size_t>(threads));
+    for (int t = 0; t < threads; ++t) readers.emplace_back(kinds, ranges, next, failed);
     std::vector<std::thread> workers;
     workers.reserve(readers.size() - 1);
     for (size_t t = 1; t < readers.size(); ++t) {

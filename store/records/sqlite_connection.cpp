@@ -41,14 +41,14 @@ bool quvoSqlite_IsSoundDatabase(const char16_t* path) {
     // An empty file reads as a database without tables: that holds nothing either.
     for (const char* query : {"PRAGMA quick_check(1);",
                               "SELECT count(*) > 0 FROM sqlite_master WHERE type = 'table';"}) {
-        sqlite3_stmt* check = nullptr;
-        sound = sound && sqlite3_prepare_v2(db, query, -1, &check, nullptr) == SQLITE_OK &&
-                sqlite3_step(check) == SQLITE_ROW;
+        platform::SqliteStatement check(sound ? db : nullptr, query);
+        sound = sound && check.Row();
         if (sound) {
-            const auto* answer = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-            sound = answer && (std::string(answer) == "ok" || std::string(answer) == "1");
+            // As UTF-8 text: a project's file keeps its texts in UTF-16.
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.Get(), 0));
+            const std::string answer = text ? text : "";
+            sound = answer == "ok" || answer == "1";
         }
-        sqlite3_finalize(check);
     }
     sqlite3_close(db);
     return sound;
@@ -74,11 +74,8 @@ bool quvoSqlite_HasPlainSchema(sqlite3* db) {
         " + (SELECT count(*) FROM sqlite_schema WHERE name NOT IN (SELECT name FROM objects))"
         " + (SELECT count(*) FROM objects WHERE name NOT IN (SELECT name FROM sqlite_schema))"
         " + ((SELECT count(*) FROM sqlite_schema) <> (SELECT count(*) FROM objects));";
-    sqlite3_stmt* query = nullptr;
-    const bool plain = sqlite3_prepare_v2(db, kOthers, -1, &query, nullptr) == SQLITE_OK &&
-                       sqlite3_step(query) == SQLITE_ROW && sqlite3_column_int(query, 0) == 0;
-    sqlite3_finalize(query);
-    return plain;
+    platform::SqliteStatement query(db, kOthers);
+    return query.Row() && sqlite3_column_int(query.Get(), 0) == 0;
 }
 
 bool quvoSqlite_C::Open(const char16_t* path, bool* isNew) {
@@ -112,7 +109,6 @@ bool quvoSqlite_C::Open(const char16_t* path, bool* isNew) {
 bool quvoSqlite_C::Close() {
     if (IsOpen()) {
         DropCurrent();
-        for (Kept& kept : m_kept) sqlite3_finalize(kept.stmt);
         m_kept.clear();
         m_stmtState = kNone;
         if (sqlite3_close(m_db) == SQLITE_BUSY) return false;
@@ -131,7 +127,7 @@ void quvoSqlite_C::DropCurrent() {
         // time on every row.
         sqlite3_reset(m_stmt);
     } else {
-        sqlite3_finalize(m_stmt);
+        m_oneOff.reset();
     }
     m_stmt = nullptr;
     m_stmtReused = false;
@@ -140,19 +136,19 @@ void quvoSqlite_C::DropCurrent() {
 bool quvoSqlite_C::Prepare(const char16_t* sql) {
     if (!IsOpen() || !sql || m_stmtState == kPrepared) return false;
     DropCurrent();
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare16_v2(m_db, sql, 2 * Units(sql), &stmt, nullptr) != SQLITE_OK || !stmt) {
-        sqlite3_finalize(stmt);
+    m_oneOff.emplace(m_db, std::u16string_view(sql, static_cast<size_t>(Units(sql))));
+    if (!m_oneOff->Prepared()) {
+        m_oneOff.reset();
         m_stmtState = kNone;
         return false;
     }
-    m_stmt = stmt;
+    m_stmt = m_oneOff->Get();
     m_stmtState = kPrepared;
     return true;
 }
 
 int quvoSqlite_C::Keep(const std::u16string& sql) {
-    m_kept.push_back({sql, nullptr});
+    m_kept.push_back({sql, std::nullopt});
     return static_cast<int>(m_kept.size()) - 1;
 }
 
@@ -161,11 +157,12 @@ bool quvoSqlite_C::PrepareKept(int handle) {
     Kept& kept = m_kept[handle];
     if (!kept.stmt) {
         if (!Prepare(kept.sql)) return false;
-        kept.stmt = m_stmt;
+        kept.stmt = std::move(m_oneOff);
+        m_oneOff.reset();
     } else {
         if (!IsOpen() || m_stmtState == kPrepared) return false;
         DropCurrent();
-        m_stmt = kept.stmt;
+        m_stmt = kept.stmt->Get();
         m_stmtState = kPrepared;
     }
     m_stmtReused = true;

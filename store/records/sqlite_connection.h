@@ -2,16 +2,17 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
+#include "platform/sqlite_statement.h"
 
 // Whether the path names a regular file that SQLite reads as a sound database with tables (its
 // quick check passed, its schema plain). The file is opened read-only and left as it was.
 bool quvoSqlite_IsSoundDatabase(const char16_t* path);
 // Whether the schema of the open database holds nothing but ordinary tables and their indexes,
+// the store's defence against a hostile file (why, beside the tile sets' one: sqlite_statement.h),
 // as SQLite built it from the schema rows (whatever their text or type column says), with no
 // schema row left over. A view, a trigger or a virtual table is code of the file's own that
 // reading or writing a table would run (a view over an endless recursive query never ends): a
@@ -102,11 +103,13 @@ class quvoSqlite_C {
     StmtState m_stmtState = kNone;
     const char16_t* m_path = nullptr;
     sqlite3* m_db = nullptr;
+    // The current statement: the one-off one or a kept one.
     sqlite3_stmt* m_stmt = nullptr;
+    std::optional<platform::SqliteStatement> m_oneOff;
     bool m_stmtReused = false;
     struct Kept {
         std::u16string sql;
-        sqlite3_stmt* stmt;
+        std::optional<platform::SqliteStatement> stmt;
     };
     std::vector<Kept> m_kept;
 };

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "base/units.h"
+
 namespace {
 constexpr double kPi = 3.141592653589793;
 }
@@ -59,7 +61,9 @@ double GeoDistanceKm(const wivGeoTrig& a, const wivGeoTrig& b) {
     // Rounding can push the cosine of two very close points past 1.
     if (c > 1.0) c = 1.0;
     if (c < -1.0) c = -1.0;
-    return RadToDeg(std::acos(c)) * 60.0 * 1.1515 * 1.609344;
+    // In this order, to the last digit of every stored length (units.h).
+    return RadToDeg(std::acos(c)) * units::kMinutesPerDegree * units::kMilesPerNauticalMile *
+           units::kKmPerMile;
 }
 
 double wivGeoPos_DistanceKm(const wivGeoPos& a, const wivGeoPos& b) {

@@ -3,15 +3,14 @@
 #include <climits>
 #include <cmath>
 
+#include "base/units.h"
 #include "store/values/c_locale_number.h"
 
 namespace {
 
-// Not the exact 0.621371: every conversion to and from miles in both programs uses this factor,
-// so a value converted there and back comes out as it went in.
-constexpr double kMilesPerKm = 0.621504;
+using units::kMilesPerKm;
 constexpr double kNauticalMilesPerKm = 0.5399568;
-constexpr double kFeetPerMetre = 3.2808399;
+using units::kFeetPerMetre;
 constexpr double kFeetPerMile = 5280;
 constexpr double kKmPerFoot = 0.0003048;
 constexpr double kPoundsPerKg = 2.20462262185;

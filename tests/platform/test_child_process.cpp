@@ -6,6 +6,9 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <signal.h>
+
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -72,6 +75,52 @@ TEST(ChildProcess, AWaitEndsAtItsDeadlineOrWhenInterrupted) {
     child.Stop(0);
     EXPECT_EQ(child.Exit(false, 0), 128 + 9);
     close(interrupt);
+}
+
+// "R" running, "Z" ended and waiting to be collected, "" gone.
+std::string StateOf(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return {};
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos || close + 2 >= line.size()) return {};
+    return line[close + 2] == 'Z' ? "Z" : "R";
+}
+
+// A program set going on its own (an opener that leaves a viewer behind, the planner) keeps
+// what it started when it ends, lives on when let go, and is collected once it ends.
+TEST(ChildProcess, ADetachedChildAndWhatItLeftLiveOnAndAreCollected) {
+    ChildProcess::Options options;
+    options.detached = true;
+    char folder[] = "/tmp/child-detached-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string left = std::string(folder) + "/left";
+    ChildProcess opener;
+    ASSERT_TRUE(opener.Start({"sh", "-c", "sleep 600 & echo $! > \"$0\"", left}, options));
+    EXPECT_EQ(opener.Exit(true, MonotonicMs() + 30000), 0);
+    pid_t viewer = 0;
+    std::ifstream(left) >> viewer;
+    ASSERT_GT(viewer, 0);
+    EXPECT_EQ(StateOf(viewer), "R");
+    kill(viewer, SIGKILL);
+    unlink(left.c_str());
+    rmdir(folder);
+
+    pid_t planner = 0;
+    {
+        ChildProcess child;
+        ASSERT_TRUE(child.Start({"sleep", "600"}, options));
+        planner = child.Release();
+        ASSERT_GT(planner, 0);
+    }
+    EXPECT_EQ(StateOf(planner), "R");
+    kill(planner, SIGKILL);
+    while (StateOf(planner) == "R") std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(StateOf(planner), "Z");
+    ChildProcess next;
+    ASSERT_TRUE(next.Start({"true"}, options));
+    EXPECT_EQ(StateOf(planner), "");
+    EXPECT_EQ(next.Exit(true, MonotonicMs() + 30000), 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/support/fake_http_server.h"
+#include "tests/support/test_certificates.h"
 
 namespace {
 
@@ -112,6 +113,72 @@ TEST(HttpFetch, PostSendsItsHeadersAndBody) {
     EXPECT_EQ(sent.rfind("POST /upload HTTP/1.1\r\n", 0), 0u) << sent;
     EXPECT_NE(sent.find("\r\nX-Test: yes\r\n"), std::string::npos) << sent;
     EXPECT_EQ(sent.substr(sent.size() - 9), "a=1&b=two");
+}
+
+// The header fields are those of the reply the redirects led to, found by any case of their name.
+TEST(HttpFetch, TheHeadersAreThoseOfTheLastReply) {
+    FakeHttpServer server([](const std::string& path) {
+        if (path == "/old")
+            return std::string(
+                "HTTP/1.1 301 Moved\r\nLocation: /new\r\nETag: \"old\"\r\n"
+                "Content-Length: 0\r\nConnection: close\r\n\r\n");
+        return std::string(
+            "HTTP/1.1 200 OK\r\nETag: \"new\"\r\nCache-Control:  max-age=60\r\n"
+            "Content-Length: 4\r\nConnection: close\r\n\r\ntile");
+    });
+    HttpRequest request = Get(server.Address() + "/old");
+    request.followRedirects = true;
+    const HttpReply reply = HttpFetch(request);
+    ASSERT_TRUE(reply.IsOk()) << reply.error;
+    EXPECT_EQ(reply.Header("etag"), "\"new\"");
+    EXPECT_EQ(reply.Header("Cache-Control"), "max-age=60");
+    EXPECT_EQ(reply.Header("Location"), "");
+}
+
+// Every request made from the web options trusts their authorities and carries their user
+// agent; without them the same server's certificate is refused. A redirect never leads from
+// https down to plain http.
+TEST(HttpFetch, WebRequestsTakeTheWebOptions) {
+    testsupport::TestCertificates certs;
+    ASSERT_TRUE(certs.ok());
+    platform::SetSystemCaFile(certs.SystemCaFile());
+    FakeHttpServer plain(testsupport::HttpReply("200 OK", "in clear"));
+    testsupport::FakeHttpOptions https;
+    https.certFile = certs.Good().certFile;
+    https.keyFile = certs.Good().keyFile;
+    const std::string down = plain.Address() + "/down";
+    FakeHttpServer secure(
+        [down](const std::string& path) {
+            if (path == "/down")
+                return "HTTP/1.1 302 Found\r\nLocation: " + down +
+                       "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+            return testsupport::HttpReply("200 OK", "tile");
+        },
+        https);
+    const std::string address = secure.Address() + "/tile";
+    EXPECT_FALSE(HttpFetch(platform::WebRequest(address)).complete);
+
+    platform::SetWebOptionsSource([&] {
+        platform::WebOptions options;
+        options.caFile = certs.CaFile();
+        options.userAgent = "Tester/2.0";
+        return options;
+    });
+    HttpReply reply = HttpFetch(platform::WebRequest(address));
+    EXPECT_TRUE(reply.IsOk()) << reply.error;
+    EXPECT_EQ(reply.body, "tile");
+    ASSERT_FALSE(secure.Requests().empty());
+    EXPECT_NE(secure.Requests().back().find("\r\nUser-Agent: Tester/2.0\r\n"), std::string::npos)
+        << secure.Requests().back();
+
+    HttpRequest downwards = platform::WebRequest(secure.Address() + "/down");
+    downwards.followRedirects = true;
+    reply = HttpFetch(downwards);
+    EXPECT_FALSE(reply.complete);
+    EXPECT_TRUE(plain.Requests().empty());
+
+    platform::SetWebOptionsSource(nullptr);
+    platform::SetSystemCaFile("");
 }
 
 }  // namespace

@@ -11,8 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/http_fetch.h"
 #include "tests/store/dted_test_util.h"
 #include "tests/support/fake_http_server.h"
+#include "tests/support/test_certificates.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -247,6 +249,33 @@ TEST_F(ElevationTilesTest, GivesUpAfterSixFailedDownloadsInARun) {
     cache.SetServerAddress(server.Address());
     for (int i = 0; i < 9; ++i) EXPECT_EQ(Height(cache, 24.35, 100.05 + i), kNone);
     EXPECT_EQ(server.Paths().size(), 6u);
+}
+
+// Heights come from a server of one's own, or through a proxy that inspects TLS, once the web
+// options trust its authority, as every other download does.
+TEST_F(ElevationTilesTest, AServerIsTrustedThroughTheWebOptions) {
+    testsupport::TestCertificates certs;
+    ASSERT_TRUE(certs.ok());
+    platform::SetSystemCaFile(certs.SystemCaFile());
+    testsupport::FakeHttpOptions https;
+    https.certFile = certs.Good().certFile;
+    https.keyFile = certs.Good().keyFile;
+    FakeTileServer server([](const std::string&) { return HttpReply("200 OK", ConstantTile(42)); },
+                          https);
+    cache.SetServerAddress(server.Address());
+    EXPECT_EQ(Height(cache, 24.35, 120.55), kNone);
+
+    platform::SetWebOptionsSource([&] {
+        platform::WebOptions options;
+        options.caFile = certs.CaFile();
+        return options;
+    });
+    DtedTileCache trusting;
+    trusting.SetWorkspacePath(workspace.path());
+    trusting.SetServerAddress(server.Address());
+    EXPECT_EQ(Height(trusting, 24.35, 120.55), 42);
+    platform::SetWebOptionsSource(nullptr);
+    platform::SetSystemCaFile("");
 }
 
 TEST(ElevationTilesSetup, WithoutAWorkspaceNothingIsWrittenOrFetched) {

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QBuffer>
+#include <QImage>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -28,11 +30,14 @@
 #include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/options_dlg.h"
+#include "platform/http_fetch.h"
 #include "platform/image/qt_image_kit.h"
 #include "platform/settings_files.h"
 #include "platform/utf16.h"
 #include "tests/app_ui/scripted_prompts.h"
 #include "tests/fakes/fake_tile_server.h"
+#include "tests/support/fake_http_server.h"
+#include "tests/support/test_certificates.h"
 #include "tests/webmap/tile_set_fixtures.h"
 #include "tests/webmap_ui/browser_test_util.h"
 #include "webmap/map_tile_sets.h"
@@ -300,6 +305,41 @@ TEST_F(MapTiles, OnlineTilesDrawFromTheCacheWithoutTheNetwork) {
     EXPECT_TRUE(Drawn(TileMiddle(6, 33, 22), FakeTileServer::TileColour(6, 33, 22)));
     View(TileMiddle(4, 8, 5), 4);
     EXPECT_TRUE(Drawn(TileMiddle(4, 8, 5), FakeTileServer::TileColour(4, 8, 5)));
+}
+
+// Tiles come from a server of one's own, or through a proxy that inspects TLS, once the web
+// options trust its authority, as every download of the programs does.
+TEST_F(MapTiles, OnlineTilesTakeTheWebOptions) {
+    testsupport::TestCertificates certs;
+    ASSERT_TRUE(certs.ok());
+    platform::SetSystemCaFile(certs.SystemCaFile());
+    const QRgb colour = qRgb(200, 40, 160);
+    QImage picture(256, 256, QImage::Format_RGB32);
+    picture.fill(colour);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    picture.save(&png, "PNG");
+    testsupport::FakeHttpOptions https;
+    https.certFile = certs.Good().certFile;
+    https.keyFile = certs.Good().keyFile;
+    testsupport::FakeHttpServer server(
+        [&png](const std::string&) {
+            return testsupport::HttpReply("200 OK", png.data().toStdString());
+        },
+        https);
+    Opt_SetMapTileUrl(U16(server.Address() + "/{z}/{x}/{y}.png"));
+    ShowPage();
+    View(TileMiddle(4, 8, 5), 4);
+    EXPECT_TRUE(WaitFor([&] { return server.RefusedHandshakes() > 0; }, kWaitMs));
+    EXPECT_TRUE(server.Paths().empty());
+
+    Opt_SetHttpCaFile(U16(certs.CaFile()));
+    ShowPageAfresh();
+    View(TileMiddle(4, 8, 5), 4);
+    EXPECT_TRUE(Drawn(TileMiddle(4, 8, 5), colour));
+    EXPECT_FALSE(server.Paths().empty());
+    Opt_SetMapTileUrl(u"");
+    platform::SetSystemCaFile("");
 }
 
 // A tile past its time is asked for with its ETag: the server's 304 costs no picture, and the

@@ -1,9 +1,6 @@
 #include "webmap/ui/online_tiles.h"
 
 #include <QBuffer>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QWebEngineUrlRequestJob>
 #include <algorithm>
 
@@ -15,14 +12,10 @@
 
 namespace {
 
-// A server that neither answers nor fails within this time is given up on (the stale tile, if
-// any, is shown).
-constexpr int kTransferTimeoutMs = 30000;
+// Tiles downloaded at once: a page's view comes in a few rounds, and a tile server's usage
+// policy asks for no more connections than a browser makes.
+constexpr int kDownloads = 6;
 constexpr int64_t kBytesPerMegabyte = 1 << 20;
-
-std::string Field(QNetworkReply* reply, const char* name) {
-    return reply->rawHeader(name).toStdString();
-}
 
 }  // namespace
 
@@ -31,20 +24,15 @@ std::string OnlineTiles::DefaultCacheFolder() {
 }
 
 OnlineTiles::OnlineTiles(QThreadPool* workers, const std::string& cacheFolder, QObject* parent)
-    : QObject(parent),
-      m_workers(workers),
-      m_cache(std::make_shared<TileCache>(cacheFolder)),
-      m_network(new QNetworkAccessManager(this)) {
-    m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-    m_network->setTransferTimeout(kTransferTimeoutMs);
+    : QObject(parent), m_workers(workers), m_cache(std::make_shared<TileCache>(cacheFolder)) {
+    m_downloads.setMaxThreadCount(kDownloads);
 }
 
 OnlineTiles::~OnlineTiles() {
-    // Replies that finish while the manager goes tell nobody.
-    m_network->disconnect(this);
     for (auto& entry : m_fetches) {
-        if (entry.second.reply) entry.second.reply->disconnect(this);
+        if (entry.second.cancel) *entry.second.cancel = true;
     }
+    m_downloads.waitForDone();
 }
 
 bool OnlineTiles::Waiting(const Fetch& fetch) const {
@@ -91,41 +79,53 @@ void OnlineTiles::Looked(const std::string& url, bool found, const TileCache::En
 }
 
 void OnlineTiles::StartRequest(const std::string& url, Fetch& fetch) {
-    QNetworkRequest request(QUrl(QString::fromStdString(url)));
-    request.setHeader(QNetworkRequest::UserAgentHeader, ProgramUserAgent());
-    request.setRawHeader("Accept", "image/webp,image/png,image/jpeg,image/*;q=0.8");
+    platform::HttpRequest request = platform::WebRequest(url);
+    // Bounded by the web options' connection and stall times, not by its length.
+    request.timeoutMs = 0;
+    request.maxBytes = kMaxTileBytes;
+    request.followRedirects = true;
+    request.headers.push_back("Accept: image/webp,image/png,image/jpeg,image/*;q=0.8");
     if (fetch.haveKept && !fetch.kept.etag.empty())
-        request.setRawHeader("If-None-Match", QByteArray::fromStdString(fetch.kept.etag));
+        request.headers.push_back("If-None-Match: " + fetch.kept.etag);
     if (fetch.haveKept && !fetch.kept.lastModified.empty())
-        request.setRawHeader("If-Modified-Since",
-                             QByteArray::fromStdString(fetch.kept.lastModified));
-    QNetworkReply* reply = m_network->get(request);
-    fetch.reply = reply;
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > static_cast<qint64>(kMaxTileBytes)) reply->abort();
+        request.headers.push_back("If-Modified-Since: " + fetch.kept.lastModified);
+    fetch.download = ++m_lastDownload;
+    fetch.cancel = std::make_shared<std::atomic<bool>>(false);
+    const uint64_t download = fetch.download;
+    std::shared_ptr<std::atomic<bool>> cancel = fetch.cancel;
+    QPointer<OnlineTiles> self(this);
+    m_downloads.start([request, cancel, self, url, download]() mutable {
+        request.cancel = cancel.get();
+        const platform::HttpReply reply = platform::HttpFetch(request);
+        if (reply.cancelled) return;
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, url, download, reply] {
+                if (self) self->Finished(url, download, reply);
+            },
+            Qt::QueuedConnection);
     });
-    connect(reply, &QNetworkReply::finished, this, [this, url, reply] { Finished(url, reply); });
 }
 
-void OnlineTiles::Finished(const std::string& url, QNetworkReply* reply) {
-    reply->deleteLater();
+void OnlineTiles::Finished(const std::string& url, uint64_t download,
+                           const platform::HttpReply& reply) {
     auto it = m_fetches.find(url);
-    if (it == m_fetches.end() || it->second.reply != reply) return;
+    if (it == m_fetches.end() || it->second.download != download) return;
     Fetch& fetch = it->second;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const long status = reply.complete ? reply.status : 0;
     const int64_t now = m_cache->Now() / 1000;
-    const HttpCacheFields fields{Field(reply, "Date"), Field(reply, "Expires"),
-                                 Field(reply, "Cache-Control"), Field(reply, "Age"),
-                                 Field(reply, "Last-Modified")};
+    const HttpCacheFields fields{reply.Header("Date"), reply.Header("Expires"),
+                                 reply.Header("Cache-Control"), reply.Header("Age"),
+                                 reply.Header("Last-Modified")};
     const HttpCachePolicy policy = HttpCache_Policy(fields, now);
     std::shared_ptr<TileCache> cache = m_cache;
-    if (reply->error() == QNetworkReply::NoError && status == 200) {
+    if (status == 200) {
         TileCache::Entry entry;
-        entry.body = reply->readAll().toStdString();
+        entry.body = reply.body;
         if (const char* type = TileImageType(entry.body)) {
             entry.contentType = type;
-            entry.etag = Field(reply, "ETag");
-            entry.lastModified = Field(reply, "Last-Modified");
+            entry.etag = reply.Header("ETag");
+            entry.lastModified = reply.Header("Last-Modified");
             entry.freshUntil = policy.freshUntil;
             Answer(url, &entry);
             const int64_t limit = Opt_GetMapTileCacheSize() * kBytesPerMegabyte;
@@ -136,8 +136,8 @@ void OnlineTiles::Finished(const std::string& url, QNetworkReply* reply) {
     } else if (status == 304 && fetch.haveKept) {
         const TileCache::Entry kept = fetch.kept;
         Answer(url, &kept);
-        const std::string etag = Field(reply, "ETag");
-        const std::string modified = Field(reply, "Last-Modified");
+        const std::string etag = reply.Header("ETag");
+        const std::string modified = reply.Header("Last-Modified");
         m_workers->start([cache, url, policy, etag, modified] {
             cache->Confirm(url, policy.freshUntil, etag, modified);
         });
@@ -175,11 +175,8 @@ void OnlineTiles::Answer(const std::string& url, const TileCache::Entry* picture
 void OnlineTiles::JobGone(const std::string& url) {
     auto it = m_fetches.find(url);
     if (it == m_fetches.end() || Waiting(it->second)) return;
-    // No page waits for the tile any more: its fetch is dropped, which tells the server too.
-    QPointer<QNetworkReply> reply = it->second.reply;
+    // No page waits for the tile any more: its fetch is dropped, and its download stopped
+    // (which tells the server too).
+    if (it->second.cancel) *it->second.cancel = true;
     m_fetches.erase(it);
-    if (reply) {
-        reply->disconnect(this);
-        reply->abort();
-    }
 }

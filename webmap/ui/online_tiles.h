@@ -3,22 +3,25 @@
 // validators whether a stale tile changed (a 304 answer costs no picture), and the stale tile
 // when the server cannot be reached. A tile asked for by several pages at once is fetched once;
 // a fetch that no page waits for any more is dropped. Tiles are fetched only as pages ask for
-// them: nothing is fetched ahead. Cache reads and writes run on the worker threads.
+// them: nothing is fetched ahead. Cache reads and writes run on the worker threads; the
+// downloads (the programs' one downloader, with the user's web options) on threads of their own,
+// so that a slow server holds up no cache read.
 #pragma once
 
 #include <QObject>
 #include <QPointer>
 #include <QThreadPool>
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/http_fetch.h"
 #include "webmap/tile_address.h"
 #include "webmap/tile_cache.h"
 
-class QNetworkAccessManager;
-class QNetworkReply;
 class QWebEngineUrlRequestJob;
 
 class OnlineTiles : public QObject {
@@ -39,7 +42,9 @@ class OnlineTiles : public QObject {
   private:
     struct Fetch {
         std::vector<QPointer<QWebEngineUrlRequestJob>> jobs;
-        QPointer<QNetworkReply> reply;
+        // The download under way (0: none) and the flag that stops it.
+        uint64_t download = 0;
+        std::shared_ptr<std::atomic<bool>> cancel;
         // The cache was asked (once a fetch).
         bool looked = false;
         bool haveKept = false;
@@ -48,7 +53,7 @@ class OnlineTiles : public QObject {
 
     void Looked(const std::string& url, bool found, const TileCache::Entry& entry);
     void StartRequest(const std::string& url, Fetch& fetch);
-    void Finished(const std::string& url, QNetworkReply* reply);
+    void Finished(const std::string& url, uint64_t download, const platform::HttpReply& reply);
     // Answers every job still waiting for the url with the picture (or fails them without
     // one) and forgets the fetch.
     void Answer(const std::string& url, const TileCache::Entry* picture);
@@ -57,6 +62,8 @@ class OnlineTiles : public QObject {
 
     QThreadPool* m_workers;
     std::shared_ptr<TileCache> m_cache;
-    QNetworkAccessManager* m_network;
     std::map<std::string, Fetch> m_fetches;
+    uint64_t m_lastDownload = 0;
+    // Last: it waits for the downloads that run when it goes.
+    QThreadPool m_downloads;
 };

@@ -3,11 +3,12 @@
 #include <QCoreApplication>
 #include <QWebEngineProfile>
 
+#include "platform/http_fetch.h"
 #include "webmap/tile_address.h"
 #include "webmap/ui/tile_scheme_handler.h"
 
 QString ProgramUserAgent() {
-    return QStringLiteral("Dravensor_daze/1.0 (GPS trip suite for Linux)");
+    return QString::fromLatin1(platform::kProgramUserAgent);
 }
 
 QWebEngineProfile* ProgramWebProfile() {
