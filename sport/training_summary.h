@@ -54,3 +54,12 @@ TrainingLoadSeries UserTrainingLoad(CSportUser* user, int32_t sportType, const C
 // The best efforts of the activities, each naming the activity (its index in the list): the
 // power of every activity, the run times of runs only.
 CBestEfforts BestEffortsOf(const std::vector<CSportTrack*>& activities);
+
+// The best efforts of each sport type among the activities apart, in the order of the types'
+// numbers, each naming its activity by its index in the whole list: a runner's power (of a foot
+// pod) is no best of a rider's.
+struct SportBestEfforts {
+    int32_t sportType = 0;
+    CBestEfforts bests;
+};
+std::vector<SportBestEfforts> BestEffortsBySport(const std::vector<CSportTrack*>& activities);

@@ -93,6 +93,8 @@ CActivityPowerDlg::CActivityPowerDlg(QWidget* parent, std::function<CSportDate()
     m_bestsTitle = Title(page);
     m_noBests = Named(new QLabel(page), kCtlPowerNoBests);
     m_noBests->setWordWrap(true);
+    m_noHeartRate = Named(new QLabel(page), kCtlPowerNoHeartRate);
+    m_noHeartRate->setWordWrap(true);
     m_missing = Named(new QLabel(page), kCtlPowerMissing);
     m_missing->setWordWrap(true);
     m_note = Named(new QLabel(page), kCtlPowerNote);
@@ -111,6 +113,7 @@ CActivityPowerDlg::CActivityPowerDlg(QWidget* parent, std::function<CSportDate()
     grid->addWidget(m_heartZonesTitle, 2, 1);
     grid->addWidget(m_powerZones, 3, 0, Qt::AlignTop);
     grid->addWidget(m_heartZones, 3, 1, Qt::AlignTop);
+    grid->addWidget(m_noHeartRate, 3, 1, Qt::AlignTop);
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(top);
     layout->addWidget(m_chart, 1);
@@ -142,6 +145,7 @@ void CActivityPowerDlg::ReloadTexts() {
     m_heartZonesTitle->setText(LocalizedText(kStrHeartRateZonesOfThreshold));
     m_bestsTitle->setText(LocalizedText(kStrBestEfforts));
     m_noBests->setText(LocalizedText(kStrNoBestEfforts));
+    m_noHeartRate->setText(LocalizedText(kStrNoHeartRateRecorded));
     const QStringList zoneHeader = {LocalizedText(kStrZone), LocalizedText(kStrZoneRange),
                                     LocalizedText(kStrTime), LocalizedText(kStrZoneShare)};
     m_powerZones->setHorizontalHeaderLabels(zoneHeader);
@@ -163,12 +167,14 @@ void CActivityPowerDlg::Refresh() {
         }();
         CSportDateSpan recent;
         GetStatisticsPeriodSpan(recent, today, kSportPeriodPast90Days);
+        // The bests of the activity's own sport: a runner's power is no rider's best.
+        const int32_t sport = m_activity->GetSportType();
         curves.push_back({LocalizedText(kStrCurveBestAllTime), QColor(160, 160, 160),
-                          PointsOf(BestPowerCurve(TrainingActivities(
-                              user, CSportObj::AllTypes, CSportDate{1, 1, 1}, today)))});
-        curves.push_back({LocalizedText(kStrCurveBest90Days), QColor(230, 140, 30),
-                          PointsOf(BestPowerCurve(TrainingActivities(user, CSportObj::AllTypes,
-                                                                     recent.from, recent.to)))});
+                          PointsOf(BestPowerCurve(
+                              TrainingActivities(user, sport, CSportDate{1, 1, 1}, today)))});
+        curves.push_back(
+            {LocalizedText(kStrCurveBest90Days), QColor(230, 140, 30),
+             PointsOf(BestPowerCurve(TrainingActivities(user, sport, recent.from, recent.to)))});
     }
     curves.push_back({LocalizedText(kStrCurveThisActivity), QColor(200, 30, 30), effort.curve});
     m_chart->SetCurves(std::move(curves));
@@ -183,6 +189,10 @@ void CActivityPowerDlg::Refresh() {
     m_noBests->setVisible(bests.empty());
     Fill(m_powerZones, ZoneCells(training_texts::PowerZoneRows(effort)));
     Fill(m_heartZones, ZoneCells(training_texts::HeartRateZoneRows(effort)));
+    // A ride without heart rate has no zones to show: the page says so in their place.
+    const bool noHeartRate = m_activity && !(m_activity->GetHighHeartRate() > 0);
+    m_heartZones->setVisible(!noHeartRate);
+    m_noHeartRate->setVisible(noHeartRate);
     QStringList missing;
     if (m_activity && !effort.hasPower) missing << LocalizedText(kStrNoPowerRecorded);
     if (m_activity && effort.hasPower && !(effort.thresholds.power > 0))

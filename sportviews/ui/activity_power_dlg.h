@@ -1,10 +1,11 @@
 // CActivityPowerDlg: the "Power" tab of the Analysis view, the selected activity's effort from
 // what the activity keeps (activity_effort.h): its power curve on a logarithmic time axis beside
-// its user's best curves of all time and of the last 90 days, its figures with their names and
-// units and the thresholds they were counted against, its best efforts, the time in the seven
-// power zones and the five heart-rate zones each with its bounds, and a note of how gaps and
-// spikes are taken. "Thresholds..." edits the user's dated thresholds. It follows the activity
-// announced on the sport bus and the changes of activities.
+// its user's best curves of its sport of all time and of the last 90 days, its figures with their
+// names and units and the thresholds they were counted against, its best efforts, the time in the
+// seven power zones and the five heart-rate zones each with its bounds (or, without heart rate,
+// that it recorded none), and a note of how gaps and spikes are taken. "Thresholds..." edits the
+// user's dated thresholds. It follows the activity announced on the sport bus and the changes of
+// activities.
 #pragma once
 
 #include <QWidget>
@@ -44,6 +45,8 @@ class CActivityPowerDlg : public QWidget {
     QLabel* Missing() const { return m_missing; }
     // Says that the activity has no best efforts, where it has none.
     QLabel* NoBests() const { return m_noBests; }
+    // Says that the activity recorded no heart rate, in the place of its zones.
+    QLabel* NoHeartRate() const { return m_noHeartRate; }
     QPushButton* ThresholdsButton() const { return m_thresholds; }
 
   private:
@@ -63,6 +66,7 @@ class CActivityPowerDlg : public QWidget {
     QLabel* m_heartZonesTitle;
     QLabel* m_bestsTitle;
     QLabel* m_noBests;
+    QLabel* m_noHeartRate;
     QLabel* m_missing;
     QLabel* m_note;
     QPushButton* m_thresholds;
