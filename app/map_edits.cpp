@@ -285,8 +285,7 @@ void EditTrackStyle(EditJournal_C& journal, uint32_t lineId, const TrackStyleEdi
                     int32_t sender) {
     auto* line = journal.Find<wivLine_C>(kKindLine, lineId);
     if (!line) return;
-    wivVStyle_C* style = wivLine_GetVStyle(line);
-    if (!style) style = wivObj_EnsureOwnVStyle(wivObj_GetStore(line), line);
+    wivVStyle_C* style = wivObj_GetOwnVStyle(wivObj_GetStore(line), line);
     if (!style) return;
     if (edit.hasColor) wivVStyle_SetColor(style, edit.red, edit.green, edit.blue, 255);
     if (edit.width) wivVStyle_SetWidth(style, edit.width);

@@ -79,15 +79,8 @@ bool MapPixelOf(const wivGeoPos& pos, wivPoint& pixel) {
     return true;
 }
 
-// The icon is set on a style of the placemark's own: set on a style others share, it would
-// change their icon too.
 void SetPlaceMarkIcon(wivPOI_C* poi, const std::u16string& icon) {
-    wivVStyle_C* style = wivObj_GetVStyle(poi);
-    wivObjList links;
-    if (!style || wivVStyle_ListLinks(style, links) > 1) {
-        style = wivObj_EnsureOwnVStyle(wivObj_GetStore(poi), poi);
-    }
-    wivVStyle_SetIconName(style, icon.c_str());
+    wivVStyle_SetIconName(wivObj_GetOwnVStyle(wivObj_GetStore(poi), poi), icon.c_str());
 }
 
 // --- Script entries -------------------------------------------------------------------------

@@ -385,17 +385,22 @@ class FloorImport {
         m_wp.Run();
         if (!m_p.name.empty()) {
             const uint32_t poi = m_next.poi++, vp = m_next.vp++;
-            const uint32_t style = m_next.vStyle++;
             if (m_firstVP == 0) m_firstVP = vp;
             const char* name = m_p.name.c_str();
             m_poi.Int(poi).Int(0).Text(name).Int(m_ids.poiType).Int(0).Real(-1).Real(-1);
             m_poi.Real(m_p.lon).Real(m_p.lat).Real(m_p.ele).Run();
             m_vp.Int(vp).Int(0).Text(name).Int(m_ids.poiType).Int(m_next.line).Int(poi).Int(wp);
             m_vp.Int(vp + 1).Int(0).Run();
-            const std::string styleName = "POI_" + std::to_string(poi);
-            StyleRow(style, styleName.c_str(), kKindPOI, 0, 0, "push_to_log.png");
+            // The import's placemarks share a style, a new one after every so many.
+            if (m_poiStyleUsers == 0 || m_poiStyleUsers == LogPOIStyleShare::kUsers) {
+                m_poiStyle = m_next.vStyle++;
+                m_poiStyleUsers = 0;
+                const std::string styleName = "POI_" + std::to_string(poi);
+                StyleRow(m_poiStyle, styleName.c_str(), kKindPOI, 0, 0, "push_to_log.png");
+            }
+            ++m_poiStyleUsers;
             m_vsTag.Int(m_next.vsTag++).Int(0).Int(kKindPOI).Int(poi).Int(kKindVStyle);
-            m_vsTag.Int(style).Run();
+            m_vsTag.Int(m_poiStyle).Run();
             StartTime(kKindPOI, poi, time);
         }
         m_before = m_p;
@@ -419,6 +424,7 @@ class FloorImport {
     PointValues m_p, m_before;
     uint32_t m_points = 0;
     uint32_t m_firstWP = 0, m_firstVP = 0;
+    uint32_t m_poiStyle = 0, m_poiStyleUsers = 0;
 };
 
 // The next id of each table of the file, from its summary row.

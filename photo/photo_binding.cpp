@@ -327,7 +327,8 @@ void CPhotoManager::BindMediaToPoi(CMediaFile* media) {
     wivPOI_C* poi = FindOrMakePlacemark(db, PhotoPlacemarkFields::Of(db), pos,
                                         media->GetBoundPoint(), media->GetFileName(), true, &made);
     if (!poi) return;
-    if (!made) SetPoiIcon(wivObj_GetVStyle(poi), true);
+    // The placemark found may share its style with others of its look: only its own changes.
+    if (!made) SetPoiIcon(wivObj_GetOwnVStyle(db->GetStore(), poi, false), true);
     media->SetBoundObject(poi);
     media->SetPosition(latitude, longitude, altitude);
 }

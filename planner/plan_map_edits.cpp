@@ -91,7 +91,9 @@ LinePropData PlanEdit_LineData(const CPlanRoute& route) {
 
 void PlanEdit_ApplyLineData(CPlanRoute& route, const LinePropData& data) {
     route.SetName(data.name);
-    if (wivVStyle_C* style = route.GetLine() ? wivLine_GetVStyle(route.GetLine()) : nullptr) {
+    wivLine_C* line = route.GetLine();
+    if (wivVStyle_C* style =
+            line ? wivObj_GetOwnVStyle(wivObj_GetStore(line), line, false) : nullptr) {
         wivVStyle_SetColor(style, data.color & 0xFF, (data.color >> 8) & 0xFF,
                            (data.color >> 16) & 0xFF, 255);
         route.SetWidth(data.width);

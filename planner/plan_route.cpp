@@ -82,7 +82,8 @@ void CPlanRoute::SetDescription(const std::u16string& text) {
 }
 
 void CPlanRoute::SetWidth(int value) {
-    wivVStyle_C* style = m_line ? wivLine_GetVStyle(m_line) : nullptr;
+    wivVStyle_C* style =
+        m_line ? wivObj_GetOwnVStyle(wivObj_GetStore(m_line), m_line, false) : nullptr;
     if (style) wivVStyle_SetWidth(style, value);
 }
 

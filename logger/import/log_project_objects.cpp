@@ -78,8 +78,8 @@ wivPOI_C* CreatePoiWithValues(wivProjectDB* db, wivType_C* type,
                               const LogPoiValues& v) {
     uint32_t time[2];
     if (v.seconds) LogTimeToFileTime(*v.seconds, time);
-    wivPOI_C* poi =
-        CreateLogPOIOfType(db, type, v.name, v.wp, v.pos, v.seconds ? time : nullptr, v.atLineEnd);
+    wivPOI_C* poi = CreateLogPOIOfType(db, type, v.name, v.wp, v.pos, v.seconds ? time : nullptr,
+                                       v.atLineEnd, v.style);
     if (!poi) return nullptr;
     wivStore* store = db->GetStore();
     if (v.description && descriptionField)

@@ -17,6 +17,7 @@ struct wivPOI_C;
 struct wivType_C;
 struct wivWayPoint_C;
 class wivWayPointBatch_C;
+struct LogPOIStyleShare;
 
 // The progress callback of logger operations: position 0..100, the caller's data, a progress
 // code and one value for the code's text; false cancels.
@@ -76,6 +77,8 @@ struct LogPoiValues {
     // The batch that appended the waypoint last, the line's view points all lying before it: the
     // view point goes to the end of the chain through it (see CreateLogPOIOfType).
     wivWayPointBatch_C* atLineEnd = nullptr;
+    // The style the import's points of interest share, if any (see CreateLogPOIOfType).
+    LogPOIStyleShare* style = nullptr;
     wivGeoPos pos;
     // Its start time in seconds since 1970, if any.
     const int64_t* seconds = nullptr;

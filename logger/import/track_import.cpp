@@ -51,6 +51,7 @@ wivPOI_C* LogTrackImport::AddPoi(const LogPoiValues& poi) {
     // Looked up only now: an import without points of interest adds no type to the project.
     if (!m_target.poiType) m_target.poiType = FindOrCreatePlaceMarkTypeIn(m_target.db);
     LogPoiValues values = poi;
+    values.style = &m_poiStyle;
     // A second point of interest at the same point has a view point there already: its place
     // is looked for, among view points all written.
     const bool atLineEnd = poi.wp && poi.wp == m_lastPoint && poi.wp != m_lastLinked;

@@ -18,6 +18,7 @@
 
 #include "logger/import/log_project_objects.h"
 #include "store/objects/waypoint_batch.h"
+#include "store/projects/log_poi.h"
 #include "store/records/store_mark.h"
 
 // Where an import puts what it makes.
@@ -106,6 +107,8 @@ class LogTrackImport {
     // The track point added last, and the last one a point of interest was linked to.
     wivWayPoint_C* m_lastPoint = nullptr;
     wivWayPoint_C* m_lastLinked = nullptr;
+    // The style its points of interest share: all have the logger's icon.
+    LogPOIStyleShare m_poiStyle;
     // Whether the current track has its start time.
     bool m_lineTimed = false;
     bool m_ended = false;

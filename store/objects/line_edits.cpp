@@ -49,22 +49,7 @@ std::unordered_map<uint32_t, std::vector<wivViewPoint_C*>> AttachedRuns(const wi
 }
 
 void CopyStyle(wivStore* store, const wivLine_C* from, const wivLine_C* to) {
-    const wivVStyle_C* old = wivObj_GetVStyle(from);
-    if (!old) return;
-    wivVStyle_C* style = wivObj_EnsureOwnVStyle(store, to);
-    if (!style) return;
-    wivObj_SetText(style, &wivVStyle_C::fVSIconName, old->fVSIconName, false);
-    wivObj_SetField(style, &wivVStyle_C::fVSFColor, old->fVSFColor, false);
-    wivObj_SetField(style, &wivVStyle_C::fVSBColor, old->fVSBColor, false);
-    wivObj_SetField(style, &wivVStyle_C::fVSOColor, old->fVSOColor, false);
-    wivObj_SetField(style, &wivVStyle_C::fVSStyleType, old->fVSStyleType, false);
-    wivObj_SetField(style, &wivVStyle_C::fVSWidth, old->fVSWidth, false);
-    wivObj_SetField(style, &wivVStyle_C::fVSHeight, old->fVSHeight, false);
-    wivObj_SetField(style, &wivVStyle_C::fVSFontSize, old->fVSFontSize, false);
-    wivObj_SetText(style, &wivVStyle_C::fVSFontName, old->fVSFontName, false);
-    wivObj_SetField(style, &wivVStyle_C::fVSPattern, old->fVSPattern, false);
-    wivObj_SetText(style, &wivVStyle_C::fVSPatternName, old->fVSPatternName, false);
-    wivObj_Save(style);
+    if (const wivVStyle_C* old = wivObj_GetVStyle(from)) wivObj_CopyOwnVStyle(store, to, old);
 }
 
 }  // namespace

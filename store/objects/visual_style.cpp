@@ -37,7 +37,15 @@ wivVStyle_C* wivObj_GetVStyle(const wivObject_C* obj) {
 }
 
 wivVStyle_C* wivObj_EnsureOwnVStyle(wivStore* store, const wivObject_C* obj) {
+    return wivObj_CopyOwnVStyle(store, obj, nullptr);
+}
+
+wivVStyle_C* wivObj_CopyOwnVStyle(wivStore* store, const wivObject_C* obj,
+                                  const wivVStyle_C* from) {
     if (!store || !store->IsOpen()) return nullptr;
+    // Taken before the old style goes: it may be the one copied. Its texts stay in the store's
+    // pool of texts.
+    const wivVStyleValues values = from ? wivVStyle_GetValues(from) : wivVStyleValues{};
     if (obj) {
         if (wivTag_C* link = FindLink(store, obj)) {
             auto* old =
@@ -52,7 +60,33 @@ wivVStyle_C* wivObj_EnsureOwnVStyle(wivStore* store, const wivObject_C* obj) {
             }
         }
     }
-    return wivObj_CreateOwnVStyle(store, obj, wivVStyleValues{});
+    return wivObj_CreateOwnVStyle(store, obj, values);
+}
+
+wivVStyle_C* wivObj_GetOwnVStyle(wivStore* store, const wivObject_C* obj, bool make) {
+    if (!store || !store->IsOpen() || !obj) return nullptr;
+    wivVStyle_C* style = wivObj_GetVStyle(obj);
+    if (!style || style->m_deleted) return make ? wivObj_EnsureOwnVStyle(store, obj) : nullptr;
+    if (!store->HasLinksTo(kKindVSTag, kKindVStyle, style->m_id, obj->m_kind, obj->m_id))
+        return style;
+    return wivObj_CopyOwnVStyle(store, obj, style);
+}
+
+wivVStyleValues wivVStyle_GetValues(const wivVStyle_C* style) {
+    wivVStyleValues v;
+    if (!style) return v;
+    v.styleType = style->fVSStyleType;
+    v.pattern = style->fVSPattern;
+    v.width = style->fVSWidth;
+    v.height = style->fVSHeight;
+    v.fillColor = style->fVSFColor;
+    v.backColor = style->fVSBColor;
+    v.outlineColor = style->fVSOColor;
+    v.fontSize = style->fVSFontSize;
+    v.fontName = style->fVSFontName;
+    v.patternName = style->fVSPatternName;
+    v.iconName = style->fVSIconName;
+    return v;
 }
 
 wivVStyle_C* wivObj_CreateOwnVStyle(wivStore* store, const wivObject_C* obj,
@@ -86,16 +120,24 @@ int wivVStyle_ListLinks(const wivVStyle_C* style, wivObjList& list) {
 void wivVStyle_Unlink(wivVStyle_C* style, const wivObject_C* obj) {
     wivStore* store = wivObj_GetStore(style);
     if (!store || style->m_deleted) return;
-    wivObjList links;
-    int left = wivVStyle_ListLinks(style, links);
-    while (wivObject_C* r = links.RemoveHead()) {
-        auto* link = static_cast<wivTag_C*>(r);
-        if (!obj || (link->fStartType == obj->m_kind && link->fStartID == obj->m_id)) {
-            wivStore_DeleteObject(store, link);
-            --left;
-        }
+    if (!obj) {
+        wivObjList links;
+        wivVStyle_ListLinks(style, links);
+        while (wivObject_C* link = links.RemoveHead()) wivStore_DeleteObject(store, link);
+        wivStore_DeleteObject(store, style);
+        return;
     }
-    if (left == 0) wivStore_DeleteObject(store, style);
+    // The object's own links, not every link of the style: a style the placemarks of an import
+    // share would be walked whole for each of them deleted.
+    const wivLinkList own = store->FindLinks(kKindVSTag, obj->m_kind, obj->m_id);
+    const std::vector<wivObject_C*> links(own.begin(), own.end());
+    for (wivObject_C* r : links) {
+        const auto* link = static_cast<const wivTag_C*>(r);
+        if (link->fEndType == kKindVStyle && link->fEndID == style->m_id)
+            wivStore_DeleteObject(store, r);
+    }
+    if (!store->HasLinksTo(kKindVSTag, kKindVStyle, style->m_id))
+        wivStore_DeleteObject(store, style);
 }
 
 wivTag_C* wivVStyle_Link(const wivObject_C* obj, const wivVStyle_C* style) {

@@ -19,6 +19,17 @@ wivVStyle_C* wivObj_EnsureOwnVStyle(wivStore* store, const wivObject_C* obj);
 // row written, never rewritten for them).
 wivVStyle_C* wivObj_CreateOwnVStyle(wivStore* store, const wivObject_C* obj,
                                     const wivVStyleValues& values);
+// Gives the object a new style of its own with every value of the style from (its name and
+// define type the object's), its old style unlinked as wivObj_EnsureOwnVStyle does.
+wivVStyle_C* wivObj_CopyOwnVStyle(wivStore* store, const wivObject_C* obj, const wivVStyle_C* from);
+// The style to write for a change of the object's look alone. Objects of one look may share a
+// style (the placemarks of an import do): a change written to a shared style would change them
+// all. So the object's style when no other object links to it; when others do, a copy of it
+// made the object's own, the shared style left to them. Without a style, a new one of its own,
+// or with make false none.
+wivVStyle_C* wivObj_GetOwnVStyle(wivStore* store, const wivObject_C* obj, bool make = true);
+// Every value of the style but its name and define type.
+wivVStyleValues wivVStyle_GetValues(const wivVStyle_C* style);
 // The live style links that end at the style.
 int wivVStyle_ListLinks(const wivVStyle_C* style, wivObjList& list);
 // Deletes the object's links to the style (every link without an object) and the style when no

@@ -44,7 +44,7 @@ wivPOI_C* CreateLogPOI(wivProjectDB* db, const char16_t* name, wivWayPoint_C* wp
 
 wivPOI_C* CreateLogPOIOfType(wivProjectDB* db, wivType_C* type, const char16_t* name,
                              wivWayPoint_C* wp, const wivGeoPos& pos, const uint32_t* timeHighLow,
-                             wivWayPointBatch_C* atLineEnd) {
+                             wivWayPointBatch_C* atLineEnd, LogPOIStyleShare* share) {
     if (!name || !type) return nullptr;
     wivPOI_C* poi = wivPOI_Create(db, name, type, wivPoint{}, pos, nullptr, 0);
     if (!poi) return nullptr;
@@ -58,9 +58,15 @@ wivPOI_C* CreateLogPOIOfType(wivProjectDB* db, wivType_C* type, const char16_t* 
             }
         }
     }
-    wivVStyleValues style;
-    style.iconName = kLogPOIIcon;
-    wivObj_CreateOwnVStyle(store, poi, style);
+    if (share && share->style && !share->style->m_deleted &&
+        share->users < LogPOIStyleShare::kUsers && wivVStyle_Link(poi, share->style)) {
+        ++share->users;
+    } else {
+        wivVStyleValues values;
+        values.iconName = kLogPOIIcon;
+        wivVStyle_C* style = wivObj_CreateOwnVStyle(store, poi, values);
+        if (share && style) *share = {style, 1};
+    }
     if (timeHighLow) wivObj_SetStartTime(poi, timeHighLow[0], timeHighLow[1]);
     return poi;
 }

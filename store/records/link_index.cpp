@@ -402,6 +402,41 @@ wivLinkList wivLinkIndex_C::Table::Lookup(uint64_t key, KeyFn keyOf) {
     return column->keyed > 0 ? LookupSlot(key, keyOf) : wivLinkList{};
 }
 
+uintptr_t wivLinkIndex_C::Table::ListOf(uint64_t key) {
+    Column* column = key == kFree || key & kMoving ? nullptr : ColumnOf(key);
+    if (!column) return 0;
+    const auto id = static_cast<uint32_t>(key);
+    uintptr_t value = 0;
+    if (column->pairs && id < column->size) {
+        value = reinterpret_cast<uintptr_t>(column->pairs[2 * size_t{id}]);
+    } else if (column->values && id < column->size) {
+        value = column->values[id];
+    } else if (column->keyed > 0 && m_used > 0) {
+        const Slot& slot = m_slots[Probe(key)];
+        if (slot.Key() == key) value = slot.Value();
+    }
+    return IsList(value) ? value : 0;
+}
+
+template <class Other>
+bool wivLinkIndex_C::Table::Any(uint64_t key, KeyFn keyOf, const Other& other) {
+    auto gone = [key, keyOf](const wivObject_C* obj) {
+        return obj->m_deleted || keyOf(obj) != key;
+    };
+    if (const uintptr_t list = ListOf(key)) {
+        std::vector<wivObject_C*>& records = List(list);
+        while (!records.empty() && gone(records.back())) records.pop_back();
+        for (auto at = records.rbegin(); at != records.rend(); ++at) {
+            if (!gone(*at) && !other(*at)) return true;
+        }
+        // What is left is sifted, and the list given back when it is empty.
+    }
+    for (wivObject_C* obj : Lookup(key, keyOf)) {
+        if (!other(obj)) return true;
+    }
+    return false;
+}
+
 wivLinkList wivLinkIndex_C::Table::LookupSlot(uint64_t key, KeyFn keyOf) {
     if (m_used == 0) return {};
     const size_t at = Probe(key);
@@ -480,6 +515,14 @@ wivLinkList wivLinkIndex_C::Find(int kind, int startKind, uint32_t startId) {
 
 wivLinkList wivLinkIndex_C::FindTo(int kind, int endKind, uint32_t endId) {
     return m_linksTo.Lookup(Key(kind, endKind, endId), EndKey);
+}
+
+bool wivLinkIndex_C::AnyTo(int kind, int endKind, uint32_t endId, int exceptKind,
+                           uint32_t exceptId) {
+    // No key is 0: every kind has a number from 1.
+    const uint64_t except = exceptKind == 0 ? 0 : Key(kind, exceptKind, exceptId);
+    return m_linksTo.Any(Key(kind, endKind, endId), EndKey,
+                         [except](const wivObject_C* obj) { return StartKey(obj) == except; });
 }
 
 void wivLinkIndex_C::NoteRelated(wivObject_C* obj, KeyFn keyOf) {

@@ -69,6 +69,11 @@ class wivLinkIndex_C {
     wivLinkList Find(int kind, int startKind, uint32_t startId);
     // The live records of the kind that end at (endKind, endId), in id order.
     wivLinkList FindTo(int kind, int endKind, uint32_t endId);
+    // Whether a live record of the kind ends at (endKind, endId) that does not start at
+    // (exceptKind, exceptId) (no kind 0: any counts). A long run of records (a style that the
+    // placemarks of an import share) is looked at from its end, its dead records there taken
+    // out, rather than sifted whole: deleting each of a million such placemarks asks it once.
+    bool AnyTo(int kind, int endKind, uint32_t endId, int exceptKind = 0, uint32_t exceptId = 0);
     // Enters a live record of another kind under the key keyOf gives it.
     void NoteRelated(wivObject_C* obj, KeyFn keyOf);
     // The live records entered under the key whose keyOf still gives that key, in id order.
@@ -90,6 +95,10 @@ class wivLinkIndex_C {
         void Enter(uint64_t key, wivObject_C* obj);
         // The entries under the key after those that no longer belong there were dropped.
         wivLinkList Lookup(uint64_t key, KeyFn keyOf);
+        // Whether an entry under the key still belongs there and is not one that other says;
+        // a list is looked at from its end.
+        template <class Other>
+        bool Any(uint64_t key, KeyFn keyOf, const Other& other);
         void Drop(const std::unordered_set<const wivObject_C*>& gone);
 
       private:
@@ -186,6 +195,8 @@ class wivLinkIndex_C {
         void Add(uintptr_t& value, wivObject_C* obj);
         void EnterSlot(uint64_t key, wivObject_C* obj);
         wivLinkList LookupSlot(uint64_t key, KeyFn keyOf);
+        // The list of the key, or 0 when its records are not in a list.
+        uintptr_t ListOf(uint64_t key);
         // Takes the records for which gone is true out of the value's records and returns how
         // many are left; a run left with one record gives way to the record.
         template <class Gone>

@@ -156,6 +156,12 @@ wivLinkList wivStore::FindLinksTo(int kind, int endKind, uint32_t endId) {
     return m_links.FindTo(kind, endKind, endId);
 }
 
+bool wivStore::HasLinksTo(int kind, int endKind, uint32_t endId, int exceptKind,
+                          uint32_t exceptId) {
+    if (!IsOpen() || !IsLinkLayout(wivStore_GetLayout(this, kind))) return false;
+    return m_links.AnyTo(kind, endKind, endId, exceptKind, exceptId);
+}
+
 wivLinkList wivStore::FindProperties(int kind, int ownerKind, uint32_t ownerId) {
     if (!IsOpen() || !IsPropertyLayout(wivStore_GetLayout(this, kind))) return {};
     return m_links.FindRelated(wivLinkIndex_C::Key(kind, ownerKind, ownerId), OwnerKey);

@@ -82,6 +82,10 @@ class wivStore final : public wivStoreDBHost {
     wivLinkList FindLinks(int kind, int startKind, uint32_t startId);
     // The same for the link records that end at the object.
     wivLinkList FindLinksTo(int kind, int endKind, uint32_t endId);
+    // Whether a live link record of the kind ends at the object, one that starts at (exceptKind,
+    // exceptId) not counted; at the cost of a few records, however many end there.
+    bool HasLinksTo(int kind, int endKind, uint32_t endId, int exceptKind = 0,
+                    uint32_t exceptId = 0);
     // The live properties of the kind (13, 14 or 15) that the object owns, in id order.
     wivLinkList FindProperties(int kind, int ownerKind, uint32_t ownerId);
     // The live view points that show the placemark, in id order.

@@ -28,6 +28,7 @@
 #include "store/objects/line.h"
 #include "store/objects/poi.h"
 #include "store/objects/view_point.h"
+#include "store/objects/visual_style.h"
 #include "store/objects/waypoint.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_lookups.h"
@@ -497,6 +498,23 @@ class Session {
                     kAnonymousSender);
                 break;
             }
+            case 'I': {
+                // A placemark of the import's shared look gets an icon of its own.
+                wivPOI_C* poi = Pick(pois, step.a);
+                if (!poi) break;
+                const uint32_t id = wivObj_GetId(poi);
+                const std::u16string icon =
+                    u"icon" + FromUtf8(std::to_string(step.b % 3)) + u".png";
+                RunUndoableEdit(
+                    [id, icon](EditJournal_C& journal, int32_t) {
+                        auto* poi = journal.Find<wivPOI_C>(kKindPOI, id);
+                        if (!poi) return;
+                        wivVStyle_SetIconName(wivObj_GetOwnVStyle(wivObj_GetStore(poi), poi),
+                                              icon.c_str());
+                    },
+                    kAnonymousSender);
+                break;
+            }
             default:
                 return "unknown step";
         }
@@ -610,7 +628,7 @@ std::string Describe(const std::vector<Step>& steps) {
 
 std::vector<Step> RandomSequence(uint64_t seed, int count) {
     // Edits and undo/redo about as often; saves and reopens now and then.
-    static const char kOps[] = "TRPPPMXmmnJSDNCuuuuurrrso";
+    static const char kOps[] = "TRPPPMXmmnJSDNCIuuuuurrrso";
     std::mt19937_64 random(seed * 0x9E3779B97F4A7C15ull + 1);
     std::vector<Step> steps;
     for (int i = 0; i < count; ++i) {

@@ -11,6 +11,7 @@
 #include "store/objects/line.h"
 #include "store/objects/poi.h"
 #include "store/objects/view_point.h"
+#include "store/objects/visual_style.h"
 #include "store/objects/waypoint.h"
 #include "store/projects/log_poi.h"
 #include "store/projects/project_db.h"
@@ -217,6 +218,7 @@ NamedTrack MakeNamedTrack(const testsupport::TempFolder& dir, const std::string&
         EXPECT_TRUE(import.BeginLine(u"Named", k1000));
     }
     wivWayPoint_C* last = nullptr;
+    LogPOIStyleShare share;
     for (int i = 0; i < points; ++i) {
         wivGeoPos pos;
         wivGeoPos_Set(pos, 8 + i * 0.001, 47, 400 + i);
@@ -247,7 +249,9 @@ NamedTrack MakeNamedTrack(const testsupport::TempFolder& dir, const std::string&
         log.timeLow = time[1];
         log.speed = 4;
         last = wivWayPoint_CreateWithLog(&db, newPoint, last, log);
-        EXPECT_NE(CreateLogPOIOfType(&db, poiType, pointName.c_str(), last, pos, time), nullptr);
+        EXPECT_NE(
+            CreateLogPOIOfType(&db, poiType, pointName.c_str(), last, pos, time, nullptr, &share),
+            nullptr);
     }
     wivObjList lines;
     if (byImport) {
@@ -262,9 +266,10 @@ NamedTrack MakeNamedTrack(const testsupport::TempFolder& dir, const std::string&
 }
 
 // The import writes each row of a named point once (the waypoint and its logger record, the
-// placemark, its view point, its style with the icon, its start time): the rows it writes again
-// are the few of the whole track (its line, the summary), however many points it has. The file
-// holds exactly what the store's single creators make point by point.
+// placemark, its view point, its link to the style with the icon its placemarks share, its start
+// time): the rows it writes again are the few of the whole track (its line, the summary), however
+// many points it has. The file holds exactly what the store's single creators make point by
+// point.
 TEST(TrackImportRows, ANamedPointIsWrittenOnceAndReadsAsMadeOneByOne) {
     testsupport::TempFolder dir;
     const NamedTrack oneByOne = MakeNamedTrack(dir, "single.ulvom", 30, false);
@@ -275,6 +280,45 @@ TEST(TrackImportRows, ANamedPointIsWrittenOnceAndReadsAsMadeOneByOne) {
     EXPECT_LT(imported.rewrites, 16);
     // Point by point, rows of every point are written twice.
     EXPECT_GE(oneByOne.rewrites, 2 * 30);
+}
+
+// The placemarks of an import share the style of their look, a new one after every so many; each
+// reads the logger's icon, and a change of one's icon leaves every other as it was.
+TEST_F(TrackImportTest, PlacemarksOfAnImportShareTheirStyle) {
+    constexpr uint32_t kPoints = 2 * LogPOIStyleShare::kUsers + 1;
+    wivObjList lines;
+    {
+        LogTrackImport import(Target(), nullptr, nullptr);
+        ASSERT_TRUE(import.BeginLine(u"Named", k1000));
+        for (uint32_t i = 0; i < kPoints; ++i) {
+            wivGeoPos pos;
+            wivGeoPos_Set(pos, 8 + i * 0.0001, 47, 400);
+            TrackPointValues values;
+            values.seconds = k1000 + i;
+            LogPoiValues poi;
+            poi.name = u"P";
+            poi.wp = import.AddPoint(pos, values);
+            poi.pos = pos;
+            ASSERT_NE(import.AddPoi(poi), nullptr);
+        }
+        import.Finish(lines);
+    }
+    wivObjList pois;
+    wivProjectDB_ListPOIs(db, pois, nullptr, wivGeoBox{});
+    ASSERT_EQ(pois.GetCount(), static_cast<int>(kPoints));
+    auto* changed = static_cast<wivPOI_C*>(pois.RemoveHead());
+    wivVStyle_SetIconName(wivObj_GetOwnVStyle(db->GetStore(), changed), u"flag.png");
+    EXPECT_EQ(Sql("SELECT count(*), sum(n) FROM (SELECT count(*) AS n FROM VSTag JOIN VStyle ON "
+                  "VStyle.fID = VSTag.fEndID WHERE VSTag.fZero = 0 AND VStyle.fZero = 0 AND "
+                  "VSTag.fStartType = 9 GROUP BY VStyle.fID, VStyle.fVSIconName);"),
+              "4|" + std::to_string(kPoints) + "\n");
+    EXPECT_EQ(Sql("SELECT VStyle.fVSIconName, count(*) FROM VSTag JOIN VStyle ON VStyle.fID = "
+                  "VSTag.fEndID WHERE VSTag.fZero = 0 AND VStyle.fZero = 0 AND VSTag.fStartType "
+                  "= 9 GROUP BY VStyle.fVSIconName ORDER BY 1;"),
+              "flag.png|1\npush_to_log.png|" + std::to_string(kPoints - 1) + "\n");
+    EXPECT_EQ(Sql("SELECT VSTag.fStartID FROM VSTag JOIN VStyle ON VStyle.fID = VSTag.fEndID "
+                  "WHERE VSTag.fZero = 0 AND VStyle.fVSIconName = 'flag.png';"),
+              std::to_string(wivObj_GetId(changed)) + "\n");
 }
 
 // A track of more than 65,536 points keeps each pause mark on its own point wherever it lies,

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <string>
 
+#include "store/objects/delete_cascade.h"
 #include "store/objects/map_record.h"
 #include "store/objects/object_list.h"
 #include "store/objects/store_creators.h"
+#include "store/objects/store_lists.h"
 #include "store/objects/view_point.h"
 #include "store/objects/visual_style.h"
 #include "store/records/kind_pool.h"
+#include "store/values/colour_word.h"
 #include "tests/store/project_fixture.h"
 
 using namespace storetest;
@@ -93,6 +98,114 @@ TEST_F(StylesAndViewPoints, AnObjectsOwnStyle) {
     EXPECT_EQ(Narrow(system->fName), "system");
     EXPECT_EQ(system->fVSDefineType, 0);
     EXPECT_EQ(LiveCount(kKindVSTag), 2u);
+}
+
+// Placemarks of one look share a style (as an import makes them), beside placemarks with styles
+// of their own (as every earlier project has them). Seeded random changes of one placemark's
+// icon, colour or width, deletions and reopenings: after each step every placemark shows the
+// look the model says, none left without a style, no style left without a placemark.
+TEST_F(StylesAndViewPoints, ChangingOnePlacemarksLookLeavesEveryOther) {
+    struct Look {
+        std::string icon;
+        uint32_t colour = 0;
+        int32_t width = 0;
+        bool operator==(const Look& o) const {
+            return icon == o.icon && colour == o.colour && width == o.width;
+        }
+    };
+    std::map<uint32_t, Look> want;
+    auto shared = [&](int count, const char16_t* icon, uint32_t colour) {
+        wivVStyleValues values;
+        values.iconName = icon;
+        values.fillColor = colour;
+        wivVStyle_C* style = wivStore_CreateVStyle(&store, u"POI_shared", kKindPOI, values);
+        for (int i = 0; i < count; ++i) {
+            wivPOI_C* poi = POI();
+            wivVStyle_Link(poi, style);
+            want[poi->m_id] = {Narrow(icon), colour, 0};
+        }
+    };
+    shared(12, u"a.png", 0xff0000ffu);
+    for (int i = 0; i < 8; ++i) {
+        wivPOI_C* poi = POI();
+        wivVStyle_SetIconName(wivObj_EnsureOwnVStyle(&store, poi), u"own.png");
+        want[poi->m_id] = {"own.png", 0, 0};
+    }
+    shared(10, u"b.png", 0xff00ff00u);
+
+    auto check = [&](const std::string& after) {
+        for (const auto& [id, look] : want) {
+            const auto* poi = Find<wivPOI_C>(kKindPOI, id);
+            ASSERT_TRUE(poi && !poi->m_deleted) << after;
+            const wivVStyle_C* style = wivObj_GetVStyle(poi);
+            ASSERT_NE(style, nullptr) << "placemark " << id << " after " << after;
+            const Look got{style->fVSIconName ? Narrow(style->fVSIconName) : "", style->fVSFColor,
+                           style->fVSWidth};
+            EXPECT_TRUE(got == look) << "placemark " << id << " after " << after << ": " << got.icon
+                                     << " " << got.colour << " " << got.width;
+        }
+        wivObjList styles;
+        wivStore_ListAll(&store, styles, kKindVStyle);
+        while (wivObject_C* style = styles.RemoveHead()) {
+            wivObjList links;
+            EXPECT_GT(wivVStyle_ListLinks(static_cast<wivVStyle_C*>(style), links), 0)
+                << "a style without a placemark after " << after;
+        }
+    };
+    check("the start");
+
+    std::mt19937 random(20261218);
+    for (int step = 0; step < 300 && !HasFailure(); ++step) {
+        auto at = want.begin();
+        std::advance(at, random() % want.size());
+        const uint32_t id = at->first;
+        auto* poi = Find<wivPOI_C>(kKindPOI, id);
+        const std::string what = "step " + std::to_string(step);
+        switch (random() % 8) {
+            case 0:
+            case 1: {
+                const std::string icon = "i" + std::to_string(random() % 5) + ".png";
+                wivVStyle_SetIconName(wivObj_GetOwnVStyle(&store, poi), U16(icon).c_str());
+                at->second.icon = icon;
+                break;
+            }
+            case 2:
+            case 3: {
+                const auto red = static_cast<int>(random() % 256);
+                wivVStyle_SetColor(wivObj_GetOwnVStyle(&store, poi), red, 1, 2, 255);
+                at->second.colour = wivColor_Pack(red, 1, 2, 255);
+                break;
+            }
+            case 4: {
+                const auto width = static_cast<int32_t>(1 + random() % 8);
+                wivVStyle_SetWidth(wivObj_GetOwnVStyle(&store, poi), width);
+                at->second.width = width;
+                break;
+            }
+            case 5:
+                if (want.size() > 4) {
+                    wivPOI_Delete(poi);
+                    want.erase(at);
+                }
+                break;
+            case 6: {
+                // Another placemark joins a shared look, as the next of an import would.
+                auto other = want.begin();
+                std::advance(other, random() % want.size());
+                wivPOI_C* joined = POI();
+                wivVStyle_Link(joined, wivObj_GetVStyle(Find<wivPOI_C>(kKindPOI, other->first)));
+                want[joined->m_id] = other->second;
+                break;
+            }
+            default:
+                Reopen();
+                break;
+        }
+        check(what);
+    }
+    // Every look comes back from the file as it was left.
+    Reopen();
+    check("the last reopening");
 }
 
 TEST_F(StylesAndViewPoints, StyleValues) {
