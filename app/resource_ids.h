@@ -602,6 +602,34 @@ constexpr uint32_t kStrStatHeartRateLoad = 24056;     // "Heart-Rate Load"
 constexpr uint32_t kStrHeartRateLoadStandsIn = 24057;  // "Power was read over %s of the timer time"
 constexpr uint32_t kStrZonesWaitForTrack = 24058;      // "The zones and the heart-rate load count "
 constexpr uint32_t kStrThresholdFromDevice = 24059;    // "from the device, %s"
+// The critical-power model, the W' balance and the intervals found in a ride
+constexpr uint32_t kStrCriticalPowerModel = 24900;      // "Critical Power Model"
+constexpr uint32_t kStrCriticalPower = 24901;           // "Critical Power (CP)"
+constexpr uint32_t kStrWPrime = 24902;                  // "W'"
+constexpr uint32_t kStrPeakPower = 24903;               // "Pmax (best 1 s)"
+constexpr uint32_t kStrModelTooFewEfforts = 24904;      // "No model: it needs best efforts at 4 or"
+constexpr uint32_t kStrModelCurve = 24905;              // "Model, %s"
+constexpr uint32_t kStrModelSpan = 24906;               // "Span of the model:"
+constexpr uint32_t kStrWPrimeBalance = 24907;           // "W' Balance"
+constexpr uint32_t kStrLowestWPrimeBalance = 24908;     // "Lowest W' balance"
+constexpr uint32_t kStrWPrimeSpent = 24909;             // "W' spent above CP"
+constexpr uint32_t kStrWPrimeMatches = 24910;           // "Matches (falls of 2 kJ or more)"
+constexpr uint32_t kStrWPrimeAtEnd = 24911;             // "W' balance at the end"
+constexpr uint32_t kStrFromTheModel = 24912;            // "%s (from the model)"
+constexpr uint32_t kStrNoWPrimeBalance = 24913;         // "No W' balance: it needs CP and W', set "
+constexpr uint32_t kStrModelNoFit = 24914;              // "No model: the best efforts give no CP a"
+constexpr uint32_t kStrBestOfSpan = 24915;              // "Best, %s"
+constexpr uint32_t kStrWPrimeLowestAt = 24916;          // "at %s"
+constexpr uint32_t kStrModelCountedAgainst = 24917;     // "CP and W' of the balance"
+constexpr uint32_t kStrFoundBest = 24920;               // "Best %s"
+constexpr uint32_t kStrFoundEffort = 24921;             // "Effort"
+constexpr uint32_t kStrFoundClimb = 24922;              // "Climb"
+constexpr uint32_t kStrFoundRow = 24923;                // "found"
+constexpr uint32_t kStrKeepAsLap = 24924;               // "Keep as Lap"
+constexpr uint32_t kStrVam = 24925;                     // "VAM"
+constexpr uint32_t kStrCriticalPowerThreshold = 24930;  // "Critical Power (W)"
+constexpr uint32_t kStrWPrimeThreshold = 24931;         // "W' (kJ)"
+constexpr uint32_t kStrGraphWPrimeBalance = 24932;      // "W' balance (kJ)"
 
 // The Analysis view's Laps page, and the laps on its chart and map
 constexpr uint32_t kStrLapsTab = 24300;             // "Laps"
@@ -1310,6 +1338,8 @@ constexpr int kCtlActivityMapPages = 1084;    // the tabs of the map
 constexpr int kCtlActivityMapMarkers = 1210;  // the tab of the markers' figures
 constexpr int kCtlActivityLapsTable = 1530;   // the Laps page's table
 constexpr int kCtlActivityLapsNote = 1531;    // says what its figures are
+constexpr int kCtlActivityLapsFound = 1646;   // the intervals found in the activity
+constexpr int kCtlActivityLapsFoundTitle = 1647;  // shows "found"
 // The user's birth and weight
 // The thresholds dialog and the activity's Power page
 constexpr int kCtlThresholdsTable = 1500;     // the dated thresholds
@@ -1325,6 +1355,12 @@ constexpr int kCtlPowerNote = 1515;           // how gaps and spikes are taken
 constexpr int kCtlPowerThresholds = 1516;     // opens the thresholds dialog
 constexpr int kCtlPowerMissing = 1517;        // says what is missing for a figure
 constexpr int kCtlPowerNoBests = 1518;        // says that the activity has no best efforts
+constexpr int kCtlPowerModelTable = 1640;     // the critical-power model's CP, W' and Pmax
+constexpr int kCtlPowerModelSpan = 1641;      // the span the model is fitted over
+constexpr int kCtlPowerModelNote = 1642;      // says why there is no model
+constexpr int kCtlPowerBalanceTable = 1643;   // the W' balance's figures
+constexpr int kCtlPowerNoBalance = 1644;      // says why there is no W' balance
+constexpr int kCtlPowerModelSpanLabel = 1645;  // shows "Span of the model:"
 constexpr int kCtlFitnessChart = 1520;        // the statistics' fitness chart
 constexpr int kCtlBestEffortsTable = 1521;    // the statistics' best efforts
 constexpr int kCtlEditBirthDate = 1379;       // the date of birth

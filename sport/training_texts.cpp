@@ -165,4 +165,43 @@ std::vector<NamedValue> ActivityBestRows(const ActivityEffort& effort, bool run)
     return rows;
 }
 
+std::u16string BalanceKilojoules(double joules) {
+    return std::isfinite(joules) ? Printed("%.1f kJ", joules / 1000) : kNone;
+}
+
+std::vector<NamedValue> BalanceRows(const ActivityEffort& effort) {
+    if (!effort.hasBalance) return {};
+    const WPrimeBalanceFigures& b = effort.balance;
+    const EffortThresholds& t = effort.zoneThresholds;
+    return {
+        {Label(kStrLowestWPrimeBalance),
+         BalanceKilojoules(b.lowest) + u' ' + Formatted(kStrWPrimeLowestAt, Clock(b.lowestAt))},
+        {Label(kStrWPrimeSpent), BalanceKilojoules(b.spent)},
+        {Label(kStrWPrimeMatches), Printed("%.0f", b.matches)},
+        {Label(kStrWPrimeAtEnd), BalanceKilojoules(b.end)},
+        {Label(kStrModelCountedAgainst),
+         Watts(t.criticalPower) + u", " + BalanceKilojoules(t.wPrime)},
+    };
+}
+
+std::vector<NamedValue> ModelRows(const CriticalPowerModel& model) {
+    return {
+        {Label(kStrCriticalPower), model.fitted ? Printed("%.1f W", model.criticalPower) : kNone},
+        {Label(kStrWPrime), model.fitted ? BalanceKilojoules(model.wPrime) : kNone},
+        {Label(kStrPeakPower), Watts(model.peakPower)},
+    };
+}
+
+std::u16string FoundName(const FoundInterval& interval) {
+    switch (interval.kind) {
+        case FoundKind::Best:
+            return Formatted(kStrFoundBest, CurveDuration(interval.seconds));
+        case FoundKind::Effort:
+            return Label(kStrFoundEffort);
+        case FoundKind::Climb:
+            return Label(kStrFoundClimb);
+    }
+    return {};
+}
+
 }  // namespace training_texts

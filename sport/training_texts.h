@@ -58,4 +58,14 @@ std::vector<ZoneRow> HeartRateZoneRows(const ActivityEffort& effort);
 // The activity's own best efforts that it reaches: power always, run times when asked.
 std::vector<NamedValue> ActivityBestRows(const ActivityEffort& effort, bool run);
 
+// kJ with a tenth: "12.3 kJ"; a balance may fall below 0.
+std::u16string BalanceKilojoules(double joules);
+// The W' balance of the activity: its lowest and when, the W' spent above CP, the matches, the
+// balance at the end, and the CP and W' it was counted against; empty without a balance.
+std::vector<NamedValue> BalanceRows(const ActivityEffort& effort);
+// The model's CP, W' and Pmax, "--" for those it lacks.
+std::vector<NamedValue> ModelRows(const CriticalPowerModel& model);
+// A found interval's name: "Best 5 min", "Effort", "Climb".
+std::u16string FoundName(const FoundInterval& interval);
+
 }  // namespace training_texts

@@ -308,6 +308,22 @@ inline DecodedFile DecodeTcxFile(const std::string& path, Keep keep = Keep::kNo)
                                keep == Keep::kShared);
 }
 
+// Writes the messages (a JSON array, as tests/support/fit_encode.mjs takes them) as a FIT file
+// at path with the format maker's own encoder; the problem, empty when it wrote the file.
+inline std::string EncodeFitFile(const std::string& messages, const std::string& path) {
+    const std::string package = FitDecoderFolder() + "/node_modules/@garmin/fitsdk/package.json";
+    if (!std::filesystem::exists(package))
+        return "the FIT encoder is not installed at " + FitDecoderFolder() +
+               " (scripts/setup.sh installs it)";
+    const std::string json = path + ".json";
+    std::ofstream(json, std::ios::binary) << messages;
+    std::string out;
+    const int status = RunTool({"node", decoded::SourceDir() + "/tests/support/fit_encode.mjs",
+                                FitDecoderFolder(), json, path},
+                               &out);
+    return status == 0 ? "" : "the FIT encoder ended with status " + std::to_string(status) + ": " + out;
+}
+
 // The file's last record that has a time, in file order, and the time the timer's last event
 // stopped it (none where that event started it, or there is none).
 inline std::optional<double> LastRecordTime(const DecodedFile& file) {

@@ -1,19 +1,9 @@
-// The power figures of each session of a FIT file with power, worked out here from the records
-// and timer events as the format maker's decoder (the npm package @garmin/fitsdk, which
-// scripts/setup_fitsdk.sh installs) reads them, by the rules the sport log counts by, written
-// apart from its code so that a test can judge it:
-//   - the timer's pauses run from a stop event (stop, stop all, stop disable) to the next start;
-//     a stop never followed by a start runs to the file's last record;
-//   - a session holds the records after the session before it, up to its own end;
-//   - the timer time of a step between records is the step less what of it lies in pauses; each
-//     record sits on the timer at the sum of the steps before it;
-//   - on a grid of one second of timer time, a record's power and heart rate fill its own
-//     second (the mean of the records in one second) and hold the seconds after it up to the
-//     next record's where the timer runs 30 s or less to it; a record after which the timer
-//     stood for all of a step that took time holds nothing; a power above 2,500 W is none, a
-//     heart rate of 0 is none;
-//   - a window of the best powers lies between two pauses (a pause lies between the seconds
-//     nearest to its place on the timer); a second without power counts 0 W in it;
+// The power figures of each session of a FIT file with power, worked out here on the grid of
+// timer time of effort_grid.mjs (the records and timer events as the format maker's decoder
+// reads them, by the rules the sport log counts by), written apart from its code so that a test
+// can judge it:
+//   - a window of the best powers lies between two pauses; a second without power counts 0 W in
+//     it;
 //   - work: the grid's watts; the weighted power: the fourth root of the mean of the fourth
 //     powers of the 30 s averages of the seconds with power, from the 30th on; the load: the
 //     seconds with power times the weighted power times the intensity (weighted over the
@@ -25,119 +15,20 @@
 // seconds since 1970.
 //
 // Usage: node power_formula.mjs SDK_FOLDER FILE THRESHOLD_WATTS
-import fs from "node:fs";
 import path from "node:path";
-import { pathToFileURL } from "node:url";
 
-const [sdkFolder, file, thresholdText] = process.argv.slice(2);
+import { gridOf, readFitFile, sessionsOf } from "./effort_grid.mjs";
+
+const [sdkFolder, fileName, thresholdText] = process.argv.slice(2);
 const threshold = Number(thresholdText);
-if (!sdkFolder || !file || !(threshold > 0)) {
+if (!sdkFolder || !fileName || !(threshold > 0)) {
     process.stderr.write("usage: node power_formula.mjs SDK_FOLDER FILE THRESHOLD_WATTS\n");
     process.exit(2);
 }
-const sdk = await import(
-    pathToFileURL(path.join(sdkFolder, "node_modules/@garmin/fitsdk/src/index.js")).href);
-const decoder = new sdk.Decoder(sdk.Stream.fromBuffer(fs.readFileSync(file)));
-const { messages } = decoder.read({ convertTypesToStrings: false, convertDateTimesToDates: false });
-
-const kFitEpoch = 631065600;
-const number = (v) => (typeof v === "number" && Number.isFinite(v) ? v : null);
-const records = (messages.recordMesgs ?? [])
-    .filter((r) => number(r.timestamp) !== null)
-    .map((r) => ({ time: r.timestamp + kFitEpoch, power: number(r.power), bpm: number(r.heartRate) }));
-
-// The pauses of the timer.
-const pauses = [];
-let stop = null;
-for (const e of messages.eventMesgs ?? []) {
-    if (e.event !== 0 || number(e.timestamp) === null) continue;
-    const t = e.timestamp + kFitEpoch;
-    if ([1, 4, 8, 9].includes(e.eventType)) {
-        if (stop === null) stop = t;
-    } else if (e.eventType === 0 && stop !== null) {
-        if (t > stop) pauses.push([stop, t]);
-        stop = null;
-    }
-}
-if (stop !== null && records.length && records[records.length - 1].time > stop)
-    pauses.push([stop, records[records.length - 1].time]);
-
-// What of (from, to) lies in pauses, and where the first of them begins.
-const pausedIn = (from, to) => {
-    let stood = 0;
-    let first = null;
-    for (const [a, b] of pauses) {
-        const x = Math.max(a, from);
-        const y = Math.min(b, to);
-        if (y <= x) continue;
-        stood += y - x;
-        first = first === null ? x - from : Math.min(first, x - from);
-    }
-    return { stood, ranBefore: first ?? 0 };
-};
-
-const powerOf = (r) => (r.power !== null && r.power >= 0 && r.power <= 2500 ? r.power : null);
-const bpmOf = (r) => (r.bpm !== null && r.bpm > 0 ? r.bpm : null);
+const file = await readFitFile(sdkFolder, path.resolve(fileName));
 
 function figures(samples) {
-    // The timer's place of each record, and the places of the pauses.
-    const at = [0];
-    const breaks = [];
-    const ran = [0];
-    for (let i = 1; i < samples.length; ++i) {
-        const dt = Math.max(0, samples[i].time - samples[i - 1].time);
-        const { stood, ranBefore } = pausedIn(samples[i - 1].time, samples[i].time);
-        const run = dt - Math.min(stood, dt);
-        ran.push(run);
-        at.push(at[i - 1] + run);
-        if (stood > 0 && dt > 0) breaks.push(at[i - 1] + Math.min(ranBefore, run));
-    }
-    const n = Math.ceil(at[at.length - 1]);
-    const watts = new Array(n).fill(0);
-    const hasPower = new Array(n).fill(false);
-    const bpm = new Array(n).fill(0);
-    const hasBpm = new Array(n).fill(false);
-    let i = 0;
-    while (i < samples.length) {
-        const second = Math.floor(at[i]);
-        if (second >= n) break;
-        let last = i;
-        const p = [];
-        const h = [];
-        for (;; ++last) {
-            const holdsNothing =
-                last + 1 < samples.length &&
-                at[last + 1] === at[last] &&
-                samples[last + 1].time > samples[last].time;
-            if (!holdsNothing) {
-                if (powerOf(samples[last]) !== null) p.push(powerOf(samples[last]));
-                if (bpmOf(samples[last]) !== null) h.push(bpmOf(samples[last]));
-            }
-            if (last + 1 === samples.length || Math.floor(at[last + 1]) !== second) break;
-        }
-        const mean = (v) => v.reduce((a, b) => a + b, 0) / v.length;
-        watts[second] = p.length ? Math.round(mean(p)) : 0;
-        hasPower[second] = p.length > 0;
-        bpm[second] = h.length ? mean(h) : 0;
-        hasBpm[second] = h.length > 0;
-        const next = last + 1;
-        if (next < samples.length && at[next] - at[last] <= 30) {
-            const until = Math.min(Math.floor(at[next]), n);
-            for (let k = second + 1; k < until; ++k) {
-                watts[k] = watts[second];
-                hasPower[k] = hasPower[second];
-                bpm[k] = bpm[second];
-                hasBpm[k] = hasBpm[second];
-            }
-        }
-        i = next;
-    }
-    // The stretches between pauses.
-    const starts = [0];
-    for (const b of breaks) {
-        const k = Math.floor(b + 0.5);
-        if (k > starts[starts.length - 1] && k < n) starts.push(k);
-    }
+    const { n, at, watts, hasPower, starts } = gridOf(samples, file.pauses);
     const best = (d) => {
         let most = -1;
         for (let s = 0; s < starts.length; ++s) {
@@ -193,11 +84,7 @@ function figures(samples) {
 }
 
 const sessions = [];
-let after = -Infinity;
-for (const s of messages.sessionMesgs ?? []) {
-    const end = number(s.timestamp) === null ? Infinity : s.timestamp + kFitEpoch;
-    const samples = records.filter((r) => r.time > after && r.time <= end);
-    after = end;
+for (const samples of sessionsOf(file)) {
     if (samples.length < 2) continue;
     const counted = figures(samples);
     if (counted.powerSeconds > 0) sessions.push({ start: samples[0].time, ...counted });

@@ -1,0 +1,48 @@
+// Writes a FIT file with the format maker's own encoder (the npm package @garmin/fitsdk, which
+// scripts/setup_fitsdk.sh installs), so that the tests read files of the form the maker's tools
+// write, not only those of our own writer or of a test's bytes.
+//
+// The messages come as a JSON array, in file order, each an object with "mesg", the message's
+// name in the SDK's profile (fileId, record, event, lap, session, length, hr, ...), and its fields
+// by their camelCase names, as the SDK's decoder gives them; a field the SDK keeps as a date
+// (timestamp, startTime, timeCreated, the times of an hr message's eventTimestamp are seconds) is
+// given in seconds since 1970 UTC, positions in degrees, everything else as the profile counts
+// it (metres, seconds, m/s, bpm).
+//
+// Usage: node fit_encode.mjs SDK_FOLDER MESSAGES.json OUT.fit
+import fs from "node:fs";
+import path from "node:path";
+import { pathToFileURL } from "node:url";
+
+const [sdkFolder, input, output] = process.argv.slice(2);
+if (!sdkFolder || !input || !output) {
+    process.stderr.write("usage: node fit_encode.mjs SDK_FOLDER MESSAGES.json OUT.fit\n");
+    process.exit(2);
+}
+const sdk = await import(
+    pathToFileURL(path.join(sdkFolder, "node_modules/@garmin/fitsdk/src/index.js")).href);
+const { Encoder, Profile } = sdk;
+
+const kDates = new Set(["timestamp", "startTime", "timeCreated", "localTimestamp"]);
+const kSemicircles = new Set(["positionLat", "positionLong", "startPositionLat",
+    "startPositionLong", "endPositionLat", "endPositionLong"]);
+const mesgNum = (name) => {
+    const key = name.replace(/([a-z0-9])([A-Z])/g, "$1_$2").toUpperCase();
+    const num = Profile.MesgNum[key];
+    if (num === undefined) throw new Error(`no message ${name} in the profile`);
+    return num;
+};
+
+const encoder = new Encoder();
+for (const message of JSON.parse(fs.readFileSync(input, "utf8"))) {
+    const fields = {};
+    for (const [name, value] of Object.entries(message)) {
+        if (name === "mesg") continue;
+        if (kDates.has(name) && typeof value === "number") fields[name] = new Date(value * 1000);
+        else if (kSemicircles.has(name) && typeof value === "number")
+            fields[name] = Math.round(value * (2 ** 31 / 180));
+        else fields[name] = value;
+    }
+    encoder.onMesg(mesgNum(message.mesg), fields);
+}
+fs.writeFileSync(output, encoder.close());
