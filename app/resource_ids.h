@@ -630,6 +630,10 @@ constexpr uint32_t kStrVam = 24925;                     // "VAM"
 constexpr uint32_t kStrCriticalPowerThreshold = 24930;  // "Critical Power (W)"
 constexpr uint32_t kStrWPrimeThreshold = 24931;         // "W' (kJ)"
 constexpr uint32_t kStrGraphWPrimeBalance = 24932;      // "W' balance (kJ)"
+constexpr uint32_t kStrRunPaceThreshold = 24933;        // "Threshold Pace of Runs (min/km)"
+constexpr uint32_t kStrSwimPaceThreshold = 24934;       // "Critical Swim Speed (min/100 m)"
+constexpr uint32_t kStrPaceZones = 24935;               // "Pace Zones"
+constexpr uint32_t kStrNoThresholdPace = 24936;         // "Set a threshold pace (Thresholds...) fo"
 
 // The Analysis view's Laps page, and the laps on its chart and map
 constexpr uint32_t kStrLapsTab = 24300;             // "Laps"
@@ -1361,6 +1365,7 @@ constexpr int kCtlPowerModelNote = 1642;      // says why there is no model
 constexpr int kCtlPowerBalanceTable = 1643;   // the W' balance's figures
 constexpr int kCtlPowerNoBalance = 1644;      // says why there is no W' balance
 constexpr int kCtlPowerModelSpanLabel = 1645;  // shows "Span of the model:"
+constexpr int kCtlPaceZoneTable = 1648;        // the time in pace zones of a run or a swim
 constexpr int kCtlFitnessChart = 1520;        // the statistics' fitness chart
 constexpr int kCtlBestEffortsTable = 1521;    // the statistics' best efforts
 constexpr int kCtlEditBirthDate = 1379;       // the date of birth

@@ -29,6 +29,7 @@ constexpr const char16_t* kZoneThresholdsField = u"EffortZoneThresholds";
 constexpr const char16_t* kPowerSecondsField = u"EffortPowerSeconds";
 constexpr const char16_t* kBalanceField = u"WPrimeBalance";
 constexpr const char16_t* kFoundField = u"FoundIntervals";
+constexpr const char16_t* kPaceZonesField = u"PaceZoneTimes";
 
 std::vector<int32_t> MakeKeptSeconds() {
     std::vector<int32_t> seconds = {
@@ -85,17 +86,18 @@ std::array<BestFigure, N> FiguresOf(const std::vector<double>& values) {
 
 std::vector<double> ThresholdList(const EffortThresholds& t) {
     return {t.power,         t.heartRate, t.maxHeartRate, t.restingHeartRate, t.female ? 1.0 : 0.0,
-            t.criticalPower, t.wPrime};
+            t.criticalPower, t.wPrime,    t.paceSpeed};
 }
 
-// The thresholds of a list ThresholdList made (one kept before CP and W' were has five); those
-// given stay for a list of another length.
+// The thresholds of a list ThresholdList made (one kept before CP, W' and the pace were has
+// five); those given stay for a list of another length.
 void ThresholdsOfList(const std::vector<double>& t, EffortThresholds& thresholds) {
-    if (t.size() != 5 && t.size() != 7) return;
+    if (t.size() != 5 && t.size() != 8) return;
     thresholds = {t[0], t[1], t[2], t[3], t[4] != 0};
-    if (t.size() == 7) {
+    if (t.size() == 8) {
         thresholds.criticalPower = t[5];
         thresholds.wPrime = t[6];
+        thresholds.paceSpeed = t[7];
     }
 }
 
@@ -223,10 +225,11 @@ const std::vector<int32_t>& KeptCurveSeconds() {
 bool EffortThresholds::operator==(const EffortThresholds& other) const {
     return power == other.power && heartRate == other.heartRate &&
            maxHeartRate == other.maxHeartRate && restingHeartRate == other.restingHeartRate &&
-           female == other.female && criticalPower == other.criticalPower && wPrime == other.wPrime;
+           female == other.female && criticalPower == other.criticalPower &&
+           wPrime == other.wPrime && paceSpeed == other.paceSpeed;
 }
 
-EffortThresholds EffortThresholdsOf(const ThresholdsOn& on, bool female) {
+EffortThresholds EffortThresholdsOf(const ThresholdsOn& on, bool female, bool run, bool swim) {
     const auto value = [](const ThresholdValue& v) {
         return v.set || v.estimated || v.model ? v.value : 0;
     };
@@ -239,6 +242,9 @@ EffortThresholds EffortThresholdsOf(const ThresholdsOn& on, bool female) {
     t.criticalPower = value(on.criticalPower);
     // Kept in J as the balance counts it.
     t.wPrime = value(on.wPrime) * 1000;
+    // A pace of s seconds a km is 3600 / s km/h; of s seconds a 100 m, 360 / s.
+    const double pace = run ? value(on.runPace) : swim ? value(on.swimPace) : 0;
+    if (pace > 0) t.paceSpeed = (run ? 3600 : 360) / pace;
     return t;
 }
 
@@ -302,6 +308,9 @@ ActivityEffort ComputeActivityEffort(const EffortSample* samples, size_t count,
             effort.hasBalance = true;
         }
     }
+    if (thresholds.paceSpeed > 0 && std::any_of(grid.readings.begin(), grid.readings.end(),
+                                                [](uint8_t r) { return (r & kReadSpeed) != 0; }))
+        effort.paceZones = TimeInPaceZones(grid, thresholds.paceSpeed).seconds;
     effort.found =
         FindIntervals(grid, samples, count, heights.metres, heights.hysteresis,
                       thresholds.criticalPower > 0 ? thresholds.criticalPower : thresholds.power);
@@ -384,6 +393,7 @@ void WriteActivityEffort(SportFields& fields, const ActivityEffort& effort) {
                                                           static_cast<double>(b.matches)})
                                       : std::u16string());
     fields.SetText(kFoundField, FormatFound(effort.found));
+    fields.SetText(kPaceZonesField, FormatNumberList(effort.paceZones));
 }
 
 ActivityEffort ReadActivityEffort(const SportFields& fields) {
@@ -435,5 +445,7 @@ ActivityEffort ReadActivityEffort(const SportFields& fields) {
                           static_cast<int32_t>(balance[4])};
     }
     effort.found = ParseFound(fields.GetText(kFoundField));
+    effort.paceZones = ParseNumberList(fields.GetText(kPaceZonesField));
+    if (effort.paceZones.size() != static_cast<size_t>(kPaceZones.count)) effort.paceZones.clear();
     return effort;
 }

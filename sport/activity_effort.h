@@ -58,10 +58,15 @@ struct EffortThresholds {
     // day; 0 for none.
     double criticalPower = 0;  // W
     double wPrime = 0;         // J
+    // The speed (km/h) of the threshold pace of the activity's sport, a run's or a swim's; 0 for
+    // none.
+    double paceSpeed = 0;
     bool operator==(const EffortThresholds& other) const;
     bool operator!=(const EffortThresholds& other) const { return !(*this == other); }
 };
-EffortThresholds EffortThresholdsOf(const ThresholdsOn& on, bool female);
+// The pace zones count against the run's threshold pace where run, the swim's where swim.
+EffortThresholds EffortThresholdsOf(const ThresholdsOn& on, bool female, bool run = false,
+                                    bool swim = false);
 
 struct ActivityEffort {
     bool hasPower = false;  // a second with a power reading
@@ -81,6 +86,7 @@ struct ActivityEffort {
     // Seconds a zone, empty without a threshold (or without any reading of the value).
     std::vector<double> powerZones;
     std::vector<double> heartRateZones;
+    std::vector<double> paceZones;  // of a run or a swim against zoneThresholds.paceSpeed
     // Against the heart rates of zoneThresholds; 0 where they do not allow one.
     double heartRateLoad = 0;
     ActivityBests bests;

@@ -12,10 +12,12 @@ namespace {
 constexpr const char16_t* kThresholdFields[kThresholdKindCount] = {
     u"FieldThresholdPower",   u"FieldThresholdHeartRate", u"FieldMaxHeartRate",
     u"FieldRestingHeartRate", u"FieldCriticalPower",      u"FieldWPrime",
+    u"FieldThresholdRunPace", u"FieldCriticalSwimSpeed",
 };
 constexpr const char16_t* kDeviceFields[kThresholdKindCount] = {
     u"DeviceThresholdPower",   u"DeviceThresholdHeartRate", u"DeviceMaxHeartRate",
     u"DeviceRestingHeartRate", u"DeviceCriticalPower",      u"DeviceWPrime",
+    u"DeviceThresholdRunPace", u"DeviceCriticalSwimSpeed",
 };
 
 constexpr double kAgeMaxHeartRate = 220;
@@ -127,6 +129,8 @@ ThresholdsOn CAthleteThresholds::On(const CSportDate& day, const CSportDate& bir
     on.restingHeartRate = SetOn(ThresholdKind::RestingHeartRate, day);
     on.criticalPower = SetOn(ThresholdKind::CriticalPower, day);
     on.wPrime = SetOn(ThresholdKind::WPrime, day);
+    on.runPace = SetOn(ThresholdKind::RunPace, day);
+    on.swimPace = SetOn(ThresholdKind::SwimPace, day);
     const int32_t age = AgeOn(birth, day);
     if (!on.maxHeartRate.set && age >= 0 && age < kAgeMaxHeartRate)
         on.maxHeartRate = {kAgeMaxHeartRate - age, false, true, false, {}, false};

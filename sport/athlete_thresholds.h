@@ -23,8 +23,10 @@ enum class ThresholdKind : int32_t {
     RestingHeartRate = 3,
     CriticalPower = 4,  // watts
     WPrime = 5,         // kJ
+    RunPace = 6,        // seconds a km
+    SwimPace = 7,       // seconds a 100 m: the critical swim speed
 };
-constexpr int kThresholdKindCount = 6;
+constexpr int kThresholdKindCount = 8;
 
 struct DatedThreshold {
     CSportDate from;
@@ -47,6 +49,7 @@ struct ThresholdValue {
 struct ThresholdsOn {
     ThresholdValue power, heartRate, maxHeartRate, restingHeartRate;
     ThresholdValue criticalPower, wPrime;  // watts, kJ
+    ThresholdValue runPace, swimPace;      // seconds a km, seconds a 100 m
 };
 
 class CAthleteThresholds {

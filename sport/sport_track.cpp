@@ -398,8 +398,10 @@ std::vector<double> CSportTrack::GetWPrimeBalanceOfPoints() {
 
 EffortThresholds CSportTrack::GetThresholdsOfDay() {
     if (!m_user) return {};
+    const int32_t sport = GetSportType();
     return EffortThresholdsOf(UserThresholdsOn(m_user, GetStartDate(true)),
-                              m_user->GetGender() == 1);
+                              m_user->GetGender() == 1, sport == CSportObj::Running,
+                              sport == CSportObj::Swimming);
 }
 
 bool CSportTrack::UpdateEffortThresholds() {

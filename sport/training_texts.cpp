@@ -152,6 +152,36 @@ std::vector<ZoneRow> HeartRateZoneRows(const ActivityEffort& effort) {
                     u"bpm");
 }
 
+std::vector<ZoneRow> PaceZoneRows(const ActivityEffort& effort, bool swim) {
+    const double speed = effort.zoneThresholds.paceSpeed;
+    std::vector<ZoneRow> rows;
+    if (effort.paceZones.size() != static_cast<size_t>(kPaceZones.count) || !(speed > 0))
+        return rows;
+    // The pace of a speed in km/h: seconds a km, or a 100 m.
+    const double distance = swim ? 360 : 3600;
+    const std::u16string unit = swim ? u" /100 m" : u" /km";
+    double total = 0;
+    for (double s : effort.paceZones) total += s;
+    const std::vector<ZoneBounds> bounds = ZoneBoundsOf(kPaceZones, speed);
+    for (size_t z = 0; z < bounds.size(); ++z) {
+        ZoneRow row;
+        row.name = Formatted(kStrZoneName, platform::FromUtf8(std::to_string(z + 1)));
+        const std::u16string slowest = Clock(distance / bounds[z].lower);
+        const std::u16string fastest =
+            std::isinf(bounds[z].upper) ? std::u16string() : Clock(distance / bounds[z].upper);
+        if (z == 0)
+            row.range = u"> " + fastest + unit;
+        else if (fastest.empty())
+            row.range = u"\u2264 " + slowest + unit;
+        else
+            row.range = fastest + u" - " + slowest + unit;
+        row.time = Clock(effort.paceZones[z]);
+        row.share = total > 0 ? Printed("%.1f %%", 100 * effort.paceZones[z] / total) : kNone;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 std::vector<NamedValue> ActivityBestRows(const ActivityEffort& effort, bool run) {
     std::vector<NamedValue> rows;
     for (size_t i = 0; i < kPowerBestCount; ++i)

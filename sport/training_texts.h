@@ -55,6 +55,11 @@ struct ZoneRow {
 std::vector<ZoneRow> PowerZoneRows(const ActivityEffort& effort);
 std::vector<ZoneRow> HeartRateZoneRows(const ActivityEffort& effort);
 
+// The pace zones of a run (paces a km) or a swim (paces a 100 m), their bounds as paces: the
+// first zone slower than 80 % of the threshold speed, the last from 102 % on. Empty where they
+// were not counted.
+std::vector<ZoneRow> PaceZoneRows(const ActivityEffort& effort, bool swim);
+
 // The activity's own best efforts that it reaches: power always, run times when asked.
 std::vector<NamedValue> ActivityBestRows(const ActivityEffort& effort, bool run);
 

@@ -111,6 +111,8 @@ constexpr int32_t kColumnFigure[kLapColumnCount] = {
     kLapFigureCalories,
     kLapFigureLengths,
     -1,  // stroke
+    -1,  // weighted power
+    -1,  // VAM
 };
 
 // The cells of a stretch's values in the columns' forms.
@@ -247,6 +249,37 @@ LapTable BuildLapTable(CSportTrack& activity) {
     return table;
 }
 
+LapTable BuildFoundTable(CSportTrack& activity) {
+    LapTable table;
+    const CUnitFormatter& units = GetUnitFormatter();
+    const Figures figures(units);
+    const SportClockOfDay clock(activity);
+    for (const SportFoundEntry& entry : SportFoundEntriesOf(activity)) {
+        table.linked = true;
+        LapRow row;
+        row.start = static_cast<uint64_t>(entry.interval.start);
+        row.end = static_cast<uint64_t>(entry.interval.end);
+        row.cells[kLapColNumber].value = training_texts::FoundName(entry.interval);
+        row.cells[kLapColStart].value = clock(row.start);
+        const ColumnFigures ours = ColumnsOf(entry.ours, figures);
+        for (int c = kLapColElapsed; c < kLapColumnCount; ++c) {
+            if (!DeviceOnly(c)) row.cells[c].value = ours.cells[c].text;
+        }
+        if (entry.weightedPower > 0)
+            row.cells[kLapColWeightedPower].value = Figures::Whole(entry.weightedPower).text;
+        const double timer = entry.ours.figure[kLapFigureTimer];
+        const double ascent = entry.ours.figure[kLapFigureAscent];
+        if (entry.interval.kind == FoundKind::Climb && timer > 0 && ascent >= 0)
+            row.cells[kLapColVam].value = Figures::Whole(ascent / timer * 3600).text;
+        table.rows.push_back(std::move(row));
+    }
+    table.shown[kLapColNumber] = table.shown[kLapColStart] = true;
+    for (const LapRow& row : table.rows)
+        for (int c = 0; c < kLapColumnCount; ++c)
+            table.shown[c] = table.shown[c] || !row.cells[c].value.empty();
+    return table;
+}
+
 std::u16string LapColumnTitle(int column, bool splits) {
     const CUnitFormatter& units = GetUnitFormatter();
     std::u16string value, speedUnit, heightUnit;
@@ -289,6 +322,10 @@ std::u16string LapColumnTitle(int column, bool splits) {
             return Label(kStrLapLengths);
         case kLapColStroke:
             return Label(kStrLapStroke);
+        case kLapColWeightedPower:
+            return Label(kStrStatWeightedPower) + u" (W)";
+        case kLapColVam:
+            return Label(kStrVam) + u" (m/h)";
         default:
             return {};
     }

@@ -9,6 +9,7 @@
 #include "app/options_store.h"
 #include "app/resource_ids.h"
 #include "app/ui/control_id.h"
+#include "app/ui/localized_text.h"
 #include "app/ui/tab_page_wnds.h"
 #include "sport/sport_track.h"
 #include "sportviews/activity_lap_table.h"
@@ -38,22 +39,31 @@ QTreeWidgetItem* ItemOf(const LapRow& row) {
 CActivityLapsDlg::CActivityLapsDlg(QWidget* parent)
     : QWidget(parent),
       m_table(Named(new QTreeWidget(this), kCtlActivityLapsTable)),
-      m_note(Named(new QLabel(this), kCtlActivityLapsNote)) {
+      m_note(Named(new QLabel(this), kCtlActivityLapsNote)),
+      m_foundTitle(Named(new QLabel(this), kCtlActivityLapsFoundTitle)),
+      m_found(Named(new QTreeWidget(this), kCtlActivityLapsFound)) {
     setObjectName(QStringLiteral("dlg%1").arg(kDlgActivityLaps));
-    m_table->setColumnCount(kLapColumnCount);
-    m_table->setRootIsDecorated(false);
-    m_table->setUniformRowHeights(true);
-    m_table->setAlternatingRowColors(true);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->header()->setStretchLastSection(false);
+    for (QTreeWidget* table : {m_table, m_found}) {
+        table->setColumnCount(kLapColumnCount);
+        table->setRootIsDecorated(false);
+        table->setUniformRowHeights(true);
+        table->setAlternatingRowColors(true);
+        table->setSelectionMode(QAbstractItemView::SingleSelection);
+        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table->header()->setStretchLastSection(false);
+        connect(table, &QTreeWidget::currentItemChanged, this,
+                [this](QTreeWidgetItem* item) { OnCurrentItem(item); });
+    }
     m_note->setWordWrap(true);
+    QFont bold = m_foundTitle->font();
+    bold.setBold(true);
+    m_foundTitle->setFont(bold);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(m_table, 1);
+    layout->addWidget(m_table, 2);
     layout->addWidget(m_note);
-    connect(m_table, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* item) { OnCurrentItem(item); });
+    layout->addWidget(m_foundTitle);
+    layout->addWidget(m_found, 1);
 }
 
 CActivityLapsDlg::~CActivityLapsDlg() = default;
@@ -102,6 +112,29 @@ void CActivityLapsDlg::Refresh() {
         if (table.shown[c]) m_table->resizeColumnToContents(c);
     }
     m_note->setText(m_activity ? QString::fromStdU16String(LapTableNote(table)) : QString());
+    RefreshFound();
+}
+
+void CActivityLapsDlg::RefreshFound() {
+    const QSignalBlocker quiet(m_found);
+    m_found->clear();
+    LapTable found;
+    if (m_activity) found = BuildFoundTable(*m_activity);
+    QStringList titles;
+    for (int c = 0; c < kLapColumnCount; ++c)
+        titles << QString::fromStdU16String(LapColumnTitle(c, false));
+    titles[kLapColNumber] = LocalizedText(kStrFoundRow);
+    m_found->setHeaderLabels(titles);
+    QList<QTreeWidgetItem*> items;
+    for (const LapRow& row : found.rows) items << ItemOf(row);
+    m_found->addTopLevelItems(items);
+    for (int c = 0; c < kLapColumnCount; ++c) {
+        m_found->setColumnHidden(c, !found.shown[c]);
+        if (found.shown[c]) m_found->resizeColumnToContents(c);
+    }
+    m_foundTitle->setText(LocalizedText(kStrFoundRow));
+    m_foundTitle->setVisible(!found.rows.empty());
+    m_found->setVisible(!found.rows.empty());
 }
 
 void CActivityLapsDlg::OnCurrentItem(QTreeWidgetItem* item) {

@@ -1,8 +1,10 @@
 // CActivityLapsDlg: the "Laps" tab of the Analysis view, the selected activity's laps table
 // (activity_lap_table.h) with a pool's lengths under their laps and a note of what its figures
-// are. Choosing a row announces the stretch it stands for, which the activity page hands to the
-// chart. It follows the activity announced on the sport bus, its changes, the language and the
-// units, and builds the table only while its tab is shown, otherwise once it is shown.
+// are; under it the intervals found in the activity (its bests, efforts and climbs) as "found"
+// rows with the same figures. Choosing a row announces the stretch it stands for, which the
+// activity page hands to the chart and the map. It follows the activity announced on the sport
+// bus, its changes, the language and the units, and builds the table only while its tab is
+// shown, otherwise once it is shown.
 #pragma once
 
 #include <QWidget>
@@ -31,6 +33,7 @@ class CActivityLapsDlg : public QWidget {
     bool IsTabActive() const;
 
     QTreeWidget* Table() const { return m_table; }
+    QTreeWidget* Found() const { return m_found; }
     QLabel* Note() const { return m_note; }
     CSportTrack* CurrentActivity() const { return m_activity; }
     bool RefreshPending() const { return m_refreshPending; }
@@ -45,6 +48,8 @@ class CActivityLapsDlg : public QWidget {
 
   private:
     void Refresh();
+    // The found intervals' table.
+    void RefreshFound();
     void OnCurrentItem(QTreeWidgetItem* item);
     void OnSelectActivity(const SportEvtSelectActivity& select);
     void OnActivityChange(const SportEvtActivityChange& change);
@@ -53,6 +58,8 @@ class CActivityLapsDlg : public QWidget {
 
     QTreeWidget* m_table;
     QLabel* m_note;
+    QLabel* m_foundTitle;
+    QTreeWidget* m_found;
     CTabPageWnds* m_pageContainer = nullptr;
     int m_ownTab = -1;
     bool m_refreshPending = true;

@@ -40,10 +40,11 @@ constexpr long kDaySeconds = 86400;
 constexpr double kFileTimeOf1970 = 11644473600.0;
 constexpr double kSpeed = 5;  // m/s
 
-// One second of a ride: its power and height.
+// One second of a ride: its power, height and speed (m/s).
 struct RideSecond {
     int watts = 0;
     double height = 100;
+    double speed = kSpeed;
 };
 
 // The seconds at the watts, on flat ground.
@@ -52,11 +53,11 @@ void Flat(std::vector<RideSecond>& ride, int seconds, int watts) {
         ride.push_back({watts, ride.empty() ? 100 : ride.back().height});
 }
 
-// A ride's FIT file: a record a second from `start` (seconds since 1970) going north at 5 m/s,
-// each second's power and height, the last record one second after the last second, and the
+// A ride's FIT file: a record a second from `start` (seconds since 1970) going north, each
+// second's power, height and speed, the last record one second after the last second, and the
 // timer stopped for the pause's seconds after the given second (none for a pause of 0).
 FitMessages RideMessages(long start, const std::vector<RideSecond>& ride, int pauseAfter = 0,
-                         int pause = 0) {
+                         int pause = 0, const char* sport = "cycling") {
     FitMessages m;
     m.Add("fileId", {{"type", "activity"},
                      {"manufacturer", "development"},
@@ -64,18 +65,20 @@ FitMessages RideMessages(long start, const std::vector<RideSecond>& ride, int pa
                      {"timeCreated", start}});
     m.Add("event", {{"timestamp", start}, {"event", "timer"}, {"eventType", "start"}});
     const int n = static_cast<int>(ride.size());
+    double metres = 0;
     for (int k = 0; k <= n; ++k) {
         const RideSecond& s = ride[static_cast<size_t>(std::min(k, n - 1))];
+        if (k > 0) metres += ride[static_cast<size_t>(k - 1)].speed;
         const long at = start + k + (pause > 0 && k > pauseAfter ? pause : 0);
         if (pause > 0 && k == pauseAfter + 1) {
             m.Add("event", {{"timestamp", at - pause}, {"event", "timer"}, {"eventType", "stop"}});
             m.Add("event", {{"timestamp", at}, {"event", "timer"}, {"eventType", "start"}});
         }
         m.Add("record", {{"timestamp", at},
-                         {"positionLat", 47 + k * kSpeed / 111195.0},
+                         {"positionLat", 47 + metres / 111195.0},
                          {"positionLong", 8.0},
-                         {"distance", kSpeed * k},
-                         {"speed", kSpeed},
+                         {"distance", metres},
+                         {"speed", s.speed},
                          {"altitude", s.height},
                          {"power", s.watts}});
     }
@@ -85,7 +88,7 @@ FitMessages RideMessages(long start, const std::vector<RideSecond>& ride, int pa
                       {"startTime", start},
                       {"totalElapsedTime", n + pause},
                       {"totalTimerTime", n},
-                      {"sport", "cycling"}});
+                      {"sport", sport}});
     m.Add("activity", {{"timestamp", end}, {"numSessions", 1}, {"totalTimerTime", n}});
     return m;
 }
@@ -99,7 +102,8 @@ class TrainingModels : public SportStoreTest {
     }
 
     // The ride written by the maker's encoder, read and kept as an activity of the user.
-    CSportTrack* Ride(const std::string& name, const FitMessages& messages) {
+    CSportTrack* Ride(const std::string& name, const FitMessages& messages,
+                      int32_t sportType = CSportObj::Cycling) {
         const std::string path = File(name + ".fit");
         const std::string problem = testsupport::EncodeFitFile(messages.Json(), path);
         EXPECT_EQ(problem, "");
@@ -107,7 +111,7 @@ class TrainingModels : public SportStoreTest {
         const std::vector<wivLine_C*> lines = ImportTracks(path);
         EXPECT_EQ(lines.size(), 1u) << name;
         if (lines.size() != 1) return nullptr;
-        CSportTrack* activity = user->AddActivity(lines[0], U("Rides"), CSportObj::Cycling, false);
+        CSportTrack* activity = user->AddActivity(lines[0], U("Rides"), sportType, false);
         EXPECT_NE(activity, nullptr);
         if (activity) activity->ComputeStatistics();
         return activity;
@@ -272,6 +276,35 @@ TEST_F(TrainingModels, AnActivityKeptBeforeTheModelsReadsItsFiguresAsTheyWere) {
     EXPECT_EQ(odd.found[0].end, 700);
 }
 
+TEST_F(TrainingModels, ARunsTimeInPaceZonesFollowsItsThresholdPace) {
+    // A threshold pace of 5:00 a km, 12 km/h; ten minutes at 75, 83, 92, 100 and 108 % of it.
+    CAthleteThresholds thresholds;
+    thresholds.Set(ThresholdKind::RunPace, {2000, 1, 1}, 300);
+    thresholds.Set(ThresholdKind::SwimPace, {2000, 1, 1}, 100);
+    user->SetThresholds(thresholds);
+    std::vector<RideSecond> run;
+    for (double kmh : {9.0, 10.0, 11.0, 12.0, 13.0})
+        for (int k = 0; k < 600; ++k) run.push_back({0, 100, kmh / 3.6});
+    CSportTrack* activity = Ride("run", RideMessages(kS, run, 0, 0, "running"), CSportObj::Running);
+    ASSERT_NE(activity, nullptr);
+    const ActivityEffort& effort = activity->GetEffort();
+    EXPECT_NEAR(effort.zoneThresholds.paceSpeed, 12, 1e-9);
+    ASSERT_EQ(effort.paceZones.size(), 5u);
+    for (size_t z = 0; z < 5; ++z) EXPECT_NEAR(effort.paceZones[z], 600, 1) << z;
+    EXPECT_EQ(Kept(activity).paceZones, effort.paceZones);
+    // A ride counts no pace zones; a swim counts against the swim's 1:40 a 100 m, 3.6 km/h.
+    CSportTrack* ride = Ride("ride", RideMessages(kS + kDaySeconds, run));
+    ASSERT_NE(ride, nullptr);
+    EXPECT_TRUE(ride->GetEffort().paceZones.empty());
+    CSportTrack* swim = Ride("swim", RideMessages(kS + 2 * kDaySeconds, run, 0, 0, "swimming"),
+                             CSportObj::Swimming);
+    ASSERT_NE(swim, nullptr);
+    EXPECT_NEAR(swim->GetEffort().zoneThresholds.paceSpeed, 3.6, 1e-9);
+    ASSERT_EQ(swim->GetEffort().paceZones.size(), 5u);
+    // All of it faster than 102 % of 3.6 km/h.
+    EXPECT_NEAR(swim->GetEffort().paceZones[4], 3000, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Rides, WPrimeBalanceOfARide,
                          testing::Values(BalanceCase{"through", 0}, BalanceCase{"paused", 300}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -341,22 +374,11 @@ TEST_F(TrainingModels, AnEffortAfterAPauseIsFoundWhereTheFileHasIt) {
 
 // --- The shared real rides against the script ---------------------------------------------
 
-std::string SportFilesDir() {
-    if (const char* dir = std::getenv("SPORT_FILES_DIR")) return dir;
-    return devicefiles::DeviceFilesDir() + "/sessions";
-}
-
-struct DeviceImport : SportStoreTest {
-    void TestBody() override {}
-    using SportStoreTest::ImportTracks;
-    using SportStoreTest::OpenStore;
-};
-
 namespace d = testsupport::decoded;
 
 TEST(TrainingModelsOfRealRides, AgreeWithTheScript) {
     constexpr double kCp = 150, kWPrime = 10000, kHysteresis = 2;
-    const std::string folder = SportFilesDir();
+    const std::string folder = devicefiles::SportFilesDir();
     ASSERT_TRUE(std::filesystem::is_directory(folder)) << "no " << folder << " (SPORT_FILES_DIR)";
     ASSERT_TRUE(std::filesystem::exists(testsupport::FitDecoderFolder()))
         << "the FIT decoder is not installed at " << testsupport::FitDecoderFolder()

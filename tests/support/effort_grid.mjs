@@ -82,6 +82,24 @@ function pausedIn(pauses, from, to) {
     return { stood, ranBefore: first ?? 0 };
 }
 
+// Every window of d seconds within a stretch between pauses: visit(first second, sum of its
+// watts).
+export function windows(grid, d, visit) {
+    const { n, watts, starts } = grid;
+    for (let s = 0; s < starts.length; ++s) {
+        const from = starts[s];
+        const to = s + 1 < starts.length ? starts[s + 1] : n;
+        if (to - from < d) continue;
+        let sum = 0;
+        for (let k = from; k < from + d; ++k) sum += watts[k];
+        visit(from, sum);
+        for (let k = from + d; k < to; ++k) {
+            sum += watts[k] - watts[k - d];
+            visit(k - d + 1, sum);
+        }
+    }
+}
+
 export const powerOf = (r) => (r.power !== null && r.power >= 0 && r.power <= 2500 ? r.power : null);
 const bpmOf = (r) => (r.bpm !== null && r.bpm > 0 ? r.bpm : null);
 

@@ -17,7 +17,7 @@
 // Usage: node power_formula.mjs SDK_FOLDER FILE THRESHOLD_WATTS
 import path from "node:path";
 
-import { gridOf, readFitFile, sessionsOf } from "./effort_grid.mjs";
+import { gridOf, readFitFile, sessionsOf, windows } from "./effort_grid.mjs";
 
 const [sdkFolder, fileName, thresholdText] = process.argv.slice(2);
 const threshold = Number(thresholdText);
@@ -28,21 +28,13 @@ if (!sdkFolder || !fileName || !(threshold > 0)) {
 const file = await readFitFile(sdkFolder, path.resolve(fileName));
 
 function figures(samples) {
-    const { n, at, watts, hasPower, starts } = gridOf(samples, file.pauses);
+    const grid = gridOf(samples, file.pauses);
+    const { n, at, watts, hasPower } = grid;
     const best = (d) => {
         let most = -1;
-        for (let s = 0; s < starts.length; ++s) {
-            const from = starts[s];
-            const to = s + 1 < starts.length ? starts[s + 1] : n;
-            if (to - from < d) continue;
-            let sum = 0;
-            for (let k = from; k < from + d; ++k) sum += watts[k];
+        windows(grid, d, (first, sum) => {
             most = Math.max(most, sum);
-            for (let k = from + d; k < to; ++k) {
-                sum += watts[k] - watts[k - d];
-                most = Math.max(most, sum);
-            }
-        }
+        });
         return most < 0 ? null : most / d;
     };
     const read = [];

@@ -30,7 +30,7 @@
 // Usage: node training_models.mjs SDK_FOLDER CP WPRIME_J THRESHOLD HYSTERESIS FILE...
 import path from "node:path";
 
-import { gridOf, readFitFile, sessionsOf } from "./effort_grid.mjs";
+import { gridOf, readFitFile, sessionsOf, windows } from "./effort_grid.mjs";
 
 const [sdkFolder, cpText, wPrimeText, thresholdText, hysteresisText, ...files] =
     process.argv.slice(2);
@@ -43,23 +43,6 @@ if (!sdkFolder || !(cp > 0) || !(wPrime > 0) || !(threshold >= 0) || !(hysteresi
     process.stderr.write(
         "usage: node training_models.mjs SDK_FOLDER CP WPRIME_J THRESHOLD HYSTERESIS FILE...\n");
     process.exit(2);
-}
-
-// Every window of d seconds within a stretch: calls visit(first second, sum of watts).
-function windows(grid, d, visit) {
-    const { n, watts, starts } = grid;
-    for (let s = 0; s < starts.length; ++s) {
-        const from = starts[s];
-        const to = s + 1 < starts.length ? starts[s + 1] : n;
-        if (to - from < d) continue;
-        let sum = 0;
-        for (let k = from; k < from + d; ++k) sum += watts[k];
-        visit(from, sum);
-        for (let k = from + d; k < to; ++k) {
-            sum += watts[k] - watts[k - d];
-            visit(k - d + 1, sum);
-        }
-    }
 }
 
 function bestWindow(grid, d) {

@@ -1,0 +1,338 @@
+// A user's walk through the training models in the tracker's window at 1024x700, after reading a
+// real ride with power from a watch's drive: the thresholds dialog opened from the Power page
+// takes a CP and a W' as the user types them; the Power page shows the model of the best efforts
+// over the span chosen by its name, and the ride's W' balance; the Graph tab draws the balance on
+// the axis chosen by its name; the Laps page lists the intervals found, and choosing one marks it
+// on the chart. Each figure is judged against a script of its own
+// (tests/support/training_models.mjs) on the records the format maker's decoder reads, and
+// every control it needs must be shown, enabled and uncut.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/ui/control_id.h"
+#include "app/ui/localized_text.h"
+#include "app/ui/tab_page_wnds.h"
+#include "areamap/graph_model.h"
+#include "base/json_reader.h"
+#include "logger/ui/check_list_grid.h"
+#include "logger/ui/dlg_read_log_and_photo.h"
+#include "logger/ui/dlg_read_log_from_file.h"
+#include "sport/sport_db.h"
+#include "sport/sport_track.h"
+#include "sport/sport_user.h"
+#include "sport/ui/sport_graph_wnd.h"
+#include "sportviews/ui/activity_graph_dlg.h"
+#include "sportviews/ui/activity_laps_dlg.h"
+#include "sportviews/ui/activity_page_dlg.h"
+#include "sportviews/ui/activity_power_dlg.h"
+#include "sportviews/ui/activity_tree_ctrl.h"
+#include "sportviews/ui/edit_user_thresholds_dlg.h"
+#include "tests/logger/device_files_dir.h"
+#include "tests/program/in_process_tracker.h"
+#include "tests/support/cut_texts.h"
+#include "tests/support/format_decoders.h"
+
+namespace apptest {
+namespace {
+
+namespace fs = std::filesystem;
+namespace d = testsupport::decoded;
+
+constexpr const char* kRide = "/sessions/road-ride-laps-power.fit";
+constexpr double kCp = 150, kWPrimeKj = 10;
+
+// The script's figures of the ride's session with power.
+struct Judged {
+    std::unique_ptr<quvoJsonValue_C> root;
+    const quvoJsonValue_C* session = nullptr;
+    const quvoJsonValue_C* model = nullptr;
+};
+
+// The one named control of the window, which the user must be able to see and use.
+template <class Widget>
+Widget* Shown(QWidget* window, const QString& text) {
+    for (Widget* widget : window->findChildren<Widget*>()) {
+        QString label;
+        if constexpr (std::is_base_of_v<QAbstractButton, Widget> || std::is_same_v<Widget, QLabel>)
+            label = widget->text();
+        if (label == text && widget->isVisible() && widget->isEnabled()) return widget;
+    }
+    return nullptr;
+}
+
+// The value of the row named so in a table of names and values.
+QString ValueOf(const QTableWidget* table, const QString& name) {
+    for (int r = 0; r < table->rowCount(); ++r)
+        if (table->item(r, 0) && table->item(r, 0)->text() == name)
+            return table->item(r, 1)->text();
+    return {};
+}
+
+QString Kj(double joules) {
+    return QString::asprintf("%.1f kJ", joules / 1000);
+}
+
+class WalkTrainingModels : public InProcessTrackerTest {
+  protected:
+    // Chooses the menu item of the main window whose text (without its accelerator and its
+    // ellipsis) is the one given, as a user opens its menu and clicks it.
+    void Choose(const QString& text) {
+        const auto plain = [](QString label) {
+            label.remove(QLatin1Char('&'));
+            label = label.section(QLatin1Char('\t'), 0, 0);
+            if (label.endsWith(QStringLiteral("..."))) label.chop(3);
+            return label.trimmed();
+        };
+        std::function<QAction*(QMenu*)> find = [&](QMenu* menu) -> QAction* {
+            emit menu->aboutToShow();
+            for (QAction* action : menu->actions()) {
+                if (action->menu()) {
+                    if (QAction* found = find(action->menu())) return found;
+                } else if (plain(action->text()) == text && action->isVisible()) {
+                    return action;
+                }
+            }
+            return nullptr;
+        };
+        QAction* chosen = nullptr;
+        for (QAction* top : Frame().menuBar()->actions())
+            if (!chosen && top->menu()) chosen = find(top->menu());
+        ASSERT_NE(chosen, nullptr) << "no menu item " << text.toStdString();
+        ASSERT_TRUE(chosen->isEnabled()) << text.toStdString();
+        chosen->trigger();
+    }
+
+    // Clicks the tab of the Analysis view's pages named so.
+    void OpenTab(CTabPageWnds* tabs, uint32_t name) {
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            if (tabs->tabText(tab) != LocalizedText(name)) continue;
+            QTabBar* bar = tabs->tabBar();
+            ASSERT_TRUE(bar->isVisible());
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+            QCoreApplication::processEvents();
+            ASSERT_EQ(tabs->currentIndex(), tab);
+            return;
+        }
+        FAIL() << "no tab " << LocalizedText(name).toStdString();
+    }
+
+    // No text cut in the page as the window shows it.
+    void ExpectUncut(QWidget* page, const std::string& where) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        std::string cut;
+        for (const std::string& line : testsupport::CutTexts(page)) cut += line + "\n";
+        EXPECT_EQ(cut, "") << where;
+    }
+};
+
+TEST_F(WalkTrainingModels, EachFigureIsReachedFromTheWindowAndAgreesWithTheScript) {
+    const std::string ride = devicefiles::DeviceFilesDir() + kRide;
+    ASSERT_TRUE(fs::exists(ride)) << ride << " is missing (set DEVICE_FILES_DIR)";
+    ASSERT_TRUE(fs::exists(testsupport::FitDecoderFolder()))
+        << "the FIT decoder is not installed at " << testsupport::FitDecoderFolder()
+        << " (scripts/setup.sh installs it)";
+    // The script's figures of the ride against the CP and W' the user sets below.
+    Judged judged;
+    {
+        std::string out;
+        ASSERT_EQ(
+            testsupport::RunTool({"node", d::SourceDir() + "/tests/support/training_models.mjs",
+                                  testsupport::FitDecoderFolder(), std::to_string(kCp),
+                                  std::to_string(kWPrimeKj * 1000), std::to_string(kCp), "2", ride},
+                                 &out),
+            0)
+            << out;
+        quvoJsonReader_C reader;
+        judged.root.reset(reader.ParseA(out.c_str(), static_cast<int>(out.size())));
+        const quvoJsonArray* sessions = d::Items(judged.root.get(), u"sessions");
+        ASSERT_TRUE(sessions && sessions->size() == 1) << out;
+        judged.session = (*sessions)[0].get();
+        judged.model = d::Member(judged.root.get(), u"model");
+    }
+
+    const std::string drive = tmp_.File("watch");
+    fs::create_directories(drive + "/GARMIN/Activities");
+    fs::create_symlink(ride, drive + "/GARMIN/Activities/" + fs::path(ride).filename().string());
+    const ScopedEnv drives("GTS_REMOVABLE_DRIVES", drive);
+    Start();
+    CMainFrame& frame = Frame();
+    frame.showNormal();
+    frame.resize(1024, 700);
+    frame.show();
+    testsupport::WhenModal<CDlgReadLogAndPhoto>(
+        [](CDlgReadLogAndPhoto& dialog) { dialog.findChild<QPushButton*>("1")->click(); });
+    testsupport::WhenModal<CDlgReadLogFromFile>([](CDlgReadLogFromFile& dialog) {
+        ASSERT_TRUE(testsupport::WaitFor([&] { return dialog.IsDated(); }, 60000));
+        dialog.Grid()->SetAllChecked(true);
+        dialog.findChild<QPushButton*>("1")->click();
+    });
+    Choose(QStringLiteral("Read Device Log"));
+    CSportUser* user = CSportDB::Instance().GetActiveUser();
+    ASSERT_NE(user, nullptr);
+    ASSERT_EQ(user->GetActivities().size(), 1u);
+    CSportTrack* activity = user->GetActivities()[0];
+
+    // The Analysis view, the ride chosen in its tree.
+    Choose(QStringLiteral("Analysis"));
+    auto* page = dynamic_cast<CActivityPageDlg*>(frame.Pane(FramePaneKind::kActivityPage));
+    ASSERT_NE(page, nullptr);
+    CActivityTreeCtrl& tree = *page->Tree();
+    QTreeWidgetItem* item = tree.ItemOf(activity);
+    ASSERT_NE(item, nullptr);
+    tree.scrollToItem(item);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(item).center());
+    CTabPageWnds* tabs = page->TabContainer();
+    ASSERT_NE(tabs, nullptr);
+
+    // The Power page: its thresholds dialog takes CP and W' as the user types them.
+    OpenTab(tabs, kStrPowerTab);
+    CActivityPowerDlg* power = page->PowerPage();
+    ASSERT_NE(power, nullptr);
+    QPushButton* thresholds = Shown<QPushButton>(power, LocalizedText(kStrEditThresholds));
+    ASSERT_NE(thresholds, nullptr);
+    bool edited = false;
+    testsupport::WhenModal<CEditUserThresholdsDlg>([&](CEditUserThresholdsDlg& dialog) {
+        QPushButton* add = Shown<QPushButton>(&dialog, LocalizedText(kStrAddThreshold));
+        ASSERT_NE(add, nullptr);
+        QTableWidget* table = dialog.Table();
+        const std::pair<uint32_t, double> values[] = {{kStrCriticalPowerThreshold, kCp},
+                                                      {kStrWPrimeThreshold, kWPrimeKj}};
+        for (const auto& [kind, value] : values) {
+            QTest::mouseClick(add, Qt::LeftButton);
+            const int row = table->rowCount() - 1;
+            auto* kinds = qobject_cast<QComboBox*>(table->cellWidget(row, 0));
+            ASSERT_NE(kinds, nullptr);
+            const int index = kinds->findText(LocalizedText(kind));
+            ASSERT_GE(index, 0) << LocalizedText(kind).toStdString();
+            kinds->setCurrentIndex(index);
+            qobject_cast<QDateEdit*>(table->cellWidget(row, 1))->setDate(QDate(2000, 1, 1));
+            auto* number = qobject_cast<QDoubleSpinBox*>(table->cellWidget(row, 2));
+            number->selectAll();
+            QTest::keyClicks(number, QString::number(value));
+            QTest::keyClick(number, Qt::Key_Tab);
+        }
+        auto* ok = dialog.findChild<QPushButton*>(IdName(kCtlOk));
+        ASSERT_TRUE(ok && ok->isVisible() && ok->isEnabled());
+        QTest::mouseClick(ok, Qt::LeftButton);
+        edited = true;
+    });
+    QTest::mouseClick(thresholds, Qt::LeftButton);
+    ASSERT_TRUE(edited);
+
+    // The W' balance against them, as the script works it out.
+    const quvoJsonValue_C* balance = d::Member(judged.session, u"balance");
+    ASSERT_TRUE(power->BalanceFigures()->isVisible());
+    const double lowest = d::Number(balance, u"lowest").value_or(-1);
+    const double at = d::Number(balance, u"lowestAt").value_or(-1);
+    const int64_t whole = std::llround(at);
+    const QString clock = whole >= 3600 ? QString::asprintf("%lld:%02lld:%02lld", whole / 3600,
+                                                            whole / 60 % 60, whole % 60)
+                                        : QString::asprintf("%lld:%02lld", whole / 60, whole % 60);
+    EXPECT_EQ(ValueOf(power->BalanceFigures(), LocalizedText(kStrLowestWPrimeBalance)),
+              Kj(lowest) + " " + LocalizedFormat(kStrWPrimeLowestAt, clock));
+    EXPECT_EQ(ValueOf(power->BalanceFigures(), LocalizedText(kStrWPrimeMatches)),
+              QString::number(d::Number(balance, u"matches").value_or(-1)));
+    EXPECT_EQ(ValueOf(power->BalanceFigures(), LocalizedText(kStrWPrimeSpent)),
+              Kj(d::Number(balance, u"spent").value_or(-1)));
+
+    // The model of all the user's best efforts, the span chosen by its name.
+    QComboBox* span = power->ModelSpan();
+    ASSERT_TRUE(span->isVisible() && span->isEnabled());
+    const int all = span->findText(LocalizedText(kStrPeriodAll));
+    ASSERT_GE(all, 0);
+    span->setCurrentIndex(all);
+    ASSERT_TRUE(power->ModelFigures()->isVisible());
+    EXPECT_EQ(ValueOf(power->ModelFigures(), LocalizedText(kStrCriticalPower)),
+              QString::asprintf("%.1f W", d::Number(judged.model, u"cp").value_or(-1)));
+    EXPECT_EQ(ValueOf(power->ModelFigures(), LocalizedText(kStrWPrime)),
+              Kj(d::Number(judged.model, u"wPrime").value_or(-1)));
+    // Its curve over the span's best curve on the chart.
+    bool modelDrawn = false;
+    for (const auto& curve : power->Chart()->Curves())
+        modelDrawn = modelDrawn || curve.name.startsWith(LocalizedFormat(kStrModelCurve, ""));
+    EXPECT_TRUE(modelDrawn);
+    ExpectUncut(power, "the Power page at 1024x700");
+
+    // The Graph tab, by time: the balance on the right axis, chosen by its name; at the ride's
+    // end the script's.
+    OpenTab(tabs, kStrGraphTab);
+    CActivityGraphDlg* graph = page->GraphPage();
+    ASSERT_TRUE(graph->TimeRadio()->isVisible());
+    graph->TimeRadio()->click();
+    QComboBox* right = graph->RightList();
+    ASSERT_TRUE(right->isVisible() && right->isEnabled());
+    const int entry = right->findText(LocalizedText(kStrGraphWPrimeBalance));
+    ASSERT_GE(entry, 0);
+    right->setCurrentIndex(entry);
+    QCoreApplication::processEvents();
+    graph->GraphWnd()->repaint();
+    const GraphModel& model = graph->GraphWnd()->Model();
+    ASSERT_EQ(model.AxisSeries(1), kSeriesWPrimeBalance);
+    const std::vector<GraphSample_S>& samples = model.Samples();
+    ASSERT_FALSE(samples.empty());
+    const auto last = std::find_if(samples.rbegin(), samples.rend(),
+                                   [](const GraphSample_S& s) { return !s.missing[1]; });
+    ASSERT_NE(last, samples.rend());
+    EXPECT_NEAR(last->value[1] / 10.0, d::Number(balance, u"end").value_or(-1) / 1000, 0.051);
+    ExpectUncut(graph, "the Graph tab at 1024x700");
+
+    // The Laps page: the intervals found, each effort the script's; choosing one marks it on
+    // the chart.
+    OpenTab(tabs, kStrLapsTab);
+    CActivityLapsDlg* laps = page->LapsPage();
+    QTreeWidget* found = laps->Found();
+    ASSERT_TRUE(found->isVisible());
+    const quvoJsonArray* efforts = d::Items(judged.session, u"efforts");
+    ASSERT_NE(efforts, nullptr);
+    int effortRows = 0;
+    QTreeWidgetItem* firstEffort = nullptr;
+    for (int r = 0; r < found->topLevelItemCount(); ++r) {
+        if (found->topLevelItem(r)->text(0) != LocalizedText(kStrFoundEffort)) continue;
+        if (!firstEffort) firstEffort = found->topLevelItem(r);
+        ++effortRows;
+    }
+    EXPECT_EQ(effortRows, static_cast<int>(efforts->size()));
+    ASSERT_NE(firstEffort, nullptr);
+    ExpectUncut(laps, "the Laps page at 1024x700");
+    found->scrollToItem(firstEffort);
+    QTest::mouseClick(found->viewport(), Qt::LeftButton, {},
+                      found->visualItemRect(firstEffort).center());
+    ASSERT_EQ(found->currentItem(), firstEffort);
+    // The first effort is the script's, on the timer; the chart's markers stand at its ends,
+    // seconds from the ride's first record.
+    const quvoJsonArray* first = (*efforts)[0]->GetArray();
+    ASSERT_TRUE(first && first->size() == 2);
+    const std::vector<FoundInterval>& intervals = activity->GetEffort().found;
+    const auto effort =
+        std::find_if(intervals.begin(), intervals.end(),
+                     [](const FoundInterval& f) { return f.kind == FoundKind::Effort; });
+    ASSERT_NE(effort, intervals.end());
+    EXPECT_EQ(effort->timerStart, d::Number((*first)[0].get()).value_or(-1));
+    EXPECT_EQ(effort->timerEnd, d::Number((*first)[1].get()).value_or(-1));
+    const std::vector<EffortSample> points = activity->GetEffortSamples();
+    ASSERT_FALSE(points.empty());
+    const GraphModel& chart = graph->GraphWnd()->Model();
+    ASSERT_TRUE(chart.TimeMode());
+    EXPECT_NEAR(chart.Marker(0), (effort->start - points[0].time) / kTicksPerSecond, 1);
+    EXPECT_NEAR(chart.Marker(1), (effort->end - points[0].time) / kTicksPerSecond, 1);
+}
+
+}  // namespace
+}  // namespace apptest
