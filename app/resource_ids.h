@@ -1344,6 +1344,7 @@ constexpr int kCtlActivityLapsTable = 1530;   // the Laps page's table
 constexpr int kCtlActivityLapsNote = 1531;    // says what its figures are
 constexpr int kCtlActivityLapsFound = 1646;   // the intervals found in the activity
 constexpr int kCtlActivityLapsFoundTitle = 1647;  // shows "found"
+constexpr int kCtlActivityLapsKeep = 1649;        // keeps the found interval chosen as a lap
 // The user's birth and weight
 // The thresholds dialog and the activity's Power page
 constexpr int kCtlThresholdsTable = 1500;     // the dated thresholds

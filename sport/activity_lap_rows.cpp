@@ -6,6 +6,9 @@
 #include <cstring>
 #include <memory>
 
+#include "app/edit_journal.h"
+#include "app/edit_undo.h"
+#include "app/map_edit_events.h"
 #include "app/resource_ids.h"
 #include "sport/activity_effort.h"
 #include "sport/activity_laps.h"
@@ -14,7 +17,10 @@
 #include "sport/sport_calendar.h"
 #include "sport/sport_track.h"
 #include "sport/training_texts.h"
+#include "store/objects/line_laps.h"
 #include "store/projects/track_line.h"
+#include "store/records/object_kinds.h"
+#include "store/records/object_records.h"
 #include "store/values/unit_formatter.h"
 
 namespace {
@@ -270,6 +276,33 @@ std::vector<SportFoundEntry> SportFoundEntriesOf(CSportTrack& activity) {
         entries.push_back(entry);
     }
     return entries;
+}
+
+bool KeepFoundAsLap(CSportTrack& activity, const FoundInterval& interval, int32_t sender) {
+    wivLine_C* line = activity.GetLineQuietly();
+    if (!line || interval.end <= interval.start) return false;
+    wivLapValues lap;
+    lap.type = kLapLap;
+    lap.start = static_cast<uint64_t>(interval.start);
+    lap.end = static_cast<uint64_t>(interval.end);
+    lap.elapsed = static_cast<double>(interval.end - interval.start) / kTicksPerSecond;
+    lap.timer = interval.timerEnd - interval.timerStart;
+    const uint32_t id = wivObj_GetId(line);
+    // Redo runs it again on the rows as undo left them, so it finds the line by its id then.
+    return RunUndoableEdit(
+        [id, lap](EditJournal_C& journal, int32_t from) {
+            auto* line = journal.Find<wivLine_C>(kKindLine, id);
+            if (!line || line->m_deleted) return;
+            wivLapValues kept = lap;
+            for (const wivLapValues& other : wivLine_GetLaps(line, kLapLap)) {
+                if (other.start == kept.start && other.end == kept.end) return;
+                kept.order = std::max(kept.order, other.order + 1);
+            }
+            if (!wivLine_AddLap(line, kept)) return;
+            journal.RefigureActivityOf(line);
+            FireDBModified(from, kDBModEdited, line);
+        },
+        sender);
 }
 
 SportClockOfDay::SportClockOfDay(CSportTrack& activity) {

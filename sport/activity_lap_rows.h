@@ -87,6 +87,11 @@ struct SportFoundEntry {
 };
 // The activity's found intervals, in the order it keeps them; none while its track is not open.
 std::vector<SportFoundEntry> SportFoundEntriesOf(CSportTrack& activity);
+// Keeps the found interval as a lap of the activity's track, with our figures only (its device
+// gave none), as one step of the undo history announced from the sender; the activity's figures
+// are worked out again with it. False, with nothing done, while its track is not open or where
+// the track has a lap of just that stretch already.
+bool KeepFoundAsLap(CSportTrack& activity, const FoundInterval& interval, int32_t sender);
 
 // The time of day of a file time in the activity's zone, "hh:mm:ss"; empty for none (0).
 class SportClockOfDay {

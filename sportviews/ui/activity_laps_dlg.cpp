@@ -1,8 +1,10 @@
 #include "sportviews/ui/activity_laps_dlg.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -11,6 +13,7 @@
 #include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/tab_page_wnds.h"
+#include "sport/activity_lap_rows.h"
 #include "sport/sport_track.h"
 #include "sportviews/activity_lap_table.h"
 #include "store/records/object_records.h"
@@ -20,6 +23,8 @@ namespace {
 
 constexpr int kStartRole = Qt::UserRole;
 constexpr int kEndRole = Qt::UserRole + 1;
+// A found row's interval: its index among the activity's found intervals.
+constexpr int kFoundRole = Qt::UserRole + 2;
 
 QTreeWidgetItem* ItemOf(const LapRow& row) {
     auto* item = new QTreeWidgetItem;
@@ -41,7 +46,8 @@ CActivityLapsDlg::CActivityLapsDlg(QWidget* parent)
       m_table(Named(new QTreeWidget(this), kCtlActivityLapsTable)),
       m_note(Named(new QLabel(this), kCtlActivityLapsNote)),
       m_foundTitle(Named(new QLabel(this), kCtlActivityLapsFoundTitle)),
-      m_found(Named(new QTreeWidget(this), kCtlActivityLapsFound)) {
+      m_found(Named(new QTreeWidget(this), kCtlActivityLapsFound)),
+      m_keep(Named(new QPushButton(this), kCtlActivityLapsKeep)) {
     setObjectName(QStringLiteral("dlg%1").arg(kDlgActivityLaps));
     for (QTreeWidget* table : {m_table, m_found}) {
         table->setColumnCount(kLapColumnCount);
@@ -62,8 +68,15 @@ CActivityLapsDlg::CActivityLapsDlg(QWidget* parent)
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(m_table, 2);
     layout->addWidget(m_note);
-    layout->addWidget(m_foundTitle);
+    auto* foundBar = new QHBoxLayout;
+    foundBar->addWidget(m_foundTitle, 1);
+    foundBar->addWidget(m_keep);
+    layout->addLayout(foundBar);
     layout->addWidget(m_found, 1);
+    m_keep->setEnabled(false);
+    connect(m_keep, &QPushButton::clicked, this, &CActivityLapsDlg::KeepAsLap);
+    connect(m_found, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* item) { m_keep->setEnabled(item != nullptr); });
 }
 
 CActivityLapsDlg::~CActivityLapsDlg() = default;
@@ -126,8 +139,12 @@ void CActivityLapsDlg::RefreshFound() {
     titles[kLapColNumber] = LocalizedText(kStrFoundRow);
     m_found->setHeaderLabels(titles);
     QList<QTreeWidgetItem*> items;
-    for (const LapRow& row : found.rows) items << ItemOf(row);
+    for (const LapRow& row : found.rows) {
+        items << ItemOf(row);
+        items.back()->setData(0, kFoundRole, static_cast<int>(items.size() - 1));
+    }
     m_found->addTopLevelItems(items);
+    m_keep->setEnabled(false);
     for (int c = 0; c < kLapColumnCount; ++c) {
         m_found->setColumnHidden(c, !found.shown[c]);
         if (found.shown[c]) m_found->resizeColumnToContents(c);
@@ -135,6 +152,19 @@ void CActivityLapsDlg::RefreshFound() {
     m_foundTitle->setText(LocalizedText(kStrFoundRow));
     m_foundTitle->setVisible(!found.rows.empty());
     m_found->setVisible(!found.rows.empty());
+    m_keep->setText(LocalizedText(kStrKeepAsLap));
+    m_keep->setVisible(!found.rows.empty());
+}
+
+void CActivityLapsDlg::KeepAsLap() {
+    const QTreeWidgetItem* item = m_found->currentItem();
+    if (!m_activity || !item) return;
+    const std::vector<FoundInterval>& found = m_activity->GetEffort().found;
+    const int index = item->data(0, kFoundRole).toInt();
+    if (index < 0 || static_cast<size_t>(index) >= found.size()) return;
+    // The interval is copied: keeping it figures the activity again, which renews its list.
+    const FoundInterval interval = found[static_cast<size_t>(index)];
+    KeepFoundAsLap(*m_activity, interval, kAnonymousSender);
 }
 
 void CActivityLapsDlg::OnCurrentItem(QTreeWidgetItem* item) {

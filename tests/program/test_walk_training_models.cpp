@@ -2,10 +2,10 @@
 // real ride with power from a watch's drive: the thresholds dialog opened from the Power page
 // takes a CP and a W' as the user types them; the Power page shows the model of the best efforts
 // over the span chosen by its name, and the ride's W' balance; the Graph tab draws the balance on
-// the axis chosen by its name; the Laps page lists the intervals found, and choosing one marks it
-// on the chart. Each figure is judged against a script of its own
-// (tests/support/training_models.mjs) on the records the format maker's decoder reads, and
-// every control it needs must be shown, enabled and uncut.
+// the axis chosen by its name; the Laps page lists the intervals found, choosing one marks it
+// on the chart, and "Keep as Lap" keeps it among the laps as one step of the history. Each figure
+// is judged against a script of its own (tests/support/training_models.mjs) on the records the
+// format maker's decoder reads, and every control it needs must be shown, enabled and uncut.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -28,6 +28,7 @@
 #include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/tab_page_wnds.h"
+#include "app/undo_manager.h"
 #include "areamap/graph_model.h"
 #include "base/json_reader.h"
 #include "logger/ui/check_list_grid.h"
@@ -37,6 +38,7 @@
 #include "sport/sport_track.h"
 #include "sport/sport_user.h"
 #include "sport/ui/sport_graph_wnd.h"
+#include "sportviews/activity_lap_table.h"
 #include "sportviews/ui/activity_graph_dlg.h"
 #include "sportviews/ui/activity_laps_dlg.h"
 #include "sportviews/ui/activity_page_dlg.h"
@@ -332,6 +334,39 @@ TEST_F(WalkTrainingModels, EachFigureIsReachedFromTheWindowAndAgreesWithTheScrip
     ASSERT_TRUE(chart.TimeMode());
     EXPECT_NEAR(chart.Marker(0), (effort->start - points[0].time) / kTicksPerSecond, 1);
     EXPECT_NEAR(chart.Marker(1), (effort->end - points[0].time) / kTicksPerSecond, 1);
+
+    // Kept as a lap, the effort stands among the device's laps with the figures of its found
+    // row; undone, it is gone again. Keeping figures the activity again: the interval is copied.
+    const FoundInterval chosen = *effort;
+    const QString timer = firstEffort->text(kLapColTimer);
+    QPushButton* keep = Shown<QPushButton>(laps, LocalizedText(kStrKeepAsLap));
+    ASSERT_NE(keep, nullptr);
+    const auto lapsOf = [&] {
+        std::vector<std::pair<quint64, quint64>> spans;
+        QTreeWidget* table = laps->Table();
+        for (int r = 0; r < table->topLevelItemCount(); ++r)
+            spans.emplace_back(table->topLevelItem(r)->data(0, Qt::UserRole).toULongLong(),
+                               table->topLevelItem(r)->data(0, Qt::UserRole + 1).toULongLong());
+        return spans;
+    };
+    const auto before = lapsOf();
+    const int32_t steps = UndoMgr_C::Instance().CountSteps(true);
+    QTest::mouseClick(keep, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(UndoMgr_C::Instance().CountSteps(true), steps + 1);
+    const auto after = lapsOf();
+    ASSERT_EQ(after.size(), before.size() + 1);
+    const auto keptAt = std::find(
+        after.begin(), after.end(),
+        std::make_pair(static_cast<quint64>(chosen.start), static_cast<quint64>(chosen.end)));
+    ASSERT_NE(keptAt, after.end());
+    QTreeWidgetItem* keptRow =
+        laps->Table()->topLevelItem(static_cast<int>(keptAt - after.begin()));
+    EXPECT_EQ(keptRow->text(kLapColTimer), timer);
+    ExpectUncut(laps, "the Laps page with the lap kept");
+    UndoMgr_Undo();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lapsOf(), before);
 }
 
 }  // namespace

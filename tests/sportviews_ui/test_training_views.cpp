@@ -183,8 +183,13 @@ TEST_F(TrainingViews, TheLapsPageListsTheIntervalsFoundAndAnnouncesTheOneChosen)
     EXPECT_EQ(effort->text(kLapColWeightedPower).toStdString(), "350");
     EXPECT_FALSE(found->isColumnHidden(kLapColWeightedPower));
     // Chosen, it announces its stretch: from 5 to 11 minutes after the start.
+    // "Keep as Lap" waits for a found row to keep.
+    ASSERT_TRUE(laps.KeepButton()->isVisible());
+    EXPECT_EQ(laps.KeepButton()->text(), LocalizedText(kStrKeepAsLap));
+    EXPECT_FALSE(laps.KeepButton()->isEnabled());
     QSignalSpy chosen(&laps, &CActivityLapsDlg::rangeChosen);
     found->setCurrentItem(effort);
+    EXPECT_TRUE(laps.KeepButton()->isEnabled());
     ASSERT_EQ(chosen.size(), 1);
     EXPECT_EQ(chosen[0][0].toULongLong(), kStart + 300 * uint64_t{kTicksPerSecond});
     EXPECT_EQ(chosen[0][1].toULongLong(), kStart + 660 * uint64_t{kTicksPerSecond});
