@@ -126,6 +126,11 @@ std::u16string RunBestName(size_t index) {
     return {};
 }
 
+std::u16string RunBestValue(size_t index, double seconds) {
+    if (index >= kRunBestCount || !(seconds > 0)) return Clock(seconds);
+    return Clock(seconds) + u" (" + Clock(seconds * 1000 / kRunBestMetres[index]) + u" /km)";
+}
+
 std::vector<NamedValue> EffortFigures(const ActivityEffort& effort) {
     const EffortThresholds& t = effort.thresholds;
     return {
@@ -190,7 +195,7 @@ std::vector<NamedValue> ActivityBestRows(const ActivityEffort& effort, bool run)
     if (run) {
         for (size_t i = 0; i < kRunBestCount; ++i)
             if (effort.bests.run[i].found)
-                rows.push_back({RunBestName(i), Clock(effort.bests.run[i].value)});
+                rows.push_back({RunBestName(i), RunBestValue(i, effort.bests.run[i].value)});
     }
     return rows;
 }

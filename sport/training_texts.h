@@ -36,6 +36,8 @@ std::u16string CurveDuration(int32_t seconds);
 // "Best 5 s power", "Fastest 5 km".
 std::u16string PowerBestName(size_t index);
 std::u16string RunBestName(size_t index);
+// A run's best time over its distance with the pace it kept: "19:45 (3:57 /km)".
+std::u16string RunBestValue(size_t index, double seconds);
 
 struct NamedValue {
     std::u16string name;

@@ -20,6 +20,7 @@ enum LapColumn : int {
     kLapColDistance,
     kLapColAvgSpeed,
     kLapColMaxSpeed,
+    kLapColPace,  // of a swim: time a 100 m
     kLapColAvgHeartRate,
     kLapColMaxHeartRate,
     kLapColAvgCadence,

@@ -23,6 +23,7 @@
 #include "sport/sport_fields.h"
 #include "sport/sport_user.h"
 #include "sport/training_summary.h"
+#include "sport/training_texts.h"
 #include "store/values/track_figures.h"
 #include "tests/logger/device_files_dir.h"
 #include "tests/sport/sport_store_fixture.h"
@@ -303,6 +304,14 @@ TEST_F(TrainingModels, ARunsTimeInPaceZonesFollowsItsThresholdPace) {
     ASSERT_EQ(swim->GetEffort().paceZones.size(), 5u);
     // All of it faster than 102 % of 3.6 km/h.
     EXPECT_NEAR(swim->GetEffort().paceZones[4], 3000, 1);
+}
+
+TEST(TrainingTexts, ARunsBestTimeShowsItsPace) {
+    EXPECT_EQ(training_texts::RunBestValue(0, 245), u"4:05 (4:05 /km)");
+    EXPECT_EQ(training_texts::RunBestValue(1, 1185), u"19:45 (3:57 /km)");
+    // 5400 s over 21.0975 km: 255.9 s a km.
+    EXPECT_EQ(training_texts::RunBestValue(3, 5400), u"1:30:00 (4:16 /km)");
+    EXPECT_EQ(training_texts::RunBestValue(1, -1), u"--");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rides, WPrimeBalanceOfARide,
