@@ -70,16 +70,18 @@ std::vector<double> WPrimeBalance(const ActivityGrid& grid, const std::vector<do
         if (stretch + 1 < grid.stretchStarts.size() && grid.stretchStarts[stretch + 1] == k) {
             ++stretch;
             const double paused = stretch < pauseSeconds.size() ? pauseSeconds[stretch] : 0;
-            // Each second at 0 W gives back CP / W' of what is spent.
+            // Each second at 0 W gives back CP / W' of what is spent; a W' under CP (J against
+            // W) gives back all of it in a second rather than more than there is.
             if (paused > 0)
-                b = wPrime - (wPrime - b) * std::pow(1 - criticalPower / wPrime, paused);
+                b = wPrime -
+                    (wPrime - b) * std::pow(std::max(0.0, 1 - criticalPower / wPrime), paused);
         }
         if (grid.Has(k, kReadPower)) {
             const double p = grid.power[k];
             if (p > criticalPower)
                 b -= p - criticalPower;
             else
-                b += (criticalPower - p) * (wPrime - b) / wPrime;
+                b = std::min(wPrime, b + (criticalPower - p) * (wPrime - b) / wPrime);
         }
         balance[k] = b;
     }

@@ -306,6 +306,32 @@ TEST_F(TrainingModels, ARunsTimeInPaceZonesFollowsItsThresholdPace) {
     EXPECT_NEAR(swim->GetEffort().paceZones[4], 3000, 1);
 }
 
+// A W' typed smaller than the CP (a slip of kJ for J): a second at 0 W, paused or ridden, gives
+// back what was spent, never more than the W' there is.
+TEST(WPrimeBalanceOfATinyWPrime, NeverRisesAboveIt) {
+    std::vector<EffortSample> samples(41);
+    int64_t paused = 0;
+    for (int t = 0; t <= 40; ++t) {
+        EffortSample& s = samples[static_cast<size_t>(t)];
+        if (t == 20) {
+            s.paused = 30 * kTicksPerSecond + kTicksPerSecond / 2;
+            paused += s.paused;
+        }
+        s.time = t * kTicksPerSecond + paused;
+        s.power = t < 10 ? 400 : t < 15 ? 0 : 300;
+        s.readings = kReadPower;
+    }
+    const ActivityGrid grid = BuildActivityGrid(samples.data(), samples.size());
+    const std::vector<double> balance =
+        WPrimeBalance(grid, PauseSecondsOf(grid, samples.data(), samples.size()), 250, 100);
+    ASSERT_FALSE(balance.empty());
+    for (double b : balance) {
+        EXPECT_TRUE(std::isfinite(b));
+        EXPECT_LE(b, 100);
+    }
+    EXPECT_EQ(balance[12], 100);
+}
+
 TEST(TrainingTexts, ARunsBestTimeShowsItsPace) {
     EXPECT_EQ(training_texts::RunBestValue(0, 245), u"4:05 (4:05 /km)");
     EXPECT_EQ(training_texts::RunBestValue(1, 1185), u"19:45 (3:57 /km)");
