@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/json_reader.h"
+#include "sport/activity_compare.h"
 #include "sport/activity_effort.h"
 #include "sport/sport_fields.h"
 #include "sport/sport_user.h"
@@ -304,6 +305,46 @@ TEST_F(TrainingModels, ARunsTimeInPaceZonesFollowsItsThresholdPace) {
     ASSERT_EQ(swim->GetEffort().paceZones.size(), 5u);
     // All of it faster than 102 % of 3.6 km/h.
     EXPECT_NEAR(swim->GetEffort().paceZones[4], 3000, 1);
+}
+
+TEST_F(TrainingModels, TwoRidesSideBySideTellTheTimeBetweenThemAtEachDistance) {
+    // The same road at 5 m/s and at 4 m/s: at 1 km the second is 50 s behind, at 2 km 100 s.
+    std::vector<RideSecond> fast, slow;
+    for (int k = 0; k < 600; ++k) fast.push_back({200 + k % 2, 100 + k * 0.05, 5});
+    for (int k = 0; k < 750; ++k) slow.push_back({150, 100 + k * 0.04, 4});
+    CSportTrack* first = Ride("fast", RideMessages(kS, fast));
+    CSportTrack* second = Ride("slow", RideMessages(kS + kDaySeconds, slow));
+    ASSERT_TRUE(first && second);
+    const auto seriesOf = [](CSportTrack* activity, int64_t start = 0, int64_t end = 0) {
+        const std::vector<EffortSample> samples = activity->GetEffortSamples();
+        // Heights one a sample: those of the ride's records.
+        std::vector<double> heights;
+        for (const EffortSample& s : samples) heights.push_back(100 + s.distance / 100);
+        return CompareSeriesOf(samples.data(), samples.size(), heights, start, end);
+    };
+    const CompareSeries a = seriesOf(first);
+    const CompareSeries b = seriesOf(second);
+    ASSERT_EQ(a.size(), 600u);
+    ASSERT_EQ(b.size(), 750u);
+    EXPECT_NEAR(CompareTimeGap(a, b, 1000), 50, 1e-9);
+    EXPECT_NEAR(CompareTimeGap(a, b, 2000), 100, 1e-9);
+    EXPECT_NEAR(CompareTimeGap(b, a, 2500), -125, 1e-9);
+    EXPECT_TRUE(std::isnan(CompareTimeGap(a, b, 3001)));
+    // The values at a time and at a distance: the second that holds it.
+    EXPECT_EQ(CompareValueAt(a, CompareChannel::Power, 11, false), 201);
+    EXPECT_EQ(CompareValueAt(b, CompareChannel::Power, 11, false), 150);
+    EXPECT_NEAR(CompareValueAt(a, CompareChannel::Speed, 1000, true), 18, 1e-4);
+    EXPECT_NEAR(CompareValueAt(b, CompareChannel::Speed, 1000, true), 14.4, 1e-4);
+    EXPECT_TRUE(std::isnan(CompareValueAt(a, CompareChannel::HeartRate, 10, false)));
+    EXPECT_NEAR(CompareValueAt(a, CompareChannel::Height, 2000, true), 120, 1e-9);
+    EXPECT_TRUE(std::isnan(CompareValueAt(a, CompareChannel::Power, 600, false)));
+    // A stretch of the first from its 100th to its 200th second: its own time and distance.
+    const int64_t start = static_cast<int64_t>((kS + kFileTimeOf1970 + 100) * kTicksPerSecond);
+    const CompareSeries part = seriesOf(first, start, start + 100 * kTicksPerSecond);
+    ASSERT_EQ(part.size(), 100u);
+    EXPECT_EQ(part.metres.front(), 0);
+    EXPECT_NEAR(CompareTimeAt(part, 250), 50, 1e-9);
+    EXPECT_EQ(CompareValueAt(part, CompareChannel::Power, 0, false), 200);
 }
 
 // A W' typed smaller than the CP (a slip of kJ for J): a second at 0 W, paused or ridden, gives
