@@ -390,8 +390,8 @@ constexpr uint32_t kStrHeightsPage = 1222;          // "Heights"
 constexpr uint32_t kStrSrtmFolder = 1223;           // "Folder of SRTM height tiles (.hgt, .hg"
 constexpr uint32_t kStrElevationServer = 1224;      // "Elevation tile server:"
 constexpr uint32_t kStrClimbGroup = 1225;           // "Climb"
-constexpr uint32_t kStrClimbHysteresisGps = 1226;   // "A climb or descent counts from, GPS h"
-constexpr uint32_t kStrClimbHysteresisBaro = 1227;  // "A climb or descent counts from, baro"
+constexpr uint32_t kStrClimbHysteresisGps = 1226;   // "Rises and falls of GPS heights count "
+constexpr uint32_t kStrClimbHysteresisBaro = 1227;  // "Rises and falls of barometric heights"
 constexpr uint32_t kStrHeightsFromTerrain = 1228;   // "Heights from Terrain"
 constexpr uint32_t kStrTerrainAlsoNoHeight = 1229;  // "Some points have no height. Give th"
 constexpr uint32_t kStrTerrainNoHeights = 1230;     // "The terrain has no heights under th"
@@ -399,6 +399,7 @@ constexpr uint32_t kStrTerrainFilesRefused = 1231;  // "These height files were 
 constexpr uint32_t kStrTerrainHeightsSet = 1232;    // "%s points took the terrain's height."
 constexpr uint32_t kStrChooseSrtmFolder = 1233;     // "Choose..."
 constexpr uint32_t kStrHeightsGroup = 1234;         // "Terrain heights"
+constexpr uint32_t kStrGraphTerrain = 1251;         // "Terrain"
 // The file list of Read Device Log
 constexpr uint32_t kStrNoteColumn = 982;      // "Note"
 constexpr uint32_t kStrCourseNote = 983;      // "Course"
@@ -1095,7 +1096,8 @@ constexpr int kDlgExportTrackReport = 381;  // the track report dialog
 // --- Controls of the dialogs ---------------------------------------------------------------------
 // A control carries its id as its object name (app/ui/control_id.h). Each dialog numbers its own
 // controls, so one number may name controls of several dialogs; the ones every dialog shares
-// come first.
+// come first. Only a control's own id names it: a text's id may hold the number of a control of
+// the same window, so a control never takes the id of the text it shows.
 
 constexpr int kCtlOk = 1;      // the OK button
 constexpr int kCtlCancel = 2;  // the Cancel button
@@ -1479,6 +1481,12 @@ constexpr int kCtlOptionsSrtmFolderButton = 1902;      // chooses it
 constexpr int kCtlOptionsElevationServerEdit = 1903;   // the elevation tile server
 constexpr int kCtlOptionsHysteresisGpsEdit = 1904;     // the climb's hysteresis of GPS heights
 constexpr int kCtlOptionsHysteresisBaroEdit = 1905;    // the same of barometric heights
+constexpr int kCtlOptionsHeightsGroup = 1910;          // shows "Terrain heights"
+constexpr int kCtlOptionsSrtmFolderLabel = 1911;       // shows "Folder of SRTM height tiles"
+constexpr int kCtlOptionsElevationServerLabel = 1912;  // shows "Elevation tile server:"
+constexpr int kCtlOptionsClimbGroup = 1913;            // shows "Climb"
+constexpr int kCtlOptionsHysteresisGpsLabel = 1914;    // the GPS hysteresis's caption
+constexpr int kCtlOptionsHysteresisBaroLabel = 1915;   // the barometric hysteresis's caption
 constexpr int kCtlTrackListTerrain = 1906;             // shows "Heights from Terrain"
 constexpr int kCtlRouteListTerrain = 1907;             // shows "Heights from Terrain"
 constexpr int kCtlOptionsPages = 1480;                 // the pages

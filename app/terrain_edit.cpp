@@ -53,7 +53,13 @@ size_t EditHeightsFromTerrain(EditJournal_C& journal, const std::vector<uint32_t
         size_t here = 0;
         for (size_t i = 0; i < points.size(); ++i) {
             if (std::isnan(terrain[i]) || (!pointsWithoutHeight && !HasHeight(points[i]))) continue;
-            here += wivObj_SetField(points[i], &wivWayPoint_C::fAltitude, terrain[i], true);
+            bool set = wivObj_SetField(points[i], &wivWayPoint_C::fAltitude, terrain[i], true);
+            // A barometric height is the one the line's figures, charts and exports count where
+            // the point has one: it becomes the terrain's too, so that they show what was done.
+            const double baro = wivWayPoint_GetSensor(points[i], kSensorMBarAlti);
+            if (baro != 0 && !std::isnan(baro) && baro != terrain[i])
+                set = wivWayPoint_SetSensor(points[i], kSensorMBarAlti, terrain[i], true) || set;
+            here += set;
         }
         if (here == 0) continue;
         changed += here;

@@ -1,7 +1,8 @@
 // "Heights from Terrain": the points of tracks and routes take the height of the terrain under
-// them (terrain_heights.h), as one undoable edit. A point without a height of its own (a FIT or
-// GPX point without one) takes the terrain's only when asked; a point where the terrain has no
-// height keeps what it has.
+// them (terrain_heights.h), as their GPS height and, where they have one, as their barometric
+// height, as one undoable edit. A point without a height of its own (a FIT or GPX point without
+// one) takes the terrain's only when asked; a point where the terrain has no height keeps what it
+// has.
 #pragma once
 
 #include <cstddef>

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/utf16.h"
 #include "store/values/coord_value.h"
+#include "store/values/lat_long_text.h"
 
 double wivPOIHdl_PointDistance(const AreaMapPointF& a, const AreaMapPointF& b) {
     return std::hypot(a.x - b.x, a.y - b.y);
@@ -55,30 +55,11 @@ bool AreaMap_ClipSegment(double left, double top, double right, double bottom, A
     return true;
 }
 
-namespace {
-
-// One coordinate as the status bar shows it.
-std::string CoordText(double degrees, int kind, int latLongUnit) {
-    CCoordValue value;
-    if (latLongUnit == 0) {
-        value.SetValue(degrees, "%D", kind);
-        std::string text = value.Format("%D") + "\xC2\xB0";
-        text += value.Format("%M'%S\"%H");
-        return text;
-    }
-    value.SetValue(degrees, "%c", kind);
-    return value.Format("%c") + "\xC2\xB0";
-}
-
-}  // namespace
-
 std::u16string AreaMap_StatusText(double latitude, double longitude, int latLongUnit,
                                   const std::u16string& latitudeLabel,
                                   const std::u16string& longitudeLabel) {
-    const std::u16string lat =
-        platform::FromUtf8(CoordText(latitude, CCoordValue::kLatitude, latLongUnit));
-    const std::u16string lon =
-        platform::FromUtf8(CoordText(longitude, CCoordValue::kLongitude, latLongUnit));
+    const std::u16string lat = LatLongText(latitude, CCoordValue::kLatitude, latLongUnit);
+    const std::u16string lon = LatLongText(longitude, CCoordValue::kLongitude, latLongUnit);
     return latitudeLabel + u" " + lat + u" \t " + longitudeLabel + u" " + lon + u"            ";
 }
 

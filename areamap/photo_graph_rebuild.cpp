@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "areamap/graph_model.h"
+#include "areamap/graph_series.h"
 #include "areamap/graph_track_samples.h"
 #include "platform/vector_state.h"
 #include "store/objects/line.h"
@@ -80,7 +81,11 @@ void RebuildPhotoGraph(GraphModel& model) {
         GraphSampleRules rules;
         rules.distanceUnit = GetUnitFormatter().m_nDistanceUnit;
         rules.startTime = StartTime(line, points);
-        for (int axis = 0; axis < kGraphAxes; ++axis) rules.series[axis] = model.AxisSeries(axis);
+        for (int axis = 0; axis < kGraphAxes; ++axis) {
+            rules.series[axis] = model.AxisSeries(axis);
+            // The terrain's heights are looked up only for an axis that shows them.
+            rules.ground = rules.ground || rules.series[axis] == kSeriesGroundElevation;
+        }
         wivObjList vps;
         wivLine_ListVPs(line, vps);
         GraphTrackWalk walk;

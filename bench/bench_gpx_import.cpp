@@ -25,19 +25,18 @@
 // rounds, at the large size:
 // - the logger track and the sport file: at most 1.3 times the floor and 0.7 times gpsbabel, and
 //   at most 160 bytes a point of resident memory at peak above what the process held before;
-// - the named file: at most 1.3 times the floor and 1.3 times gpsbabel, at most 520 bytes a point;
+// - the named file: at most 1.3 times the floor and 1.0 times gpsbabel, at most 400 bytes a point;
 // - linear: a point of the large file costs at most 1.2 times one of the small (the worst round's
 //   ratio is printed beside it).
 // Everything is written under $TMPDIR.
 //
 // Usage: bench_gpx_import [--from FILE] [small [large [rounds [shape]]]]   (default 100000
 //        1000000 3, every shape; a shape is one of logger, sport, named)
+//        bench_gpx_import [--from FILE] --write SHAPE GPX N   writes the file of n points of the
+//        shape and nothing else, for a profiler to run one import of it with
+//        bench_gpx_import --child import GPX PROJECT N NAMED (NAMED 1 for the named shape, else 0)
 #include <expat.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -70,8 +69,6 @@
 #include "store/values/colour_word.h"
 #include "store/values/geo_pos.h"
 
-extern char** environ;
-
 namespace {
 
 using benchtiming::Stopwatch;
@@ -96,7 +93,7 @@ struct ShapeLimits {
 const ShapeLimits kShapes[] = {
     {Shape::kLogger, "logger", "logger track", 1.3, 0.7, 160},
     {Shape::kSport, "sport", "sport file with heart rate, cadence, temperature", 1.3, 0.7, 160},
-    {Shape::kNamed, "named", "every point named", 1.3, 1.3, 520},
+    {Shape::kNamed, "named", "every point named", 1.3, 1.0, 400},
 };
 
 // --- The project both sides write into ---------------------------------------------------------
@@ -486,24 +483,7 @@ Timing Floor(const std::string& gpx, const std::string& project, uint32_t n) {
 // --- gpsbabel ----------------------------------------------------------------------------------
 
 Timing Gpsbabel(const std::string& gpx, const std::string& out) {
-    const char* argv[] = {"gpsbabel", "-i",     "gpx", "-f",        gpx.c_str(),
-                          "-o",       "unicsv", "-F",  out.c_str(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const auto started = benchtiming::Clock::now();
-    pid_t pid = 0;
-    const int spawned =
-        posix_spawnp(&pid, "gpsbabel", &actions, nullptr, const_cast<char* const*>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return {};
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {};
-    const auto seconds = [](const timeval& v) { return v.tv_sec + v.tv_usec * 1e-6; };
-    return {benchtiming::Seconds(started), seconds(usage.ru_utime) + seconds(usage.ru_stime)};
+    return logimportchild::Spawned({"gpsbabel", "-i", "gpx", "-f", gpx, "-o", "unicsv", "-F", out});
 }
 
 // --- Rounds and verdicts -----------------------------------------------------------------------
@@ -586,6 +566,18 @@ int main(int argc, char** argv) {
     if (args.size() >= 2 && args[0] == "--from") {
         from = args[1];
         args.erase(args.begin(), args.begin() + 2);
+    }
+    if (args.size() == 4 && args[0] == "--write") {
+        for (const ShapeLimits& limits : kShapes) {
+            if (args[1] != limits.name) continue;
+            const auto n = static_cast<uint32_t>(std::atol(args[3].c_str()));
+            const bool written =
+                from.empty() ? namedtrack::WriteTrackFile(args[2], n, limits.shape,
+                                                          namedtrack::Style::kDevice)
+                             : namedtrack::WriteTrackFileFrom(args[2], n, limits.shape, from);
+            return written ? 0 : 1;
+        }
+        return 1;
     }
     const uint32_t small =
         args.size() > 0 ? static_cast<uint32_t>(std::atol(args[0].c_str())) : 100000u;

@@ -2,6 +2,8 @@
 // plain file of the same 2,000 points with the track point extension (tests/logger/hostile_gpx.h):
 // - 4,000 namespace declarations on the root (of other namespaces, and of the extension's under
 //   prefixes of their own), no more than twice the plain file's length;
+// - every point declaring the default namespace and the extension's again, as some exporters
+//   write them (4,000 declarations);
 // - a point of 20,000 empty attributes of names of their own before the points, no more than
 //   twice that length either;
 // - the same with 80,000 attributes.
@@ -10,7 +12,7 @@
 //
 // Verdicts, on the CPU time of the reading thread (other programs on a busy machine hardly
 // inflate it), each document judged by its best round:
-// - the declarations at most 2 times the plain file;
+// - the declarations at most 2 times the plain file, and so the declarations on every point;
 // - the point of many attributes at most 3 times the plain file: the parser keeps every distinct
 //   attribute name it meets, an allocation a name, which costs about three times what the same
 //   bytes of points do;
@@ -41,6 +43,7 @@ using hostilegpx::kAttributed4;
 using hostilegpx::kDeclared;
 using hostilegpx::kKinds;
 using hostilegpx::kPlain;
+using hostilegpx::kRedeclared;
 
 double ThreadCpuSeconds() {
     timespec t{};
@@ -114,6 +117,8 @@ int main(int argc, char** argv) {
         double limit;
     } bounds[] = {
         {"declarations / plain", [](const Costs& s) { return s[kDeclared] / s[kPlain]; }, 2},
+        {"declared on every point / plain",
+         [](const Costs& s) { return s[kRedeclared] / s[kPlain]; }, 2},
         {"attributes / plain", [](const Costs& s) { return s[kAttributed] / s[kPlain]; }, 3},
         {"4x attributes' more / attributes' more",
          [](const Costs& s) {

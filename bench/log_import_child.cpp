@@ -1,6 +1,8 @@
 #include "bench/log_import_child.h"
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +24,13 @@
 extern char** environ;
 
 namespace logimportchild {
+namespace {
+
+double Seconds(const timeval& v) {
+    return static_cast<double>(v.tv_sec) + v.tv_usec * 1e-6;
+}
+
+}  // namespace
 
 bool MakeTarget(wivProjectDB& db, LogImportTarget& target, ProjectIds* ids) {
     target.db = &db;
@@ -63,14 +72,36 @@ Imported Child(const std::vector<std::string>& args) {
         said.append(buffer, got);
     close(pipeEnds[0]);
     int status = 0;
-    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+    rusage usage{};
+    if (spawned != 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
         WEXITSTATUS(status) != 0)
         return out;
     double cpu = -1, wall = -1, peak = -1;
     if (std::sscanf(said.c_str(), "%lf %lf %lf", &cpu, &wall, &peak) != 3) return out;
     out.time = {wall, cpu};
     out.peak = peak;
+    out.processCpu = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
     return out;
+}
+
+benchtiming::Timing Spawned(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto started = benchtiming::Clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return {};
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    return {benchtiming::Seconds(started), Seconds(usage.ru_utime) + Seconds(usage.ru_stime)};
 }
 
 void Print(const Imported& done) {

@@ -30,6 +30,9 @@ bool MakeTarget(wivProjectDB& db, LogImportTarget& target, ProjectIds* ids);
 struct Imported {
     benchtiming::Timing time;
     double peak = -1;  // bytes above what the process held before
+    // The CPU seconds of the whole child process as the kernel counts them, its start-up, the
+    // project's making and its end included: what a program run for the one import costs.
+    double processCpu = -1;
 };
 
 // The file into a new project at `project` as Read Device Log imports it (LoggerSession::
@@ -47,5 +50,10 @@ Imported Child(const std::vector<std::string>& args);
 
 // What the child side prints for the parent.
 void Print(const Imported& done);
+
+// Runs another program (found on the PATH) with the arguments, its output thrown away: its wall
+// time and the CPU time of the whole process as the kernel counts it; {-1, -1} when it could not
+// be started or failed.
+benchtiming::Timing Spawned(const std::vector<std::string>& argv);
 
 }  // namespace logimportchild

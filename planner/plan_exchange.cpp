@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "planner/plan_job.h"
 #include "planner/plan_model.h"
 #include "planner/plan_project.h"
+#include "planner/road_route_values.h"
 #include "platform/utf16.h"
 #include "store/exchange/export_file_name.h"
 #include "store/exchange/export_text.h"
@@ -168,6 +170,7 @@ class PlanFileValues : public wivExportExtras_A {
         }
         const std::u16string start = StartTimeText(route->GetStartDateTime());
         if (!start.empty()) values.values.emplace_back(u"startTime", start);
+        if (m_format == kPlanFormatGpx) AddRoadRouteValues(*route, values.values);
     }
 
     void PoiValues(const wivPOI_C* poi, wivExportValues& values) const override {
@@ -338,6 +341,8 @@ struct RouteValues {
     uint32_t color = 0;  // KML's aabbggrr
     int width = 0;
     std::u16string startTime;
+    // Of a route along roads (GPX).
+    RoadRouteValues road;
 };
 
 // The route's line has the file's colour and width; where the file gives none, a route the
@@ -535,9 +540,12 @@ bool PlanModel_ImportGpx(CPlanProject* plan, const std::u16string& path,
                 if (width >= 1 && width <= 100) values.width = width;
             } else if (name == prefix + u"startTime") {
                 values.startTime = text;
+            } else if (name.compare(0, prefix.size(), prefix) == 0) {
+                values.road.Read(name.substr(prefix.size()), text);
             }
         }
-        if (values.hasColor || values.width > 0 || !values.startTime.empty()) {
+        if (values.hasColor || values.width > 0 || !values.startTime.empty() ||
+            values.road.AlongRoads()) {
             values.planned = true;
             valuesAt.emplace(i, std::move(values));
         }
@@ -551,7 +559,13 @@ bool PlanModel_ImportGpx(CPlanProject* plan, const std::u16string& path,
     const std::vector<CPlanRoute*> made = RoutesOf(lines);
     for (size_t i = 0; i < made.size() && i < lineStarts.size(); ++i) {
         const auto values = valuesAt.find(lineStarts[i]);
-        if (made[i] && values != valuesAt.end()) ApplyRouteValues(*made[i], values->second);
+        if (!made[i] || values == valuesAt.end()) continue;
+        CPlanRoute* route = made[i];
+        if (values->second.road.AlongRoads()) {
+            route = RouteAlongRoadsAgain(*plan, *made[i], values->second.road);
+            std::replace(routes.begin(), routes.end(), made[i], route);
+        }
+        ApplyRouteValues(*route, values->second);
     }
     if (notes) {
         notes->endedEarlyAtLine = read.endedEarlyAtLine;

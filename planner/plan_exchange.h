@@ -28,7 +28,8 @@ using PlanExportProgress = std::function<void(const std::u16string& caption, int
 // be written (in folder mode the folder, when no file could be made in it).
 // Beside what the formats say themselves, the files carry what the planner needs to take the
 // plan back whole (kPlanXmlNamespace): in KML each route's key and start time and each stop's
-// route and vertex, in GPX each route's colour, width and start time on its first point.
+// route and vertex, in GPX each route's colour, width and start time on its first point, and of
+// a route along roads its waypoints, routing and legs without a road (road_route_values.h).
 // job, when given, hears the progress and may stop the export between files (false, with what
 // was written so far kept, and nothing of a file begun).
 struct PlanExportOutcome {
@@ -62,10 +63,11 @@ int PlanModel_ReadGpxFile(const std::u16string& path, wivObjList& lines, wivObjL
 // content or name, LogFile_Read), into the plan: each track or route a new route, its named
 // points the placemarks on it (without a route should the route not be made), the waypoints
 // placemarks without a route; a route the planner wrote gets its colour, width and start time
-// back. A file that ends early or is damaged gives what it completed before. False without an
-// open project or route type, and when the file cannot be read or is no GPX or FIT file
-// (nothing is added then). job, when given, hears the progress and may stop the import until the
-// plan is changed (false, and nothing added); notes, when given, hears what the file met.
+// back, and a route along roads it wrote comes back as one, through its waypoints. A file that ends
+// early or is damaged gives what it completed before. False without an open project or route type,
+// and when the file cannot be read or is no GPX or FIT file (nothing is added then). job, when
+// given, hears the progress and may stop the import until the plan is changed (false, and nothing
+// added); notes, when given, hears what the file met.
 bool PlanModel_ImportGpx(CPlanProject* plan, const std::u16string& path,
                          std::vector<CPlanRoute*>& routes, PlanJobState* job = nullptr,
                          PlanImportNotes* notes = nullptr);

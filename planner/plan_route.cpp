@@ -1,6 +1,7 @@
 #include "planner/plan_route.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "planner/along_road_lines.h"
 #include "planner/place_mark.h"
@@ -8,6 +9,7 @@
 #include "planner/plan_model.h"
 #include "planner/plan_project.h"
 #include "planner/routing/route_leg.h"
+#include "planner/routing/routing_protocol.h"
 #include "platform/utf16.h"
 #include "store/objects/delete_cascade.h"
 #include "store/objects/line.h"
@@ -155,6 +157,49 @@ int CPlanRoute::GetRoutingSpeed() const {
 void CPlanRoute::SetRouting(const std::string& profile, int speedKmh) {
     SetAttr(u"RoutingProfileField", platform::FromUtf8(profile));
     SetAttrInt(u"RoutingSpeedField", speedKmh);
+}
+
+std::vector<PlanFailedLeg> ReadPlanFailedLegs(const std::u16string& field) {
+    std::vector<PlanFailedLeg> legs;
+    const std::string text = platform::ToUtf8(field);
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find(';', at);
+        if (end == std::string::npos) end = text.size();
+        std::istringstream entry(text.substr(at, end - at));
+        at = end + 1;
+        PlanFailedLeg leg;
+        std::string word;
+        if (!(entry >> leg.leg >> word) || leg.leg < 0) continue;
+        if (!RoutingFailureOfWord(word, &leg.failure) || leg.failure == RouteFailure::kNone)
+            continue;
+        const bool withEnd = leg.failure == RouteFailure::kNoRoad;
+        if (withEnd && !(entry >> leg.end && (leg.end == 0 || leg.end == 1))) continue;
+        if (!legs.empty() && legs.back().leg >= leg.leg) continue;
+        legs.push_back(leg);
+    }
+    return legs;
+}
+
+std::u16string FormatPlanFailedLegs(const std::vector<PlanFailedLeg>& legs) {
+    std::string text;
+    for (const PlanFailedLeg& leg : legs) {
+        if (!text.empty()) text += ';';
+        text += std::to_string(leg.leg) + ' ' + RoutingFailureWord(leg.failure);
+        if (leg.failure == RouteFailure::kNoRoad) text += leg.end == 1 ? " 1" : " 0";
+    }
+    return platform::FromUtf8(text);
+}
+
+std::vector<PlanFailedLeg> CPlanRoute::GetFailedLegs() const {
+    return ReadPlanFailedLegs(GetAttr(u"RoutingFailedLegsField"));
+}
+
+void CPlanRoute::SetFailedLegs(const std::vector<PlanFailedLeg>& legs) {
+    const std::u16string text = FormatPlanFailedLegs(legs);
+    // A route without such legs writes no field: most routes have none.
+    if (text == GetAttr(u"RoutingFailedLegsField")) return;
+    SetAttr(u"RoutingFailedLegsField", text);
 }
 
 bool CPlanRoute::HasEstimates() const {

@@ -9,7 +9,8 @@
 // "Session_<n>". A route the planner laid along roads with its routing also keeps the routing
 // profile ("RoutingProfileField") and the routed average speed in km/h ("RoutingSpeedField"),
 // from which its schedule estimates the sections where the user set no arrival
-// ("UserArriveTimeField", and per placemark and pass "UserArriveTimeField_<pass>").
+// ("UserArriveTimeField", and per placemark and pass "UserArriveTimeField_<pass>"), and the legs
+// between its waypoints that follow no road ("RoutingFailedLegsField", see PlanFailedLeg).
 #pragma once
 
 #include <memory>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "planner/plan_section.h"
+#include "planner/routing/route_leg.h"
 
 class AlongRoadLines;
 class CPlaceMark;
@@ -24,6 +26,23 @@ class CPlanProject;
 struct wivGeoTrig;
 struct wivLine_C;
 struct wivType_C;
+
+// A leg of a route along roads, from waypoint leg to leg + 1, that the routing could not lay
+// along roads: it runs straight, and why is kept (end: for kNoRoad, the leg's end that lies off
+// the roads, 0 its start and 1 its end; else -1). Stored as "<leg> <failure word>[ <end>]", the
+// legs parted by ";" ("1 no-road 1;3 no-way").
+struct PlanFailedLeg {
+    int leg = 0;
+    RouteFailure failure = RouteFailure::kNoWay;
+    int end = -1;
+    bool operator==(const PlanFailedLeg& o) const {
+        return leg == o.leg && failure == o.failure && end == o.end;
+    }
+};
+
+// The legs of the field's text, ascending, damaged entries left out; and the text of legs.
+std::vector<PlanFailedLeg> ReadPlanFailedLegs(const std::u16string& field);
+std::u16string FormatPlanFailedLegs(const std::vector<PlanFailedLeg>& legs);
 
 // The six numbers of "StartDateTime".
 struct PlanDateTime {
@@ -115,6 +134,9 @@ class CPlanRoute {
     // The routed average speed, km/h; 0 when none is known.
     int GetRoutingSpeed() const;
     void SetRouting(const std::string& profile, int speedKmh);
+    // The legs that follow no road, ascending; a damaged entry of the field is left out.
+    std::vector<PlanFailedLeg> GetFailedLegs() const;
+    void SetFailedLegs(const std::vector<PlanFailedLeg>& legs);
     // Whether the schedule estimates the sections from the profile: the route follows roads
     // and has a profile of the planner's routing. Then only the user's own arrivals hold, and
     // the estimates take the place of 15 km/h.

@@ -4,6 +4,7 @@
 
 #include "base/json_value.h"
 #include "planner/plan_map_args.h"
+#include "planner/routing/routing_protocol.h"
 #include "platform/utf16.h"
 #include "store/values/geo_pos.h"
 
@@ -11,6 +12,18 @@ namespace {
 
 constexpr size_t kLongestKey = 64;
 constexpr size_t kMostLegs = 1000;
+
+// The failure's members of a leg: its reason, the end off the roads for kNoRoad, its message.
+void AddFailure(quvoJsonValue_C& item, RouteFailure failure, int end,
+                const std::u16string& message) {
+    item.ObjectAdd(u"Reason", new quvoJsonValue_C(RoutingFailureWord(failure)));
+    if (failure == RouteFailure::kNoRoad) {
+        auto* waypoint = new quvoJsonValue_C();
+        waypoint->SetInt64(end == 1 ? 1 : 0);
+        item.ObjectAdd(u"Waypoint", waypoint);
+    }
+    item.ObjectAdd(u"Message", new quvoJsonValue_C(message));
+}
 
 }  // namespace
 
@@ -62,9 +75,8 @@ std::u16string RoutingAnswerText(const RoutingJob& job, const std::vector<RouteL
         ok->SetBool(leg.failure == RouteFailure::kNone);
         item->ObjectAdd(u"Ok", ok);
         if (leg.failure != RouteFailure::kNone) {
-            item->ObjectAdd(u"Reason", new quvoJsonValue_C(RoutingFailureWord(leg.failure)));
-            item->ObjectAdd(u"Message",
-                            new quvoJsonValue_C(i < messages.size() ? messages[i] : u""));
+            AddFailure(*item, leg.failure, leg.waypoint,
+                       i < messages.size() ? messages[i] : std::u16string());
             continue;
         }
         auto* path = new quvoJsonValue_C(kJsonArray);
@@ -92,4 +104,47 @@ bool ReadRoutedRoute(const quvoJsonValue_C& arg, std::string* profile, int* spee
             static_cast<int>(std::lround(std::max(1.0, std::min(km / minutes * 60, 1000.0))));
     }
     return true;
+}
+
+std::vector<PlanFailedLeg> ReadFailedLegs(const quvoJsonValue_C& arg, size_t legCount) {
+    std::vector<PlanFailedLeg> legs;
+    const quvoJsonValue_C* list = PageMember(arg, u"FailedLegs");
+    const quvoJsonArray* items = list ? list->GetArray() : nullptr;
+    if (!items) return legs;
+    for (const auto& item : *items) {
+        double index = -1, end = -1;
+        if (!item->GetObjectMap() || !PageNumber(*item, u"Leg", index) || index < 0 ||
+            index >= static_cast<double>(legCount) || index != std::floor(index)) {
+            continue;
+        }
+        PlanFailedLeg leg;
+        leg.leg = static_cast<int>(index);
+        const std::string word = platform::ToUtf8(PageText(*item, u"Reason"));
+        if (!RoutingFailureOfWord(word, &leg.failure) || leg.failure == RouteFailure::kNone)
+            continue;
+        if (leg.failure == RouteFailure::kNoRoad) {
+            if (!PageNumber(*item, u"Waypoint", end) || (end != 0 && end != 1)) continue;
+            leg.end = static_cast<int>(end);
+        }
+        if (!legs.empty() && legs.back().leg >= leg.leg) continue;
+        legs.push_back(leg);
+    }
+    return legs;
+}
+
+std::u16string FailedLegsPageText(const std::vector<PlanFailedLeg>& legs,
+                                  const std::vector<std::u16string>& messages) {
+    // Most routes have none: no serializer for an empty list.
+    if (legs.empty()) return u"[]";
+    quvoJsonValue_C list(kJsonArray);
+    for (size_t i = 0; i < legs.size(); ++i) {
+        auto* item = new quvoJsonValue_C(kJsonObject);
+        list.ArrayAppend(item);
+        auto* index = new quvoJsonValue_C();
+        index->SetInt64(legs[i].leg);
+        item->ObjectAdd(u"Leg", index);
+        AddFailure(*item, legs[i].failure, legs[i].end,
+                   i < messages.size() ? messages[i] : std::u16string());
+    }
+    return list.ToString(nullptr, true);
 }

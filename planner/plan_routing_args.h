@@ -5,14 +5,19 @@
 // and the program answers by calling the page function "appRouteLegs" with
 //     {"Key": .., "Seq": .., "Legs": [{"Ok": true, "Path": [[lat, lon], ...], "Km": .., "Minutes":
 //     ..}
-//                                      | {"Ok": false, "Reason": "no-road", "Message": ..}, ...]}
-// The routes the page then hands over ("userAddRoute", "userUpdateRoute") may carry the profile
-// and the routed length and time of their legs ("Profile", "Km", "Minutes").
+//                                      | {"Ok": false, "Reason": "no-road", "Waypoint": 0|1,
+//                                         "Message": ..}, ...]}
+// ("Waypoint" only for "no-road": the leg's end that lies off the roads). The routes the page
+// then hands over ("userAddRoute", "userUpdateRoute") may carry the profile, the routed length
+// and time of their legs ("Profile", "Km", "Minutes") and the legs that follow no road
+// ("FailedLegs": [{"Leg": index, "Reason": .., "Waypoint": ..}, ...]); the page draws those of a
+// route it is given (the fifth argument of "appAddRouteLine") dashed, with their messages.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "planner/plan_route.h"
 #include "planner/routing/routing_service.h"
 
 class quvoJsonValue_C;
@@ -30,3 +35,12 @@ std::u16string RoutingAnswerText(const RoutingJob& job, const std::vector<RouteL
 // carries; false when it carries no profile of the planner's routing. The speed is 0 when its
 // legs tell no length and time.
 bool ReadRoutedRoute(const quvoJsonValue_C& arg, std::string* profile, int* speedKmh);
+
+// The legs that a handed-over route of legCount legs says follow no road, ascending; an entry
+// that names no such leg, or no failure, is left out.
+std::vector<PlanFailedLeg> ReadFailedLegs(const quvoJsonValue_C& arg, size_t legCount);
+
+// The legs of a route that follow no road for the page, each with its message:
+// [{"Leg": .., "Reason": .., "Waypoint": .., "Message": ..}, ...] as text.
+std::u16string FailedLegsPageText(const std::vector<PlanFailedLeg>& legs,
+                                  const std::vector<std::u16string>& messages);

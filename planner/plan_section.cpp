@@ -56,10 +56,11 @@ int CPlanSection::EstimatedArrival(int elapsed, const int* nextArrival, const CP
         const int64_t span = int64_t{*nextArrival} - elapsed;
         const double whole = next->estimateToEnd - before;
         if (span > 0 && whole > 0) {
-            return TruncToInt(own / whole * static_cast<double>(span) + elapsed);
+            return RoundToInt(own / whole * static_cast<double>(span) + elapsed);
         }
     }
-    return TruncToInt(own + elapsed);
+    // An estimate is a time to the minute, not a lower bound: 71.98 minutes are 72.
+    return RoundToInt(own + elapsed);
 }
 
 int CPlanSection::ArrivalAfter(int stored, int elapsed, double from, const int* nextArrival,

@@ -52,7 +52,7 @@ class CPlanSection {
     int ArrivalAfter(int stored, int elapsed, double from, const int* nextArrival,
                      const CPlanSection& chain, bool anchored) const;
     // By the estimates: the share of the way to the next section's arrival when the chain ends
-    // at one that holds, else the estimates themselves.
+    // at one that holds, else the estimates themselves; to the nearest minute.
     int EstimatedArrival(int elapsed, const int* nextArrival, const CPlanSection& chain,
                          bool anchored) const;
     int Finish(int arrivalAfterStart, int elapsed, int start, bool anchored);

@@ -11,6 +11,7 @@
 #include "planner/plan_fields.h"
 #include "planner/plan_route.h"
 #include "planner/schedule_math.h"
+#include "planner/terrain_along.h"
 #include "planner/vertex_distance.h"
 #include "store/objects/line.h"
 #include "store/objects/waypoint.h"
@@ -67,40 +68,30 @@ double ElevationAt(const wivPOI_C* poi) {
     return poi ? TerrainHeightAt(poi->fRealLati, poi->fRealLong) : std::nan("");
 }
 
-// The climb and descent in metres between the vertices first and last, over the heights known.
-void ClimbBetween(const std::vector<double>& heights, size_t first, size_t last, double* climb,
-                  double* descent) {
-    *climb = *descent = 0;
-    double previous = std::nan("");
-    for (size_t i = first; i <= last && i < heights.size(); ++i) {
-        if (std::isnan(heights[i])) continue;
-        if (!std::isnan(previous)) {
-            const double rise = heights[i] - previous;
-            (rise > 0 ? *climb : *descent) += std::fabs(rise);
-        }
-        previous = heights[i];
-    }
-}
-
 }  // namespace
 
 void CPlanRoute::EstimateSections(const std::vector<wivGeoTrig>& vertices,
                                   const std::vector<size_t>& ends) {
     const std::string profile = GetRoutingProfile();
-    std::vector<wivGeoPos> positions(vertices.size());
-    for (size_t i = 0; i < vertices.size(); ++i) {
-        positions[i].lat = vertices[i].lat;
-        positions[i].lon = vertices[i].lon;
-    }
     // Heights matter to walking only; the others go by the routed speed.
     const bool walking = profile == "foot" || profile == "hiking";
-    const std::vector<double> heights =
-        walking ? TerrainHeightsAt(positions) : std::vector<double>(positions.size(), std::nan(""));
+    TerrainClimb terrain;
+    if (walking) {
+        std::vector<wivGeoPos> positions(vertices.size());
+        for (size_t i = 0; i < vertices.size(); ++i) {
+            positions[i].lat = vertices[i].lat;
+            positions[i].lon = vertices[i].lon;
+        }
+        terrain = TerrainClimbAlong(positions);
+    }
     double total = 0;
     size_t first = 0;
     for (size_t i = 0; i < m_sections.size() && i < ends.size(); ++i) {
         double climb = 0, descent = 0;
-        ClimbBetween(heights, first, ends[i], &climb, &descent);
+        if (walking && ends[i] < vertices.size()) {
+            climb = terrain.climb[ends[i]] - terrain.climb[first];
+            descent = terrain.descent[ends[i]] - terrain.descent[first];
+        }
         CPlanSection& section = *m_sections[i];
         section.estimate = std::max(
             ProfileMinutes(profile, section.length, climb, descent, GetRoutingSpeed()), 0.0);

@@ -21,3 +21,8 @@ inline int TruncToInt(double value) {
         return std::numeric_limits<int>::min();
     return static_cast<int>(value);
 }
+
+// To the nearest whole number, halves away from zero; NaN gives 0.
+inline int RoundToInt(double value) {
+    return TruncToInt(std::isnan(value) ? value : std::round(value));
+}

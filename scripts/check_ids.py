@@ -17,6 +17,11 @@ their own widgets' numbers):
     and so is a constant (kName, Class::kName) that the table does not define.
   - In a table, two names of one kind (the prefix: kStr, kCmd, ...) never share a number: an id
     has one name. Controls are exempt, as each dialog numbers its own.
+  - A control is named by a control's, command's, bar's, pane's, dialog's or menu's id, never by
+    a text's, an icon's or a bitmap's (CONTROL_CALLS): those are numbered apart from the controls,
+    so a control named by one may take the name of another control of its window, which then
+    finds, shows or hides the wrong one. A cast in the id of such a call is a fault too: it
+    hides what kind of id the control is given.
 
 Usage: check_ids.py [ROOT]   (ROOT defaults to the repository holding this script)
 """
@@ -57,8 +62,12 @@ ID_CALLS = {
     "RunCommand": (0,), "QueryCommand": (0,), "UpdateCommand": (0,), "IsCommandEnabled": (0,),
     # controls named by their ids
     "setObjectName": (0,), "findChild": (0,), "findChildren": (0,), "ControlName": (0,),
-    "Named": (1,),
+    "Named": (1,), "IdName": (0,),
 }
+# The calls that name a control by its id, and the kinds of ids that name no control.
+CONTROL_CALLS = {"setObjectName", "findChild", "findChildren", "ControlName", "Named", "IdName"}
+NOT_CONTROL_ID = re.compile(r"\b(?:\w+::)*(k(?:Str|Icon|Bitmap)[A-Z0-9]\w*)")
+CAST = re.compile(r"\b(?:static|reinterpret|const)_cast\s*<|\(\s*(?:unsigned|int|u?int\d+_t)\s*\)")
 
 DEFINITION = re.compile(
     r"(?:#\s*define\s+(?P<macro>\w+)[ \t]+(?P<mvalue>[^\n]*)"
@@ -218,6 +227,8 @@ def call_faults(rel, text, table):
             if index >= len(args):
                 continue
             arg = " ".join(args[index].split())
+            if name in CONTROL_CALLS:
+                faults += control_faults(rel, line, name, arg)
             if bare_number(arg):
                 faults.append(f"{rel}:{line}: {name} is given the bare number {arg} as an id "
                               f"(name it in {table_of(rel)})")
@@ -227,6 +238,22 @@ def call_faults(rel, text, table):
                     faults.append(f"{rel}:{line}: {name} is given {outside}, an id its table "
                                   f"({table_of(rel)}) does not define")
     return faults
+
+
+def control_faults(rel, line, name, arg):
+    """The faults of the id a call names a control by: a text's, icon's or bitmap's id, or a cast.
+    An id given through IdName is judged at that call."""
+    if re.match(r"(?:\w+::)*IdName\s*\(", arg):
+        return []
+    text_id = NOT_CONTROL_ID.search(arg)
+    if text_id:
+        return [f"{rel}:{line}: {name} names a control by {text_id.group(1)}, which is no "
+                f"control's id (a text may share its number with a control of the window: give "
+                f"the control an id of its own)"]
+    if CAST.search(arg):
+        return [f"{rel}:{line}: {name} names a control by the cast {arg} (a cast hides what "
+                f"kind of id it is: name the control by its own id)"]
+    return []
 
 
 def table_of(rel):

@@ -57,6 +57,25 @@ CASES = [
       "webmap/ui/v.cpp:5: findChild is given the bare number QString::number(2)",
       "webmap/ui/v.cpp:6: LocalizedText is given kStrPrivate, an id its table "
       "(app/resource_ids.h) does not define"]),
+    ("a control named by a text's, icon's or bitmap's id, or by a cast id, fails: a text may "
+     "share its number with a control of the same window",
+     {"app/resource_ids.h": TABLE + "constexpr int kCtlDatumCombo = 238;\n"
+                                    "constexpr uint32_t kIconMap = 5;\n",
+      "planner/ui/planner_ids.h": PLANNER_TABLE,
+      "app/ui/page.cpp": "void F(QWidget* w, uint32_t title, int id) {\n"
+                         "    w->setObjectName(IdName(kStrName));\n"
+                         "    Named(new QLabel(w), kIconMap);\n"
+                         "    auto* b = w->findChild<QGroupBox*>(IdName(static_cast<int>(title)));\n"
+                         "    w->findChild<QComboBox*>(QString::number(kStrName))->hide();\n"
+                         "    Named(new QLabel(w), (int)title);\n"
+                         "    Named(new QComboBox(w), kCtlDatumCombo);\n"
+                         "    w->setObjectName(IdName(id));\n"
+                         "}\n"},
+     ["app/ui/page.cpp:2: IdName names a control by kStrName, which is no control's id",
+      "app/ui/page.cpp:3: Named names a control by kIconMap, which is no control's id",
+      "app/ui/page.cpp:4: IdName names a control by the cast static_cast<int>(title)",
+      "app/ui/page.cpp:5: findChild names a control by kStrName, which is no control's id",
+      "app/ui/page.cpp:6: Named names a control by the cast (int)title"]),
     ("two names of one id of a kind fail; controls and other kinds may share numbers",
      {"app/resource_ids.h": TABLE + "constexpr uint32_t kStrTitle = 238;\n"
                                     "constexpr uint32_t kIconName = 238;\n",

@@ -23,7 +23,7 @@ struct wivLine_C;
 struct wivWayPoint_C;
 
 // The version of the statistics an activity's fields were computed with.
-constexpr double kSportStatisticsVersion = 0.114;
+constexpr double kSportStatisticsVersion = 0.115;
 // Heart-rate zones and cadence ranges.
 constexpr int kSportZoneCount = 6;
 

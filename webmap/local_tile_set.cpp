@@ -41,7 +41,8 @@ std::u16string TileSkipReason(int z, int x, int y, const char16_t* what) {
 }
 
 std::unique_ptr<LocalTileSet> LocalTileSet::Open(const std::u16string& path,
-                                                 std::vector<std::u16string>& notes) {
+                                                 std::vector<std::u16string>& notes,
+                                                 const std::atomic<bool>* stop) {
     struct stat st;
     if (stat(platform::ToUtf8(path).c_str(), &st) != 0) {
         notes.push_back(u"it is not there");
@@ -52,7 +53,7 @@ std::unique_ptr<LocalTileSet> LocalTileSet::Open(const std::u16string& path,
         notes.push_back(u"it is neither a file nor a folder");
         return nullptr;
     }
-    return MBTilesSet::Open(path, notes);
+    return MBTilesSet::Open(path, notes, stop);
 }
 
 void TileSetInfo_SetTileBounds(TileSetInfo& info, int z, int x0, int y0, int x1, int y1) {

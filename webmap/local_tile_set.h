@@ -4,6 +4,7 @@
 // pages number them: rows from the north (what a set stores in another order it turns).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -51,9 +52,11 @@ class LocalTileSet {
     LocalTileSet& operator=(const LocalTileSet&) = delete;
 
     // Opens the MBTiles file or the tile folder at the path. Null when it cannot serve as a
-    // layer; notes then says why, and otherwise what of the set was left aside.
+    // layer; notes then says why, and otherwise what of the set was left aside. An MBTiles
+    // file's opening is given up as soon as stop is set.
     static std::unique_ptr<LocalTileSet> Open(const std::u16string& path,
-                                              std::vector<std::u16string>& notes);
+                                              std::vector<std::u16string>& notes,
+                                              const std::atomic<bool>* stop = nullptr);
 
     const TileSetInfo& Info() const { return m_info; }
     // One tile, rows counted from the north; may run on several threads at once.

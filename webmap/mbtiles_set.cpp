@@ -13,12 +13,48 @@
 
 namespace {
 
-// The engine asks whether to go on every this many steps of a query.
-constexpr int kStepsACall = 1000;
+// The engine asks whether to go on every this many steps of a query: often enough that a view
+// whose every row takes long is stopped soon after its time.
+constexpr int kStepsACall = 100;
 // One tile's query takes a few hundred steps; a million is beyond any honest file.
-constexpr int kTileCalls = 1000;
+constexpr int kTileCalls = 10000;
 // Working out zoom levels and bounds walks an index; twenty million steps is a large file.
-constexpr int kSurveyCalls = 20000;
+constexpr int kSurveyCalls = 200000;
+// Steps alone do not bound a query whose every step computes a large value: its time does too.
+constexpr int kTileMs = 1000;
+constexpr int kSurveyMs = 2000;
+// No value the set gives (a tile, a name) may be larger than the largest tile with the numbers
+// of its row: a view that computes a larger one is stopped at once instead of being given
+// gigabytes.
+constexpr int kMaxValueBytes = static_cast<int>(kMaxTileBytes) + 1024;
+
+// The functions a set's views may use: those whose work grows with their values alone, which the
+// length limit bounds, so that a query stops in time between its steps. The others may run for
+// minutes in one call whatever the limit (padding in printf(), matching patterns, replacing).
+constexpr const char* kViewFunctions[] = {
+    "abs",    "avg",        "char",         "coalesce", "count",    "hex",    "ifnull",    "iif",
+    "length", "likelihood", "likely",       "lower",    "max",      "min",    "nullif",    "quote",
+    "random", "randomblob", "octet_length", "round",    "sign",     "substr", "substring", "sum",
+    "total",  "typeof",     "unhex",        "unicode",  "unlikely", "upper",  "zeroblob"};
+
+// The file name as an SQLite address: every byte but the plain ones escaped, so that no '?' or
+// '#' of a name is taken for the address's parameters.
+std::string FileAddress(const std::string& path) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string address = path.empty() || path[0] != '/' ? "file:" : "file://";
+    for (const char byte : path) {
+        const auto c = static_cast<unsigned char>(byte);
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+            c == '/' || c == '.' || c == '-' || c == '_') {
+            address += byte;
+        } else {
+            address += '%';
+            address += kHex[c >> 4];
+            address += kHex[c & 15];
+        }
+    }
+    return address + "?immutable=1";
+}
 
 std::u16string ErrorText(sqlite3* db) {
     return platform::FromUtf8(sqlite3_errmsg(db));
@@ -70,11 +106,16 @@ std::string FormatOfType(const char* type) {
 }  // namespace
 
 std::unique_ptr<MBTilesSet> MBTilesSet::Open(const std::u16string& path,
-                                             std::vector<std::u16string>& notes) {
+                                             std::vector<std::u16string>& notes,
+                                             const std::atomic<bool>* stop) {
     std::unique_ptr<MBTilesSet> set(new MBTilesSet);
     set->m_info.path = path;
-    const int rc = sqlite3_open_v2(platform::ToUtf8(path).c_str(), &set->m_db,
-                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    set->m_stop = stop;
+    // Immutable: the user's file is read as it is, and nothing is written beside it (no log, no
+    // shared memory file), whatever its journal mode. A set is not written while it serves.
+    const int rc =
+        sqlite3_open_v2(FileAddress(platform::ToUtf8(path)).c_str(), &set->m_db,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         notes.push_back(u"it cannot be opened: " + ErrorText(set->m_db));
         return nullptr;
@@ -83,8 +124,10 @@ std::unique_ptr<MBTilesSet> MBTilesSet::Open(const std::u16string& path,
     // Nothing of the file's own may act beyond reading it.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
+    sqlite3_set_authorizer(db, &MBTilesSet::Authorize, set.get());
     sqlite3_progress_handler(db, kStepsACall, &MBTilesSet::Progress, set.get());
-    set->StartQuery(kSurveyCalls);
+    set->StartQuery(kSurveyCalls, kSurveyMs);
     // The picture is taken only when it is of a size to take: its length alone is read first.
     const int prepared = sqlite3_prepare_v2(
         db,
@@ -92,16 +135,31 @@ std::unique_ptr<MBTilesSet> MBTilesSet::Open(const std::u16string& path,
         "FROM tiles WHERE zoom_level = ?1 AND tile_column = ?2 AND tile_row = ?3",
         -1, &set->m_tile, nullptr);
     if (prepared == SQLITE_NOTADB) {
-        notes.push_back(u"it is no SQLite database");
+        notes.push_back(u"it is not an SQLite database");
         return nullptr;
     }
     if (prepared != SQLITE_OK) {
-        notes.push_back(u"it has no table of tiles: " + ErrorText(db));
+        notes.push_back(set->m_denied.empty() ? u"it has no table of tiles: " + ErrorText(db)
+                                              : u"its tiles are computed with " + set->m_denied +
+                                                    u"(), which is not run");
         return nullptr;
     }
-    if (!set->ReadMetadata(notes) || !set->WorkOutZooms(notes)) return nullptr;
+    if (!set->ReadMetadata(notes) || !set->WorkOutZooms(notes)) return set->GivenUp(notes);
     if (!set->m_info.hasBounds) set->WorkOutBounds();
+    if (set->Stopped()) return set->GivenUp(notes);
+    // Its reads are bounded by their own steps and time from now on.
+    set->m_stop = nullptr;
     return set;
+}
+
+bool MBTilesSet::Stopped() const {
+    return m_stop && m_stop->load();
+}
+
+std::unique_ptr<MBTilesSet> MBTilesSet::GivenUp(std::vector<std::u16string>& notes) const {
+    // What a stopped opening found is no fault of the file's.
+    if (Stopped()) notes.assign({u"its opening was given up"});
+    return nullptr;
 }
 
 MBTilesSet::~MBTilesSet() {
@@ -109,28 +167,54 @@ MBTilesSet::~MBTilesSet() {
     sqlite3_close(m_db);
 }
 
-void MBTilesSet::StartQuery(int calls) {
+void MBTilesSet::StartQuery(int calls, int ms) {
     m_stepsLeft = calls;
+    m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+}
+
+int MBTilesSet::Authorize(void* self, int action, const char*, const char* name, const char*,
+                          const char*) {
+    if (action != SQLITE_FUNCTION) return SQLITE_OK;
+    for (const char* allowed : kViewFunctions) {
+        if (sqlite3_stricmp(name, allowed) == 0) return SQLITE_OK;
+    }
+    static_cast<MBTilesSet*>(self)->m_denied = platform::FromUtf8(name ? name : "");
+    return SQLITE_DENY;
 }
 
 int MBTilesSet::Progress(void* self) {
-    return --static_cast<MBTilesSet*>(self)->m_stepsLeft < 0 ? 1 : 0;
+    auto* set = static_cast<MBTilesSet*>(self);
+    return --set->m_stepsLeft < 0 || std::chrono::steady_clock::now() > set->m_deadline ||
+                   set->Stopped()
+               ? 1
+               : 0;
 }
 
 bool MBTilesSet::ReadMetadata(std::vector<std::u16string>& notes) {
-    StartQuery(kSurveyCalls);
-    SqliteStatement metadata(m_db, "SELECT name, value FROM metadata");
+    StartQuery(kSurveyCalls, kSurveyMs);
+    // Only the values used are read: others (a style, a legend) may be large.
+    SqliteStatement metadata(m_db,
+                             "SELECT name, value FROM metadata WHERE lower(name) IN "
+                             "('name', 'format', 'bounds', 'minzoom', 'maxzoom', 'scheme')");
     std::string name, format, bounds, minZoom, maxZoom, scheme;
     const struct {
         const char* key;
         std::string* value;
     } fields[] = {{"name", &name},       {"format", &format},   {"bounds", &bounds},
                   {"minzoom", &minZoom}, {"maxzoom", &maxZoom}, {"scheme", &scheme}};
-    while (metadata.Row()) {
+    int rc = SQLITE_DONE;
+    while ((rc = metadata.Step()) == SQLITE_ROW) {
         const std::string key = platform::AsciiLowerCased(metadata.Column(0));
         for (const auto& field : fields) {
             if (key == field.key) *field.value = metadata.Column(1);
         }
+    }
+    // Without a table of metadata all is worked out from the tiles; one that cannot be read is
+    // said.
+    if (metadata.Prepared() && rc != SQLITE_DONE) {
+        notes.push_back(u"its metadata could not be read: " + ErrorText(m_db));
+    } else if (!metadata.Prepared() && !m_denied.empty()) {
+        notes.push_back(u"its metadata is computed with " + m_denied + u"(), which is not run");
     }
     m_info.name = TileSetInfo_Name(platform::FromUtf8(name), m_info.path, notes);
     m_rowsFromNorth = platform::AsciiLowerCased(scheme) == "xyz";
@@ -154,7 +238,7 @@ bool MBTilesSet::ReadMetadata(std::vector<std::u16string>& notes) {
 }
 
 bool MBTilesSet::WorkOutZooms(std::vector<std::u16string>& notes) {
-    StartQuery(kSurveyCalls);
+    StartQuery(kSurveyCalls, kSurveyMs);
     const bool known = m_info.minZoom >= 0;
     SqliteStatement zooms(m_db, known ? "SELECT zoom_level, zoom_level FROM tiles LIMIT 1"
                                       : "SELECT min(zoom_level), max(zoom_level) FROM tiles");
@@ -174,7 +258,7 @@ bool MBTilesSet::WorkOutZooms(std::vector<std::u16string>& notes) {
     }
     if (!m_info.format.empty()) return true;
     // No format in the metadata: the first tile tells.
-    StartQuery(kSurveyCalls);
+    StartQuery(kSurveyCalls, kSurveyMs);
     SqliteStatement first(m_db,
                           "SELECT CASE WHEN length(tile_data) <= ?1 THEN tile_data END FROM tiles "
                           "WHERE tile_data IS NOT NULL LIMIT 1");
@@ -192,7 +276,7 @@ bool MBTilesSet::WorkOutZooms(std::vector<std::u16string>& notes) {
 }
 
 void MBTilesSet::WorkOutBounds() {
-    StartQuery(kSurveyCalls);
+    StartQuery(kSurveyCalls, kSurveyMs);
     SqliteStatement span(m_db,
                          "SELECT min(tile_column), max(tile_column), min(tile_row), max(tile_row) "
                          "FROM tiles WHERE zoom_level = ?1");
@@ -216,7 +300,7 @@ TileRead MBTilesSet::Read(int z, int x, int y) {
     TileRead out;
     const int row = m_rowsFromNorth ? y : (1 << z) - 1 - y;
     std::lock_guard<std::mutex> lock(m_mutex);
-    StartQuery(kTileCalls);
+    StartQuery(kTileCalls, kTileMs);
     sqlite3_reset(m_tile);
     sqlite3_bind_int(m_tile, 1, z);
     sqlite3_bind_int(m_tile, 2, x);

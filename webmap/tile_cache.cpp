@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/folders.h"
@@ -20,6 +21,11 @@ constexpr int64_t kUseMarkMs = 1000;
 constexpr size_t kUseMarkBatch = 256;
 // Tiles dropped at a time while the file is over its limit.
 constexpr int kDropBatch = 16;
+// The share of the limit kept for the log beside the database, and the most it needs.
+constexpr int64_t kLogShare = 8;
+constexpr int64_t kMostLogRoom = 1 << 20;
+// How long a checkpoint waits for the other program's between its tries.
+constexpr int kCheckpointRetryMs = 5;
 
 uint64_t FileSize(const std::string& path) {
     struct stat st;
@@ -75,6 +81,7 @@ bool TileCache::OpenFile() {
     // one in use writes to it); the log is cut back after each checkpoint, so that it stays
     // small beside the limit.
     const bool fresh = Pragma("page_count") == 0;
+    m_logRoom = 0;
     const bool ready =
         (!fresh || Exec("PRAGMA auto_vacuum = INCREMENTAL")) && Exec("PRAGMA journal_mode = WAL") &&
         Exec("PRAGMA synchronous = NORMAL") && Exec("PRAGMA journal_size_limit = 1048576") &&
@@ -86,6 +93,7 @@ bool TileCache::OpenFile() {
         Exec("CREATE INDEX IF NOT EXISTS tile_used ON tile (used)") &&
         Exec("SELECT count(*) FROM tile WHERE rowid = 1");
     if (!ready) Close();
+    m_pageSize = ready ? Pragma("page_size") : 0;
     return ready;
 }
 
@@ -131,9 +139,34 @@ void TileCache::WriteUseMarks() {
     if (own) Exec("COMMIT");
 }
 
+void TileCache::FitLog(int64_t logRoom) {
+    if (logRoom == m_logRoom) return;
+    m_logRoom = logRoom;
+    // Checkpointed when half its room is used, cut back to its room when it starts over.
+    const int64_t pages = std::max<int64_t>(1, logRoom / 2 / std::max<int64_t>(1, m_pageSize));
+    Exec(("PRAGMA wal_autocheckpoint = " + std::to_string(pages)).c_str());
+    Exec(("PRAGMA journal_size_limit = " + std::to_string(logRoom)).c_str());
+}
+
+void TileCache::EmptyLog() {
+    // A checkpoint of the other program's own holds the log: tried again until it is done,
+    // as long as a statement waits for the other's transaction.
+    for (int waited = 0; waited < kBusyWaitMs; waited += kCheckpointRetryMs) {
+        if (sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                      nullptr) != SQLITE_BUSY) {
+            return;
+        }
+        sqlite3_sleep(kCheckpointRetryMs);
+    }
+}
+
 void TileCache::Store(const std::string& url, const Entry& entry, int64_t limitBytes) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_db || static_cast<int64_t>(entry.body.size()) >= limitBytes) return;
+    // The database takes the limit but for the room of its log.
+    const int64_t logRoom = std::min(limitBytes / kLogShare, kMostLogRoom);
+    const int64_t databaseBytes = limitBytes - logRoom;
+    if (!m_db || static_cast<int64_t>(entry.body.size()) >= databaseBytes) return;
+    FitLog(logRoom);
     if (!Exec("BEGIN IMMEDIATE")) return;
     SqliteStatement st(m_db,
                        "INSERT OR REPLACE INTO tile (url, body, type, etag, modified, fresh, used) "
@@ -150,8 +183,11 @@ void TileCache::Store(const std::string& url, const Entry& entry, int64_t limitB
     sqlite3_reset(st.Get());
     // The order of use as it is now decides what goes.
     WriteUseMarks();
-    if (stored) FitLimit(limitBytes);
+    if (stored) FitLimit(databaseBytes);
     Exec(stored ? "COMMIT" : "ROLLBACK");
+    // While the other program reads, the log cannot start over and it grows past its room: it
+    // is then written back whole and cut to nothing, so that the files keep the limit.
+    if (stored && SizeOnDisk() > static_cast<uint64_t>(limitBytes)) EmptyLog();
 }
 
 void TileCache::FitLimit(int64_t limitBytes) {
@@ -201,7 +237,7 @@ uint64_t TileCache::Empty() {
     m_useMarks.clear();
     Exec("DELETE FROM tile");
     Exec("PRAGMA incremental_vacuum");
-    Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    EmptyLog();
     const uint64_t after = SizeOnDisk();
     return before > after ? before - after : 0;
 }

@@ -1,10 +1,10 @@
 // The disk cache of the online tiles: one SQLite file in the cache folder that the tracker and
 // the planner share (write-ahead log, each change one short transaction, a busy wait for the
 // other's). Each tile is kept by its address with its picture, its server's validators (ETag,
-// Last-Modified) and the time until which it is fresh (http_cache_rules.h). The file takes no
-// more than its limit: the tiles used longest ago go first and the room they took is given back
-// to the file system. A file that is no cache (damaged, not SQLite) is made anew: it holds
-// nothing that cannot be fetched again.
+// Last-Modified) and the time until which it is fresh (http_cache_rules.h). The files take no
+// more than the limit, the log beside the database included: the tiles used longest ago go first
+// and the room they took is given back to the file system. A file that is no cache (damaged, not
+// SQLite) is made anew: it holds nothing that cannot be fetched again.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +42,8 @@ class TileCache {
     // (with the next tile stored, or when many have gathered), so that a lookup only reads.
     bool Lookup(const std::string& url, Entry& entry);
     // Keeps the tile (replacing one of the same address), then drops the tiles used longest ago
-    // until the file takes at most limitBytes; a tile larger than the limit is not kept.
+    // until the files take at most limitBytes (an eighth of it, at most 1 MB, is the log's); a
+    // tile larger than the database's share is not kept.
     void Store(const std::string& url, const Entry& entry, int64_t limitBytes);
     // The server confirmed the kept tile (304): it is fresh until then, with the validators the
     // confirmation gave (empty ones keep the old).
@@ -60,6 +61,10 @@ class TileCache {
     // Drops the oldest tiles until the database's pages in use fit the limit, then hands the
     // free pages back.
     void FitLimit(int64_t limitBytes);
+    // The log is checkpointed and cut back by the room it has beside the database.
+    void FitLog(int64_t logRoom);
+    // Writes the log back into the database and cuts it to nothing.
+    void EmptyLog();
     // Writes the use marks gathered, in the transaction open (or one of their own).
     void WriteUseMarks();
     int64_t Pragma(const char* name);
@@ -67,6 +72,9 @@ class TileCache {
     std::string m_path;
     Clock m_clock;
     sqlite3* m_db = nullptr;
+    int64_t m_pageSize = 0;
+    // The log's room its checkpoints are set for; 0 before the first tile stored.
+    int64_t m_logRoom = 0;
     // The tiles looked up since the last marks were written, with when.
     std::map<std::string, int64_t> m_useMarks;
     mutable std::mutex m_mutex;

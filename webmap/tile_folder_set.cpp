@@ -22,9 +22,12 @@ namespace fs = std::filesystem;
 // The picture formats by the extensions a tile may have, the set's own tried first.
 constexpr const char* kExtensions[] = {"png", "jpg", "jpeg", "webp"};
 
-// A name that is a plain decimal number, and the number.
+// A name that is a plain decimal number, and the number: digits only, so that no sign makes a
+// level, a column or a row west of the map or above it.
 bool NumberName(const std::string& name, int& number) {
-    if (name.empty() || name.size() > 9) return false;
+    if (name.empty() || name.size() > 9 ||
+        name.find_first_not_of("0123456789") != std::string::npos)
+        return false;
     const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
     return error == std::errc() && end == name.data() + name.size();
 }
@@ -54,13 +57,23 @@ std::vector<int> Numbered(const fs::path& folder, bool folders, std::string* ext
     return numbers;
 }
 
-bool ReadFile(const std::string& path, size_t cap, std::string& bytes, bool& tooLarge) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return false;
+enum class FileRead { kNone, kRead, kTooLarge, kNoFile };
+
+// A regular file's bytes. Anything else under a tile's name (a pipe, a device, a folder) is not
+// even opened: a pipe without a writer would hold the reading thread for ever, and opening a
+// device may act on it. The file is checked again once open, in case it was swapped meanwhile.
+FileRead ReadFile(const std::string& path, size_t cap, std::string& bytes) {
     struct stat st;
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    tooLarge = ok && static_cast<size_t>(st.st_size) > cap;
-    if (ok && !tooLarge) {
+    if (stat(path.c_str(), &st) != 0) return FileRead::kNone;
+    if (!S_ISREG(st.st_mode)) return FileRead::kNoFile;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return FileRead::kNone;
+    FileRead result = FileRead::kRead;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        result = FileRead::kNoFile;
+    } else if (static_cast<size_t>(st.st_size) > cap) {
+        result = FileRead::kTooLarge;
+    } else {
         bytes.resize(static_cast<size_t>(st.st_size));
         size_t got = 0;
         while (got < bytes.size()) {
@@ -72,7 +85,31 @@ bool ReadFile(const std::string& path, size_t cap, std::string& bytes, bool& too
         bytes.resize(got);
     }
     close(fd);
-    return ok;
+    return result;
+}
+
+// The tiles of a level, from its least to its greatest column and row.
+struct TileBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// The box of the pictures of level z of the set, the first one's format to *format (where
+// given and still empty); false when the level has none or tiles beyond its world.
+bool LevelBox(const std::string& root, int z, std::string* format, TileBox* box) {
+    const fs::path level = root + std::to_string(z);
+    int x0 = INT_MAX, x1 = -1, y0 = INT_MAX, y1 = -1;
+    for (int x : Numbered(level, true, nullptr)) {
+        const std::vector<int> rows = Numbered(level / std::to_string(x), false, format);
+        if (rows.empty()) continue;
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, rows.front());
+        y1 = std::max(y1, rows.back());
+    }
+    const int last = (1 << z) - 1;
+    if (x1 < 0 || x1 > last || y1 > last) return false;
+    *box = {x0, y0, x1, y1};
+    return true;
 }
 
 }  // namespace
@@ -90,23 +127,18 @@ std::unique_ptr<TileFolderSet> TileFolderSet::Open(const std::u16string& path,
     std::vector<int> zooms = Numbered(set->m_root, true, nullptr);
     zooms.erase(std::remove_if(zooms.begin(), zooms.end(), [](int z) { return z > kMaxTileZoom; }),
                 zooms.end());
-    // The coarsest level with pictures gives the format and the bounds.
+    // The coarsest level with pictures gives the format and the least zoom; the deepest one the
+    // bounds, which a coarse level's few large tiles would widen far past the set's ground.
     std::string format;
+    TileBox box;
     for (int z : zooms) {
-        const fs::path level = set->m_root + std::to_string(z);
-        int x0 = INT_MAX, x1 = -1, y0 = INT_MAX, y1 = -1;
-        for (int x : Numbered(level, true, nullptr)) {
-            const std::vector<int> rows = Numbered(level / std::to_string(x), false, &format);
-            if (rows.empty()) continue;
-            x0 = std::min(x0, x);
-            x1 = std::max(x1, x);
-            y0 = std::min(y0, rows.front());
-            y1 = std::max(y1, rows.back());
-        }
-        const int last = (1 << z) - 1;
-        if (x1 < 0 || x1 > last || y1 > last) continue;
+        if (!LevelBox(set->m_root, z, &format, &box)) continue;
         set->m_info.minZoom = z;
-        TileSetInfo_SetTileBounds(set->m_info, z, x0, y0, x1, y1);
+        break;
+    }
+    for (auto z = zooms.rbegin(); !format.empty() && z != zooms.rend(); ++z) {
+        if (!LevelBox(set->m_root, *z, nullptr, &box)) continue;
+        TileSetInfo_SetTileBounds(set->m_info, *z, box.x0, box.y0, box.x1, box.y1);
         break;
     }
     if (format.empty()) {
@@ -137,9 +169,12 @@ TileRead TileFolderSet::Read(int z, int x, int y) {
             out.why = TileSkipReason(z, x, y, u"leads out of the tile folder");
             return out;
         }
-        bool tooLarge = false;
-        if (!ReadFile(resolved, kMaxTileBytes, out.bytes, tooLarge)) continue;
-        if (tooLarge) {
+        const FileRead read = ReadFile(resolved, kMaxTileBytes, out.bytes);
+        if (read == FileRead::kNone) continue;
+        if (read == FileRead::kNoFile) {
+            out.status = TileRead::kSkipped;
+            out.why = TileSkipReason(z, x, y, u"is no regular file");
+        } else if (read == FileRead::kTooLarge) {
             out.status = TileRead::kSkipped;
             out.why = TileSkipReason(z, x, y, u"is larger than a map picture can be");
         } else if (const char* type = TileImageType(out.bytes)) {

@@ -1,8 +1,9 @@
 // A tile set in a folder: a folder a zoom level, in it a folder a column, in that a picture a row,
 // "<folder>/<z>/<x>/<y>.png" (or .jpg, .jpeg, .webp), rows counted from the north. The zoom
 // range and the bounds are read from the folders' names, the bounds from the coarsest level's.
-// A tile's path is made of the three numbers alone and must lead to a file within the folder:
-// a link that leads out of it is not followed.
+// Folders and pictures are named by digits alone. A tile's path is made of the three numbers and
+// must lead to a regular file within the folder: a link that leads out of it is not followed,
+// and a pipe or a device is not read.
 #pragma once
 
 #include <memory>

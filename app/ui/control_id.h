@@ -3,10 +3,14 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 inline QString IdName(int id) {
     return QString::number(id);
 }
+// A text's id (an unsigned one) names no control: texts and controls are numbered apart, and a
+// text may share its number with a control of the window that shows it.
+QString IdName(uint32_t textId) = delete;
 
 // The widget, named by its id.
 template <class Widget>
@@ -14,3 +18,5 @@ Widget* Named(Widget* widget, int id) {
     widget->setObjectName(IdName(id));
     return widget;
 }
+template <class Widget>
+Widget* Named(Widget* widget, uint32_t textId) = delete;

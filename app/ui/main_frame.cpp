@@ -372,7 +372,7 @@ void CMainFrame::i_OnAddRemoveMenuItem(QMenu* menu) {
 
 bool CMainFrame::i_CreateDockedPanes() {
     m_viewTabs = new CTabPageWnds(this);
-    m_viewTabs->setObjectName(IdName(kViewTabsId));
+    m_viewTabs->setObjectName(IdName(kCtlViewTabs));
     setCentralWidget(m_viewTabs);
     return i_CreatePanes() &&
            CreateSideView(kStrAnalysis, FramePaneKind::kActivityPage, m_analysisPage,

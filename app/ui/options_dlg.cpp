@@ -22,6 +22,7 @@
 #include "app/sport_events.h"
 #include "app/sport_log_link.h"
 #include "app/tool_cmd_object.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/options_heights_page.h"
@@ -71,16 +72,6 @@ constexpr uint16_t kTraditionalChinese = 1028;
 constexpr uint16_t kSimplifiedChinese = 2052;
 // Nine digits keep every count within what the options store.
 constexpr int kCountDigits = 9;
-
-QString IdName(int id) {
-    return QString::number(id);
-}
-
-template <typename W>
-W* Named(W* widget, int id) {
-    widget->setObjectName(IdName(id));
-    return widget;
-}
 
 QLineEdit* CountEdit(int id, QWidget* parent) {
     auto* edit = Named(new QLineEdit(parent), id);

@@ -1,27 +1,34 @@
 #include "app/ui/options_heights_page.h"
 
 #include <QDoubleValidator>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
+#include "app/ui/ui_prompts.h"
 
 namespace {
 
-// The labels and group boxes of the page with the strings that name them; the labels are known
-// by their strings, as they have no ids of their own.
-constexpr uint32_t kLabels[] = {kStrSrtmFolder, kStrElevationServer, kStrClimbHysteresisGps,
-                                kStrClimbHysteresisBaro};
-
-QString IdName(int id) {
-    return QString::number(id);
-}
+// The group boxes, labels and button of the page with the texts they show.
+constexpr struct {
+    int control;
+    uint32_t text;
+} kControlTexts[] = {
+    {kCtlOptionsHeightsGroup, kStrHeightsGroup},
+    {kCtlOptionsSrtmFolderLabel, kStrSrtmFolder},
+    {kCtlOptionsSrtmFolderButton, kStrChooseSrtmFolder},
+    {kCtlOptionsElevationServerLabel, kStrElevationServer},
+    {kCtlOptionsClimbGroup, kStrClimbGroup},
+    {kCtlOptionsHysteresisGpsLabel, kStrClimbHysteresisGps},
+    {kCtlOptionsHysteresisBaroLabel, kStrClimbHysteresisBaro},
+};
 
 QString Metres(double metres) {
     return QString::number(metres, 'g', 6);
@@ -32,50 +39,45 @@ QString Metres(double metres) {
 COptionsHeightsPage::COptionsHeightsPage(QWidget* parent)
     : QWidget(parent), m_stored(Opt_GetTerrainOptions()) {
     auto* layout = new QVBoxLayout(this);
-    const auto group = [&](uint32_t title) {
-        auto* box = new QGroupBox(this);
-        box->setObjectName(IdName(static_cast<int>(title)));
+    const auto group = [&](int id) {
+        auto* box = Named(new QGroupBox(this), id);
         layout->addWidget(box);
         return new QGridLayout(box);
     };
-    const auto label = [this](uint32_t text) {
-        auto* shown = new QLabel(this);
-        shown->setObjectName(IdName(static_cast<int>(text)));
-        return shown;
-    };
-    const auto edit = [this](int id) {
-        auto* field = new QLineEdit(this);
-        field->setObjectName(IdName(id));
-        return field;
+    // A field with the label that names it, so that its mnemonic and a screen reader reach it.
+    const auto field = [this](QGridLayout* grid, int row, int labelId, int editId) {
+        auto* edit = Named(new QLineEdit(this), editId);
+        auto* label = Named(new QLabel(this), labelId);
+        label->setBuddy(edit);
+        grid->addWidget(label, row, 0);
+        return edit;
     };
 
-    QGridLayout* heights = group(kStrHeightsGroup);
-    heights->addWidget(label(kStrSrtmFolder), 0, 0);
-    QLineEdit* folder = edit(kCtlOptionsSrtmFolderEdit);
+    QGridLayout* heights = group(kCtlOptionsHeightsGroup);
+    QLineEdit* folder = field(heights, 0, kCtlOptionsSrtmFolderLabel, kCtlOptionsSrtmFolderEdit);
     heights->addWidget(folder, 0, 1);
-    auto* choose = new QPushButton(this);
-    choose->setObjectName(IdName(kCtlOptionsSrtmFolderButton));
+    auto* choose = Named(new QPushButton(this), kCtlOptionsSrtmFolderButton);
     heights->addWidget(choose, 0, 2);
-    heights->addWidget(label(kStrElevationServer), 1, 0);
-    QLineEdit* server = edit(kCtlOptionsElevationServerEdit);
+    QLineEdit* server =
+        field(heights, 1, kCtlOptionsElevationServerLabel, kCtlOptionsElevationServerEdit);
     heights->addWidget(server, 1, 1, 1, 2);
     heights->setColumnStretch(1, 1);
 
-    QGridLayout* climb = group(kStrClimbGroup);
+    QGridLayout* climb = group(kCtlOptionsClimbGroup);
     int row = 0;
-    for (const auto& [text, id, metres] :
-         {std::tuple{kStrClimbHysteresisGps, kCtlOptionsHysteresisGpsEdit, m_stored.hysteresis.gps},
-          std::tuple{kStrClimbHysteresisBaro, kCtlOptionsHysteresisBaroEdit,
+    for (const auto& [labelId, id, metres] :
+         {std::tuple{kCtlOptionsHysteresisGpsLabel, kCtlOptionsHysteresisGpsEdit,
+                     m_stored.hysteresis.gps},
+          std::tuple{kCtlOptionsHysteresisBaroLabel, kCtlOptionsHysteresisBaroEdit,
                      m_stored.hysteresis.barometric}}) {
-        climb->addWidget(label(text), row, 0);
-        QLineEdit* field = edit(id);
-        auto* validator = new QDoubleValidator(0, 100, 2, field);
+        QLineEdit* edit = field(climb, row, labelId, id);
+        auto* validator = new QDoubleValidator(0, 100, 2, edit);
         validator->setLocale(QLocale::c());
         validator->setNotation(QDoubleValidator::StandardNotation);
-        field->setValidator(validator);
-        field->setFixedWidth(70);
-        field->setText(Metres(metres));
-        climb->addWidget(field, row++, 1);
+        edit->setValidator(validator);
+        edit->setFixedWidth(70);
+        edit->setText(Metres(metres));
+        climb->addWidget(edit, row++, 1);
     }
     climb->setColumnStretch(2, 1);
     layout->addStretch(1);
@@ -91,21 +93,13 @@ QLineEdit* COptionsHeightsPage::Edit(int id) const {
 }
 
 void COptionsHeightsPage::SetTexts() {
-    for (uint32_t text : kLabels) {
-        findChild<QLabel*>(IdName(static_cast<int>(text)))->setText(LocalizedText(text));
-    }
-    for (uint32_t title : {kStrHeightsGroup, kStrClimbGroup}) {
-        findChild<QGroupBox*>(IdName(static_cast<int>(title)))->setTitle(LocalizedText(title));
-    }
-    findChild<QPushButton*>(IdName(kCtlOptionsSrtmFolderButton))
-        ->setText(LocalizedText(kStrChooseSrtmFolder));
+    for (const auto& entry : kControlTexts)
+        SetControlText(findChild<QWidget*>(IdName(entry.control)), LocalizedText(entry.text));
 }
 
 void COptionsHeightsPage::OnChooseFolder() {
-    QLineEdit* folder = Edit(kCtlOptionsSrtmFolderEdit);
-    const QString chosen =
-        QFileDialog::getExistingDirectory(this, LocalizedText(kStrSrtmFolder), folder->text());
-    if (!chosen.isEmpty()) folder->setText(chosen);
+    const QString chosen = Prompts().ChooseFolder(this, LocalizedText(kStrSrtmFolder));
+    if (!chosen.isEmpty()) Edit(kCtlOptionsSrtmFolderEdit)->setText(chosen);
 }
 
 TerrainOptions_S COptionsHeightsPage::Options() const {

@@ -72,6 +72,8 @@ void CSorvelGraphWnd::OnTrackSelect(const EvtTrackSelect& select) {
 void CSorvelGraphWnd::OnDBModified(const EvtDBModified& change) {
     if (change.operation == kDBModLineRemoved) SetTrack(nullptr, true);
     MarkDirty();
+    // An edit and its undo show at once, not at whatever paints the chart next.
+    update();
 }
 
 void CSorvelGraphWnd::OnUnitChange(const EvtUnitChange& change) {

@@ -652,7 +652,8 @@ class GpxStreamReader : public XmlLogReader {
         LogPoint_S& p = m_point;
         switch (tag) {
             case Tag::kEle:
-                p.elevation = p.baroAltitude = ReadFloat(text.Utf8());
+                // A GPX height is a GPS height: only the extension's "bar" height is barometric.
+                p.elevation = ReadFloat(text.Utf8());
                 return true;
             case Tag::kTime:
                 p.time = GpxReader_ParseTime(text.Wide());
@@ -761,7 +762,7 @@ class GpxStreamReader : public XmlLogReader {
             p.SetDesc(text);
         } else if (tag == Tag::kEle) {
             // A planned route keeps its heights as a track does.
-            p.elevation = p.baroAltitude = ReadFloat(text);
+            p.elevation = ReadFloat(text);
         } else if (tag == Tag::kTime) {
             // And its times: the point's logger record holds them once it is in the project.
             p.time = GpxReader_ParseTime(text);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <new>
@@ -24,6 +25,21 @@ std::unique_ptr<char16_t[]> CopyText(const char16_t* text) {
 }  // namespace
 
 double LogPoint_Height(float height) {
+    // The fewest decimals that read back as the same float make the shortest decimal below
+    // 2^24, where every whole number is a float of its own: tried first, with no text made.
+    // Each step is exact (a float times a power of ten up to 10^7 fits a double, and so does
+    // the whole number), and k / 10^d is the double nearest the decimal, as reading it gives.
+    // A rounding tie between two decimals, and every other height, takes the text.
+    static constexpr double kTens[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+    if (std::fabs(static_cast<double>(height)) < 16777216.0) {
+        for (const double ten : kTens) {
+            const double scaled = static_cast<double>(height) * ten;
+            const double whole = std::nearbyint(scaled);
+            if (std::fabs(scaled - whole) == 0.5) break;
+            const double value = whole / ten;
+            if (static_cast<float>(value) == height) return value;
+        }
+    }
     char digits[64];
     const auto written = std::to_chars(digits, digits + sizeof digits, height);
     double value = height;

@@ -145,6 +145,7 @@ void CSpeedAltitudeViewDlg::FillSeriesCombo() {
     m_seriesCombo->addItem(QStringLiteral("%1/%2").arg(speed, altitude));
     m_seriesCombo->addItem(speed);
     m_seriesCombo->addItem(altitude);
+    m_seriesCombo->addItem(QStringLiteral("%1/%2").arg(altitude, LocalizedText(kStrGraphTerrain)));
     m_seriesCombo->setCurrentIndex(selected);
 }
 
@@ -161,6 +162,11 @@ void CSpeedAltitudeViewDlg::OnSeriesChange() {
             break;
         case 2:
             m_chart->SetAxisSeries(0, kSeriesNone);
+            m_chart->SetAxisSeries(1, altitude);
+            break;
+        case 3:
+            // The terrain under the track beside its recorded heights, on one scale.
+            m_chart->SetAxisSeries(0, kSeriesGroundElevation);
             m_chart->SetAxisSeries(1, altitude);
             break;
         default:

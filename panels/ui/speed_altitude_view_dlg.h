@@ -1,7 +1,8 @@
 // CSpeedAltitudeViewDlg: the main window's speed and altitude pane. It hosts the tracker's profile
-// chart (CSorvelGraphWnd) with a track chooser, a series chooser (speed and height, speed, or
-// height; barometric height when the track has it), zoom buttons, a scroll bar, a switch between
-// a time and a distance axis, and a button that saves the chart as a BMP or JPEG picture.
+// chart (CSorvelGraphWnd) with a track chooser, a series chooser (speed and height, speed,
+// height, or height and the terrain's; barometric height when the track has it), zoom buttons, a
+// scroll bar, a switch between a time and a distance axis, and a button that saves the chart as
+// a BMP or JPEG picture.
 #pragma once
 
 #include <QString>
@@ -33,7 +34,8 @@ class CSpeedAltitudeViewDlg : public QWidget, public FramePane_A {
     void ReloadTexts() override { ResetCaptions(); }
 
     void ResetCaptions();
-    // The series entry chosen (0 speed and height, 1 speed, 2 height) on the chart's axes.
+    // The series entry chosen (0 speed and height, 1 speed, 2 height, 3 terrain and height) on
+    // the chart's axes.
     void OnSeriesChange();
     // The series entries for the line's data: barometric height when any point has it.
     void UpdateSeriesChoices(wivLine_C* line);

@@ -5,10 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -108,6 +111,41 @@ bool DataFilesFit(const std::string& folder) {
            relations.Number(0, 4) >= 0 && relations.size == 4 + relations.Number(0, 4) * 16;
 }
 
+// Whether the ways' header says what its ways hold: the kinds of highway, the traffic and the
+// properties of all of them together, as planetsplitter writes it (the header's highways as a
+// bit a kind at 4, traffic at 6, properties at 8; a way's traffic at 4 of its 16 bytes, its kind
+// in the low four bits of the byte at 6, its properties at 7). The library checks a profile
+// against the header alone: a damaged one makes every profile seem to suit no data.
+bool WaysHeaderFits(const std::string& folder) {
+    const int fd = open(InFolder(folder, "ways.mem").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    unsigned char header[12];
+    bool fits = pread(fd, header, sizeof header, 0) == static_cast<ssize_t>(sizeof header);
+    const uint32_t count =
+        header[0] | header[1] << 8 | header[2] << 16 | static_cast<uint32_t>(header[3]) << 24;
+    uint32_t highways = 0, traffic = 0, properties = 0;
+    constexpr size_t kWay = 16;
+    std::vector<unsigned char> chunk(kWay * 4096);
+    for (uint64_t done = 0; fits && done < count;) {
+        const size_t ways = static_cast<size_t>(std::min<uint64_t>(count - done, 4096));
+        const auto at = static_cast<off_t>(sizeof header + done * kWay);
+        fits = pread(fd, chunk.data(), ways * kWay, at) == static_cast<ssize_t>(ways * kWay);
+        for (size_t i = 0; fits && i < ways; ++i) {
+            const unsigned char* way = chunk.data() + i * kWay;
+            const int kind = way[6] & 0x0f;
+            if (kind > 0) highways |= 1u << (kind - 1);
+            traffic |= static_cast<uint32_t>(way[4] | way[5] << 8);
+            properties |= way[7];
+        }
+        done += ways;
+    }
+    close(fd);
+    const auto word = [&header](int at) {
+        return static_cast<uint32_t>(header[at] | header[at + 1] << 8);
+    };
+    return fits && highways == word(4) && traffic == word(6) && properties == header[8];
+}
+
 }  // namespace
 
 bool IsRoutingProfile(const std::string& name) {
@@ -171,10 +209,12 @@ CRoutingEngine::OpenResult CRoutingEngine::Open(const std::string& folder,
     m_profiles[2] = bicycle;
     m_profiles[3] = motorcar;
     for (Routino_Profile* profile : m_profiles) {
-        // A profile that does not suit the data (made by another version) is no profile.
+        // A profile that does not suit the data (made by another version) is no profile, unless
+        // the data's own header is at fault.
         if (!profile || Routino_ValidateProfile(m_database, profile) != ROUTINO_ERROR_NONE) {
+            const bool damaged = profile && !WaysHeaderFits(folder);
             Close();
-            return OpenResult::kBadProfiles;
+            return damaged ? OpenResult::kBadData : OpenResult::kBadProfiles;
         }
     }
     // The texts of the library's own route descriptions, which the planner does not show.

@@ -25,7 +25,8 @@ class CRoutingEngine {
         kOk,
         // The folder holds none of the data files (nothing made yet).
         kNoData,
-        // Some of the files are missing or empty, or the library cannot load them.
+        // Some of the files are missing or empty, the library cannot load them, or their headers
+        // disagree with what they hold.
         kBadData,
         // The profiles file cannot be read, or lacks a profile the planner offers.
         kBadProfiles,

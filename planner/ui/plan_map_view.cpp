@@ -36,6 +36,7 @@
 #include "webmap/file_url.h"
 #include "webmap/map_page_language.h"
 #include "webmap/map_tile_layers.h"
+#include "webmap/ui/map_tiles_change.h"
 #include "webmap/ui/web_browser.h"
 
 namespace {
@@ -62,6 +63,10 @@ CPlanMapView::CPlanMapView(QWidget* parent)
         RunWhenNoPlanJob(this, [this, text] { DispatchPageCommand(text); });
     });
     connect(m_router, &CRoadRouter::routed, this, &CPlanMapView::OnRouted);
+    // A local tile set that opened after the page was drawn is offered to it.
+    connect(&MapTilesChange::Instance(), &MapTilesChange::changed, this, [this] {
+        if (m_pageLoaded) Call("appSetTileLayers", {MapTileLayers_PageText(MapTileView::kPlanner)});
+    });
     BuildCommandTable();
 }
 
@@ -139,11 +144,29 @@ void CPlanMapView::AppUpdatePlacemark(CPlaceMark* placeMark) {
 }
 
 void CPlanMapView::AppAddRouteLine(CPlanRoute* route) {
-    Call("appAddRouteLine", RoutePageArgs(route));
+    Call("appAddRouteLine", RouteArgs(route));
 }
 
 void CPlanMapView::AppUpdateRouteLine(CPlanRoute* route) {
-    Call("appUpdateRouteLine", RoutePageArgs(route));
+    Call("appUpdateRouteLine", RouteArgs(route));
+}
+
+std::vector<std::u16string> CPlanMapView::RouteArgs(const CPlanRoute* route) const {
+    std::vector<std::u16string> args = RoutePageArgs(route);
+    if (args.size() < 4) return args;
+    // A route along roads shows which of its legs follow no road, and why, as when it was laid.
+    const std::vector<PlanFailedLeg> failed = route->GetFailedLegs();
+    const QString folder = QString::fromStdString(m_router->GetOptions().dataFolder);
+    std::vector<std::u16string> messages;
+    for (const PlanFailedLeg& leg : failed) {
+        RouteLeg why;
+        why.failure = leg.failure;
+        why.waypoint = leg.end;
+        messages.push_back(
+            RouteLegMessage(why, route->GetRoutingProfile(), folder).toStdU16String());
+    }
+    args.push_back(FailedLegsPageText(failed, messages));
+    return args;
 }
 
 static std::u16string Decimal(long long number) {
@@ -252,11 +275,16 @@ void CPlanMapView::OnRouted(const RoutingJob& job, const std::vector<RouteLeg>& 
     Call("appRouteLegs", {RoutingAnswerText(job, legs, messages)});
 }
 
-void CPlanMapView::KeepRouting(CPlanRoute* route, const quvoJsonValue_C& arg) {
+void CPlanMapView::KeepRouting(CPlanRoute* route, const quvoJsonValue_C& arg, size_t waypoints) {
     std::string profile;
     int speed = 0;
     if (!ReadRoutedRoute(arg, &profile, &speed)) return;
-    route->SetRouting(profile, speed > 0 ? speed : route->GetRoutingSpeed());
+    // Legs that found no road tell no speed: the route keeps the one it was routed at, but
+    // only by the same profile; a car's speed is no cyclist's. Without one the profile's usual
+    // pace holds (ProfileMinutes).
+    if (speed == 0 && profile == route->GetRoutingProfile()) speed = route->GetRoutingSpeed();
+    route->SetRouting(profile, speed);
+    route->SetFailedLegs(ReadFailedLegs(arg, waypoints > 0 ? waypoints - 1 : 0));
 }
 
 // --- Commands of the page's life ---------------------------------------------------------------
@@ -465,7 +493,7 @@ bool CPlanMapView::OnUserAddRoute(const quvoJsonValue_C& arg) {
     if (dialog.exec() != QDialog::Accepted) return true;
     CPlanRoute* route = PlanEdit_AddRoadRoute(*g_curPlan, dialog.GetData(), path, wayPoints);
     if (!route) return true;
-    KeepRouting(route, arg);
+    KeepRouting(route, arg, wayPoints.size());
     AppAddRouteLine(route);
     Fire(kDBModLineAdded, reinterpret_cast<wivObject_C*>(route->GetLine()));
     return true;
@@ -497,7 +525,7 @@ bool CPlanMapView::OnUserUpdateRoute(const quvoJsonValue_C& arg) {
         return true;
     }
     PlanEdit_ReshapeRoadRoute(*route, path, wayPoints);
-    KeepRouting(route, arg);
+    KeepRouting(route, arg, wayPoints.size());
     AppUpdateRouteLine(route);
     Fire(kDBModEdited, reinterpret_cast<wivObject_C*>(route->GetLine()));
     return true;

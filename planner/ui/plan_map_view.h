@@ -71,6 +71,9 @@ class CPlanMapView : public QWidget {
     void AppUpdatePlacemark(CPlaceMark* placeMark);
     void AppAddRouteLine(CPlanRoute* route);
     void AppUpdateRouteLine(CPlanRoute* route);
+    // The arguments of those two: RoutePageArgs, and for a route along roads its legs that
+    // follow no road with their messages.
+    std::vector<std::u16string> RouteArgs(const CPlanRoute* route) const;
 
     // The bus.
     void OnObjectSelect(const EvtObjectSelect& event);
@@ -105,8 +108,9 @@ class CPlanMapView : public QWidget {
     bool OnRouteAlongRoads(const quvoJsonValue_C& arg);
     void OnRouted(const RoutingJob& job, const std::vector<RouteLeg>& legs);
     void AppSetRouting();
-    // The profile and routed speed that a route the page handed over carries.
-    void KeepRouting(CPlanRoute* route, const quvoJsonValue_C& arg);
+    // The profile, routed speed and legs without a road that a route of the number of
+    // waypoints, handed over by the page, carries.
+    void KeepRouting(CPlanRoute* route, const quvoJsonValue_C& arg, size_t waypoints);
     // The route of the line with the "Id" member (kind 11); null when there is none.
     CPlanRoute* RouteOfId(const quvoJsonValue_C& arg) const;
     CPlaceMark* PlaceMarkOfId(const quvoJsonValue_C& arg) const;

@@ -8,6 +8,7 @@
 #include "areamap/graph_track_samples.h"
 #include "planner/plan_model.h"
 #include "planner/plan_route.h"
+#include "planner/terrain_along.h"
 #include "store/objects/line.h"
 #include "store/projects/track_line.h"
 #include "store/records/object_kinds.h"
@@ -58,18 +59,43 @@ void CPlannerGraphWnd::DrawTitle(QPainter& painter, const QRect& area) {
                      QFontMetrics(font()).elidedText(title, Qt::ElideRight, box.width()));
 }
 
+namespace {
+
+// The line's points and, between two farther apart than the terrain's step, places on the
+// straight line between them, each with the waypoint of the nearer of the two: the chart's
+// ground follows the terrain between the corners of a road, where a ridge or a valley may lie.
+std::vector<TrackSample> TerrainSamplesAlong(const std::vector<TrackSample>& points) {
+    std::vector<wivGeoPos> positions(points.size());
+    for (size_t i = 0; i < points.size(); ++i) positions[i] = points[i].pos;
+    std::vector<size_t> vertexAt;
+    const std::vector<wivGeoPos> places = TerrainPlacesAlong(positions, kTerrainStepKm, &vertexAt);
+    std::vector<TrackSample> samples(places.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        samples[vertexAt[i]] = points[i];
+        if (i == 0) continue;
+        const size_t from = vertexAt[i - 1], to = vertexAt[i];
+        for (size_t k = from + 1; k < to; ++k) {
+            samples[k].pos = places[k];
+            samples[k].waypoint = k - from <= to - k ? points[i - 1].waypoint : points[i].waypoint;
+        }
+    }
+    return samples;
+}
+
+}  // namespace
+
 void CPlannerGraphWnd::DrawContent() {
     GraphModel& model = Model();
     if (!model.IsDirty()) return;
     CWaitCursor wait;
     std::vector<GraphSample_S>& samples = model.BeginRebuild();
-    // Every point of the line in the chart's unit, with the terrain under it; a plan has no
-    // times.
+    // Every point of the line in the chart's unit, with the terrain under it and between its
+    // points; a plan has no times.
     GraphSampleRules rules;
     rules.distanceUnit = static_cast<int>(model.DistanceUnit());
     rules.loggedOnly = false;
     rules.ground = true;
-    GraphSamplesOf(ListTrackSamples(model.Line()), rules, samples);
+    GraphSamplesOf(TerrainSamplesAlong(ListTrackSamples(model.Line())), rules, samples);
     model.FillAxisValues();
     model.SetAxisRangesFromSamples();
     model.ChooseAxisTicks();

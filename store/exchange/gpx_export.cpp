@@ -1,15 +1,16 @@
 #include "store/exchange/gpx_export.h"
 
+#include <cmath>
+
 #include "store/exchange/export_values.h"
-#include "store/exchange/export_walk.h"
 #include "store/exchange/gpx_writer.h"
 #include "store/exchange/track_point.h"
 #include "store/objects/field_value.h"
 #include "store/objects/line.h"
 #include "store/objects/poi.h"
+#include "store/projects/track_line.h"
 #include "store/records/object_records.h"
 #include "store/values/china_grid.h"
-#include "store/values/track_figures.h"
 
 namespace {
 
@@ -19,18 +20,12 @@ wivGeoPos Position(double lon, double lat, double alt, bool removeChinaOffset) {
     return removeChinaOffset ? ChinaGrid_RemoveOffset(pos) : pos;
 }
 
-// Whether any waypoint of the lines has a barometric altitude: the rule needs the answer
-// before the first point is written. A walk of its own keeps the export's memory independent
-// of the length of its tracks.
-bool AnyBarometric(const std::vector<wivLine_C*>& lines) {
-    bool any = false;
-    for (const wivLine_C* line : lines) {
-        if (any) break;
-        wivExport_WalkLine(line, false, [&](const wivWayPoint_C* wp) {
-            any = any || IsTrackBaroHeight(wivWayPoint_GetSensor(wp, kSensorMBarAlti));
-        });
-    }
-    return any;
+// The height a point goes out with, the one it has whatever the other lines hold: in a line with
+// barometric heights the barometric one, as every figure of the line counts it, else (and where
+// the point has no barometric height) its GPS height; none (the missing marker) without either.
+double ExportHeight(const wivTrackPoint& point, bool barometric) {
+    const bool baro = barometric && point.baroAltitude != 0 && !std::isnan(point.baroAltitude);
+    return baro ? point.baroAltitude : point.altitude;
 }
 
 // The caller's values of the line as elements that each declare their namespace; empty for none.
@@ -66,7 +61,6 @@ bool ExportTracksGpx(const char16_t* path, const wivObjList& lineList, const wiv
     const bool removeChinaOffset = options.removeChinaOffset;
     wivGpxWriter_C writer(path, options.variant, options.headerTime);
     const std::vector<wivLine_C*> lines = LinesInOrder(lineList);
-    const bool barometric = AnyBarometric(lines);
 
     for (auto* node = pois.GetHeadPosition(); node;) {
         wivObject_C* obj = pois.GetNext(node);
@@ -95,6 +89,7 @@ bool ExportTracksGpx(const char16_t* path, const wivObjList& lineList, const wiv
             writer.BeginSegment();
         }
         std::u16string extensions = options.asRoutes ? u"" : ExtensionsOf(options.extras, line);
+        const bool barometric = HasTrackBaroHeight(line);
         wivExport_WalkTrackPoints(line, options.simplified, [&](wivTrackPoint point) {
             // A point of interest without a name still says it is one: its point is named, if
             // with no text, so that it comes back as a point of interest.
@@ -102,10 +97,7 @@ bool ExportTracksGpx(const char16_t* path, const wivObjList& lineList, const wiv
                 point.shown ? (point.shown->fName ? point.shown->fName : u"") : nullptr;
             const char16_t* description =
                 point.shown ? wivObj_GetValueText(descriptionField, point.shown) : nullptr;
-            // A point with no height at all (none from GPS, no barometric one) keeps none
-            // rather than taking the barometric column's 0.
-            const bool heightless = point.altitude == kGeoNoValue && point.baroAltitude == 0;
-            if (barometric && !heightless) point.altitude = point.baroAltitude;
+            point.altitude = ExportHeight(point, barometric);
             const wivGeoPos pos =
                 Position(point.longitude, point.latitude, point.altitude, removeChinaOffset);
             point.longitude = pos.lon;

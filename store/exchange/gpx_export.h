@@ -27,9 +27,8 @@ struct GpxExportOptions {
     const wivExportExtras_A* extras = nullptr;
 };
 
-// Writes the lines (kind 11, in list order) and the POIs (kind 9, as waypoints before them).
-// When any waypoint of the lines has a barometric altitude above 0, every point takes its
-// barometric altitude, but for points without any height. The result is that of saving the
-// file.
+// Writes the lines (kind 11, in list order) and the POIs (kind 9, as waypoints before them). Each
+// point goes out with its own height: the barometric one in a line that has barometric heights
+// (where the point has one), else its GPS height. The result is that of saving the file.
 bool ExportTracksGpx(const char16_t* path, const wivObjList& lines, const wivObjList& pois,
                      const GpxExportOptions& options);

@@ -1,9 +1,10 @@
 #include "store/objects/visual_style.h"
 
+#include <charconv>
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "base/wide_string.h"
 #include "store/objects/store_lists.h"
 #include "store/records/object_store.h"
 #include "store/values/colour_word.h"
@@ -57,14 +58,21 @@ wivVStyle_C* wivObj_EnsureOwnVStyle(wivStore* store, const wivObject_C* obj) {
 wivVStyle_C* wivObj_CreateOwnVStyle(wivStore* store, const wivObject_C* obj,
                                     const wivVStyleValues& values) {
     if (!store || !store->IsOpen()) return nullptr;
-    quvoWStr_C name(u"system");
+    std::u16string name = u"system";
     uint8_t defineType = 0;
     if (obj) {
-        name.Format(u"%s_%d", wivStore_GetTableName(store, obj->m_kind),
-                    static_cast<int>(obj->m_id));
+        // "<table>_<id>", the id as a signed number as it always was; put together by hand, as
+        // a track import names the style of each of a million placemarks.
+        const char16_t* table = wivStore_GetTableName(store, obj->m_kind);
+        name = table ? table : u"";
+        name += u'_';
+        char digits[16];
+        const auto written =
+            std::to_chars(digits, digits + sizeof digits, static_cast<int32_t>(obj->m_id));
+        name.append(digits, written.ptr);
         defineType = obj->m_kind;
     }
-    wivVStyle_C* style = wivStore_CreateVStyle(store, name.GetBuffer(), defineType, values);
+    wivVStyle_C* style = wivStore_CreateVStyle(store, name.c_str(), defineType, values);
     if (style && obj) wivVStyle_Link(obj, style);
     return style;
 }

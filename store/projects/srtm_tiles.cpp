@@ -1,9 +1,13 @@
 #include "store/projects/srtm_tiles.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <utility>
@@ -81,7 +85,12 @@ void SrtmTileSet::SetFolder(const std::string& folder) {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (!IsTileFileName(name) || !it->is_regular_file(ec)) continue;
+        if (!IsTileFileName(name)) continue;
+        // A pipe would hold its reader for ever, and opening a device may act on it.
+        if (!it->is_regular_file(ec)) {
+            Refuse(it->path().string(), "it is no regular file");
+            continue;
+        }
         int lat = 0, lon = 0;
         if (!SrtmTileCorner(name, &lat, &lon)) {
             Refuse(it->path().string(), "its name is no tile's (such as N47E011.hgt)");
@@ -104,7 +113,16 @@ void SrtmTileSet::Refuse(const std::string& path, const char* why) {
 std::unique_ptr<SrtmTileSet::Tile> SrtmTileSet::ReadTile(const std::string& path) {
     auto tile = std::make_unique<Tile>();
     std::vector<int16_t>& samples = tile->samples;
+    // Listed as a regular file, but it may have been swapped since: never waited on.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st {};
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0) close(fd);
+        Refuse(path, fd < 0 ? "it cannot be read" : "it is no regular file");
+        return nullptr;
+    }
     if (EndsWithNoCase(path, ".zip")) {
+        close(fd);
         platform::ZipReader zip;
         if (!zip.Open(platform::FromUtf8(path))) {
             Refuse(path, "it is no ZIP archive");
@@ -132,18 +150,24 @@ std::unique_ptr<SrtmTileSet::Tile> SrtmTileSet::ReadTile(const std::string& path
         samples.resize(bytes.size() / 2);
         std::memcpy(samples.data(), bytes.data(), bytes.size());
     } else {
-        std::error_code ec;
-        const uintmax_t length = fs::file_size(path, ec);
-        if (ec || !SideOfLength(length)) {
+        const auto length = static_cast<uint64_t>(st.st_size);
+        if (!SideOfLength(length)) {
+            close(fd);
             Refuse(path, "its length is that of no tile (2 x 3601 x 3601 or 2 x 1201 x 1201 bytes)");
             return nullptr;
         }
         // Read straight into the samples, turned to the host's order below.
         samples.resize(length / 2);
-        FILE* file = std::fopen(path.c_str(), "rb");
-        const bool read = file && std::fread(samples.data(), 1, length, file) == length;
-        if (file) std::fclose(file);
-        if (!read) {
+        auto* into = reinterpret_cast<char*>(samples.data());
+        uint64_t got = 0;
+        while (got < length) {
+            const ssize_t n = read(fd, into + got, length - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<uint64_t>(n);
+        }
+        close(fd);
+        if (got != length) {
             Refuse(path, "it cannot be read");
             return nullptr;
         }

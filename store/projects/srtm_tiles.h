@@ -7,7 +7,8 @@
 // Tiles are read when a point first needs them, and only a few are kept at once (the one used
 // longest ago goes first): a folder of the whole world is never read at start. A file that is
 // no tile (a name without a corner, a length of neither side, an archive of more than the one
-// tile or that inflates past it) is refused once, with a message, and its points have no height.
+// tile or that inflates past it, a pipe, device or folder under a tile's name) is refused once,
+// with a message, and its points have no height.
 #pragma once
 
 #include <cstdint>

@@ -126,8 +126,9 @@ bool quvoSqlite_C::Close() {
 void quvoSqlite_C::DropCurrent() {
     if (!m_stmt) return;
     if (m_stmtReused) {
-        // Its parameters stay: every use of a kept statement binds them all anew (a null
-        // text as NULL), so clearing them would only cost time on every row.
+        // Its parameters stay: every use of a kept statement binds anew each one whose value
+        // it does not already hold (a null text as NULL), so clearing them would only cost
+        // time on every row.
         sqlite3_reset(m_stmt);
     } else {
         sqlite3_finalize(m_stmt);

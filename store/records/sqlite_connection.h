@@ -55,7 +55,7 @@ class quvoSqlite_C {
 
     // Only while prepared. Texts are not copied: they must stay valid until Finalize. A null
     // text binds NULL. A kept statement keeps its parameters from one use to the next: its user
-    // binds every one each time.
+    // binds every one whose value it does not already hold, and every text each time.
     bool BindInt(int index, int32_t value);
     bool BindDouble(int index, double value);
     bool BindText(int index, const char16_t* text);

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -438,6 +439,31 @@ bool wivStoreDB::LoadInParallel(const std::vector<wivParallelKind>& kinds, int t
 
 // --- Writing rows --------------------------------------------------------------------------
 
+void wivStoreDB::BindInt(sqlite3_stmt* stmt, int index, int32_t value) {
+    if (m_bound) {
+        wivBoundParam& held = m_bound[index - 1];
+        const uint64_t bits = static_cast<uint32_t>(value);
+        if (held.type == wivBoundParam::kInt && held.bits == bits) return;
+        const bool bound = sqlite3_bind_int(stmt, index, value) == SQLITE_OK;
+        held = {bound ? wivBoundParam::kInt : wivBoundParam::kUnknown, bits};
+        return;
+    }
+    sqlite3_bind_int(stmt, index, value);
+}
+
+void wivStoreDB::BindDouble(sqlite3_stmt* stmt, int index, double value) {
+    if (m_bound) {
+        wivBoundParam& held = m_bound[index - 1];
+        uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        if (held.type == wivBoundParam::kDouble && held.bits == bits) return;
+        const bool bound = sqlite3_bind_double(stmt, index, value) == SQLITE_OK;
+        held = {bound ? wivBoundParam::kDouble : wivBoundParam::kUnknown, bits};
+        return;
+    }
+    sqlite3_bind_double(stmt, index, value);
+}
+
 void wivStoreDB::BindRow(const wivKindEntry& entry, const wivObject_C* obj, int first) {
     // Bound straight on the statement: a track's points bind a dozen columns each.
     sqlite3_stmt* stmt = m_db->BindingStatement();
@@ -448,32 +474,34 @@ void wivStoreDB::BindRow(const wivKindEntry& entry, const wivObject_C* obj, int 
         const int p = first + i;
         switch (c.fieldType) {
             case wivFieldType::kU32:
-                sqlite3_bind_int(stmt, p, static_cast<int32_t>(Field<uint32_t>(obj, c.offset)));
+                BindInt(stmt, p, static_cast<int32_t>(Field<uint32_t>(obj, c.offset)));
                 break;
             case wivFieldType::kI32:
-                sqlite3_bind_int(stmt, p, Field<int32_t>(obj, c.offset));
+                BindInt(stmt, p, Field<int32_t>(obj, c.offset));
                 break;
             case wivFieldType::kU8:
-                sqlite3_bind_int(stmt, p, Field<uint8_t>(obj, c.offset));
+                BindInt(stmt, p, Field<uint8_t>(obj, c.offset));
                 break;
             case wivFieldType::kU16:
-                sqlite3_bind_int(stmt, p, Field<uint16_t>(obj, c.offset));
+                BindInt(stmt, p, Field<uint16_t>(obj, c.offset));
                 break;
             case wivFieldType::kDouble:
-                sqlite3_bind_double(stmt, p, Field<double>(obj, c.offset));
+                BindDouble(stmt, p, Field<double>(obj, c.offset));
                 break;
             case wivFieldType::kMapPos:
-                sqlite3_bind_double(stmt, p, Field<int32_t>(obj, c.offset));
+                BindDouble(stmt, p, Field<int32_t>(obj, c.offset));
                 break;
             case wivFieldType::kText:
+                // A text is bound each time: the statement does not copy it.
+                if (m_bound) m_bound[p - 1].type = wivBoundParam::kUnknown;
                 m_db->BindText(p, Field<const char16_t*>(obj, c.offset));  // null as NULL
                 break;
             case wivFieldType::kFlag:
-                sqlite3_bind_int(stmt, p, obj->m_flag);
+                BindInt(stmt, p, obj->m_flag);
                 break;
             case wivFieldType::kSide:
-                sqlite3_bind_double(stmt, p,
-                                    entry.pool->SideValue(obj->m_ownId, static_cast<int>(c.offset)));
+                BindDouble(stmt, p,
+                           entry.pool->SideValue(obj->m_ownId, static_cast<int>(c.offset)));
                 break;
         }
     }
@@ -522,8 +550,8 @@ bool wivStoreDB::InsertRow(wivObject_C* obj) {
 void wivStoreDB::BindNewRow(const wivKindEntry& entry, const wivObject_C* obj, int first) {
     sqlite3_stmt* stmt = m_db->BindingStatement();
     if (!stmt) return;
-    sqlite3_bind_int(stmt, first, static_cast<int32_t>(obj->m_ownId));
-    sqlite3_bind_int(stmt, first + 1, obj->m_deleted);
+    BindInt(stmt, first, static_cast<int32_t>(obj->m_ownId));
+    BindInt(stmt, first + 1, obj->m_deleted);
     BindRow(entry, obj, first + 2);
 }
 
@@ -538,13 +566,18 @@ bool wivStoreDB::WriteWaiting(wivKindEntry& e) {
     const size_t perStatement = static_cast<size_t>(kRowsAtOnce);
     size_t written = 0;
     bool ok = true;
+    const int perRow = e.columns->count + 2;
     while (ok && count - written >= perStatement) {
-        if (e.insertManyStmt < 0)
-            e.insertManyStmt = m_db->Keep(wivLayout_InsertSql(*e.columns, e.tableName, kRowsAtOnce));
+        if (e.insertManyStmt < 0) {
+            e.insertManyStmt =
+                m_db->Keep(wivLayout_InsertSql(*e.columns, e.tableName, kRowsAtOnce));
+            e.manyBound.assign(static_cast<size_t>(perRow) * perStatement, wivBoundParam{});
+        }
         ok = m_db->PrepareKept(e.insertManyStmt);
-        const int perRow = e.columns->count + 2;
+        m_bound = e.manyBound.data();
         for (size_t r = 0; ok && r < perStatement; ++r)
             BindNewRow(e, e.waiting[written + r], static_cast<int>(r) * perRow + 1);
+        m_bound = nullptr;
         ok = ok && StepOnce();
         if (ok) written += perStatement;
     }

@@ -22,6 +22,15 @@
 struct wivObject_C;
 class wivStoreJournal;
 
+// What a parameter of a kept statement holds since it was last bound: SQLite keeps every
+// parameter from one run to the next, so one that would get the same number again is left as it
+// is (a track's points share their line, map, zero sensors and more).
+struct wivBoundParam {
+    enum Type : uint8_t { kUnknown, kInt, kDouble };
+    Type type = kUnknown;
+    uint64_t bits = 0;
+};
+
 // What the layer knows of one kind (entry 0 stands for the version row of the summary).
 struct wivKindEntry {
     uint8_t kind = 0;
@@ -44,6 +53,8 @@ struct wivKindEntry {
     // kept statement that writes wivStoreDB::kRowsAtOnce of them.
     std::vector<wivObject_C*> waiting;
     int insertManyStmt = -1;
+    // What each parameter of that statement holds, by place from 0.
+    std::vector<wivBoundParam> manyBound;
 };
 
 using wivObjList = utList_C<wivObject_C*>;
@@ -98,7 +109,7 @@ class wivStoreDB {
     // there is room. Release is false when a row could not be written, and RowsFailed tells
     // the writer of many rows to stop early.
     bool RowsFailed() const { return m_rowsFailed; }
-    static constexpr int kRowsAtOnce = 16;
+    static constexpr int kRowsAtOnce = 64;
     void HoldNewRows() { ++m_rowHolds; }
     bool ReleaseNewRows();
     void EnsureTransaction();
@@ -176,6 +187,10 @@ class wivStoreDB {
     void BindRow(const wivKindEntry& entry, const wivObject_C* obj, int first);
     // The same with the record's id and deleted flag before its columns.
     void BindNewRow(const wivKindEntry& entry, const wivObject_C* obj, int first);
+    // Bind a number to the statement being bound; while m_bound is set (the statement of many
+    // rows of a kind), a parameter that already holds the same number is left as it is.
+    void BindInt(sqlite3_stmt* stmt, int index, int32_t value);
+    void BindDouble(sqlite3_stmt* stmt, int index, double value);
     bool RunSummaryUpdate(int entry);
     void SetMessage(const std::u16string& text);
     // The pooled copy of a text of the store; null without a string pool.
@@ -219,5 +234,8 @@ class wivStoreDB {
     // The last write of waiting rows failed: they still wait.
     bool m_rowsFailed = false;
     int m_loadThreads = 1;
+    // The parameters of the statement being bound, by place from 0, when it is the statement of
+    // many rows of a kind; null for any other.
+    wivBoundParam* m_bound = nullptr;
     std::unique_ptr<quvoSqlite_C> m_db;
 };

@@ -20,6 +20,17 @@ constexpr double kWholeGuard = 1e-8;
 constexpr size_t kMaxNumberChars = 127;
 constexpr const char* kCodeLetters = "HDMSChdmsc%";
 
+// Whether the pattern shows whole seconds (a code 'S').
+bool ShowsWholeSeconds(std::string_view pattern) {
+    for (size_t percent = pattern.find('%'); percent != std::string_view::npos;) {
+        const size_t code = pattern.find_first_of(kCodeLetters, percent + 1);
+        if (code == std::string_view::npos) return false;
+        if (pattern[code] == 'S') return true;
+        percent = pattern.find('%', code + 1);
+    }
+    return false;
+}
+
 // The flag, width and precision part of a printf conversion: the only part a pattern may put
 // between '%' and its code letter. Patterns come from users and settings, so they never reach
 // printf; the numbers are built here, in the C locale.
@@ -203,6 +214,16 @@ std::string CCoordValue::Format(const std::string& pattern) {
     }
     const std::string_view pat =
         pattern.empty() ? std::string_view(kDefaultPattern) : std::string_view(pattern);
+    // Whole seconds shown with whole minutes and degrees carry their rounding up into them:
+    // 47 degrees 8 minutes 59.6 seconds reads 47 9 0, never 47 8 60.
+    int degrees = GetWholeDegrees(), minutes = GetWholeMinutes(), seconds = GetRoundedSeconds();
+    if (seconds >= 60 && ShowsWholeSeconds(pat)) {
+        seconds -= 60;
+        if (++minutes >= 60) {
+            minutes -= 60;
+            ++degrees;
+        }
+    }
     std::string out;
     size_t pos = 0;
     while (pos < pat.size()) {
@@ -237,13 +258,13 @@ std::string CCoordValue::Format(const std::string& pattern) {
         }
         switch (letter) {
             case 'D':
-                out += FormatInteger(GetWholeDegrees(), conv);
+                out += FormatInteger(degrees, conv);
                 break;
             case 'M':
-                out += FormatInteger(GetWholeMinutes(), conv);
+                out += FormatInteger(minutes, conv);
                 break;
             case 'S':
-                out += FormatInteger(GetRoundedSeconds(), conv);
+                out += FormatInteger(seconds, conv);
                 break;
             case 'C':
                 out += FormatInteger(static_cast<int64_t>(m_dDegrees), conv);
@@ -294,8 +315,7 @@ double CCoordValue::GetSeconds() const {
     return std::max(0.0, (RawMinutes() - GetWholeMinutes()) * 60);
 }
 
-// 59.5 seconds and more show as 60: the seconds are rounded on their own and do not carry into
-// the minutes.
+// 59.5 seconds and more give 60: the seconds are rounded on their own (Format carries them).
 int CCoordValue::GetRoundedSeconds() const {
     return TruncToInt(GetSeconds() + 0.5);
 }

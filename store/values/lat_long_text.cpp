@@ -5,21 +5,17 @@
 namespace {
 
 constexpr char16_t kDegree = u'\u00B0';
-
-void AppendAscii(std::u16string& text, const std::string& ascii) {
-    text.append(ascii.begin(), ascii.end());
-}
+// Stands for the degree sign in the narrow patterns, which hold ASCII only.
+constexpr char kDegreeMark = '*';
 
 }  // namespace
 
 std::u16string LatLongText(double degrees, int kind, int latLongUnit) {
     CCoordValue value;
     value.SetValue(degrees, "%c", kind);
-    const std::string whole = value.Format(latLongUnit != 0 ? "%c" : "%D");
-    if (whole.empty()) return {};
+    // One pattern, so that the whole seconds carry their rounding into the minutes and degrees.
+    const std::string narrow = value.Format(latLongUnit != 0 ? "%c*" : "%D*%M'%S\"%H");
     std::u16string text;
-    AppendAscii(text, whole);
-    text += kDegree;
-    if (latLongUnit == 0) AppendAscii(text, value.Format("%M'%S\"%H"));
+    for (char c : narrow) text += c == kDegreeMark ? kDegree : static_cast<char16_t>(c);
     return text;
 }

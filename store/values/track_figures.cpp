@@ -104,12 +104,60 @@ void ClimbCounter::Add(double h) {
     }
 }
 
-TrackClimb ComputeTrackClimb(const TrackSample* points, size_t count, bool barometric) {
-    ClimbCounter counter(ClimbHysteresisOf(barometric));
-    double height = 0;
-    for (size_t i = 0; points && i < count; ++i) {
-        if (TrackHeightOf(points[i], barometric, &height)) counter.Add(height);
+namespace {
+
+// Averages the heights of a run of logged points in time order (NaN: none) over the smoothing
+// span, from prefix sums of the heights with their times, in one pass of two edges: both edges
+// of a point's window only move forward, as its later half and the narrowing at the ends do.
+void SmoothClimbHeights(const TrackSample* points, double* heights, size_t count) {
+    std::vector<int64_t> times;
+    std::vector<double> sums{0};
+    for (size_t i = 0; i < count; ++i) {
+        if (std::isnan(heights[i])) continue;
+        times.push_back(points[i].time);
+        sums.push_back(sums.back() + heights[i]);
     }
+    if (times.size() < 3) return;
+    const int64_t first = times.front(), last = times.back();
+    size_t lo = 0, hi = 0, k = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (std::isnan(heights[i])) continue;
+        const int64_t t = times[k++];
+        const int64_t half = std::min({kClimbSmoothingSpan / 2, t - first, last - t});
+        while (times[lo] < t - half) ++lo;
+        while (hi + 1 < times.size() && times[hi + 1] <= t + half) ++hi;
+        // To the micrometre: a turn of exactly the hysteresis counts alike however the sum
+        // was taken.
+        const double mean = (sums[hi + 1] - sums[lo]) / static_cast<double>(hi + 1 - lo);
+        heights[i] = std::floor(mean * 1e6 + 0.5) / 1e6;
+    }
+}
+
+}  // namespace
+
+void ComputeClimbHeights(const TrackSample* points, size_t count, bool barometric,
+                         std::vector<double>& heights) {
+    heights.assign(count, std::nan(""));
+    for (size_t i = 0; points && i < count; ++i) {
+        double metres = 0;
+        if (TrackHeightOf(points[i], barometric, &metres)) heights[i] = metres;
+    }
+    for (size_t start = 0; start < count;) {
+        size_t end = start + 1;
+        while (points[start].hasLog && end < count && points[end].hasLog &&
+               points[end].time >= points[end - 1].time)
+            ++end;
+        if (points[start].hasLog)
+            SmoothClimbHeights(points + start, heights.data() + start, end - start);
+        start = end;
+    }
+}
+
+TrackClimb ComputeTrackClimb(const TrackSample* points, size_t count, bool barometric) {
+    std::vector<double> heights;
+    ComputeClimbHeights(points, count, barometric, heights);
+    ClimbCounter counter(ClimbHysteresisOf(barometric));
+    for (double height : heights) counter.Add(height);
     return {counter.Ascent(), counter.Descent()};
 }
 

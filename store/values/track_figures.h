@@ -136,6 +136,21 @@ class ClimbCounter {
     double m_ascent = 0, m_descent = 0;
 };
 
-// The climb of a track by the setting: its barometric heights in a barometric track, else its GPS
-// heights (TrackHeightOf).
+// The span of time (100 ns units) over which the climb averages the heights around each point
+// before it counts their turns: the wander of a barometer's or a GPS's heights over a few
+// seconds is no climb, while a hill's climb lasts longer. With the hysteresis it brings the climb
+// of sport devices' rides within a tenth of what the devices count themselves.
+constexpr int64_t kClimbSmoothingSpan = 16 * kTicksPerSecond;
+
+// The heights the climb counts, one a point into heights: each the mean of the heights
+// (TrackHeightOf) of the points logged within half the span before and after it, the half
+// narrowed to what lies before the first and after the last such point (so that the ends keep
+// their heights and a ramp its height); NaN for a point without a height. A point without a
+// logger record, or logged before the one ahead of it, keeps its own height, and times start
+// anew after it.
+void ComputeClimbHeights(const TrackSample* points, size_t count, bool barometric,
+                         std::vector<double>& heights);
+
+// The climb of a track by the setting: its climb heights (ComputeClimbHeights) counted with the
+// hysteresis of their kind, barometric in a barometric track, else GPS.
 TrackClimb ComputeTrackClimb(const TrackSample* points, size_t count, bool barometric);

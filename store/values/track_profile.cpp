@@ -100,10 +100,11 @@ void ComputeGrades(const TrackSample* s, TrackProfilePoint* p, size_t n) {
 
 // The climb since the start at every point, by the one rule of the climb (track_figures.h).
 void ComputeClimb(const TrackSample* s, TrackProfilePoint* p, size_t n, bool barometric) {
+    std::vector<double> heights;
+    ComputeClimbHeights(s, n, barometric, heights);
     ClimbCounter counter(ClimbHysteresisOf(barometric));
-    double height = 0;
     for (size_t i = 0; i < n; ++i) {
-        if (TrackHeightOf(s[i], barometric, &height)) counter.Add(height);
+        counter.Add(heights[i]);
         p[i].ascent = counter.Ascent();
         p[i].descent = counter.Descent();
     }

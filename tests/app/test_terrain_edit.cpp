@@ -10,6 +10,8 @@
 #include "app/undo_manager.h"
 #include "store/projects/srtm_tiles.h"
 #include "store/projects/terrain_heights.h"
+#include "store/projects/track_line.h"
+#include "store/values/track_figures.h"
 #include "tests/app/map_edit_fixture.h"
 #include "tests/store/srtm_test_util.h"
 #include "tests/support/test_files.h"
@@ -79,4 +81,28 @@ TEST_F(TerrainEdit, OneStepThatUndoTakesBackToTheVeryRows) {
     const int steps = UndoMgr_C::Instance().CountSteps(true);
     EXPECT_EQ(SetHeightsFromTerrain({a}, true, kAnonymousSender), 0u);
     EXPECT_EQ(UndoMgr_C::Instance().CountSteps(true), steps);
+}
+
+// A track read with barometric heights (a FIT ride, a GPX file of earlier versions) counts those
+// in every figure: they take the terrain's height as its GPS heights do, so that the heights its
+// figures count are the terrain's, and undo gives both back.
+TEST_F(TerrainEdit, BarometricHeightsTakeTheTerrainsToo) {
+    wivLine_C* ride = Track(u"Ride", 4, 8.0, 47.5);
+    const std::vector<wivWayPoint_C*> points = Points(ride);
+    for (size_t i : {0u, 1u, 3u})
+        wivWayPoint_SetSensor(points[i], kSensorMBarAlti, 380.5 + static_cast<double>(i), true);
+    ASSERT_TRUE(HasTrackBaroHeight(ride));
+    const std::string before = Dump();
+
+    EXPECT_EQ(SetHeightsFromTerrain({ride}, false, kAnonymousSender), 4u);
+    std::vector<double> counted;
+    for (const TrackSample& sample : ListTrackSamples(ride)) {
+        double metres = 0;
+        counted.push_back(TrackHeightOf(sample, true, &metres) ? metres : -1);
+    }
+    // The point without a barometric height has none to count, as before.
+    EXPECT_EQ(counted, (std::vector<double>{1234, 1234, -1, 1234}));
+    EXPECT_EQ(Heights(ride), std::vector<double>(4, 1234));
+    UndoMgr_Undo();
+    EXPECT_EQ(before, Dump());
 }

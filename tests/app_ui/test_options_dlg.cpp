@@ -29,6 +29,7 @@
 #include "app/sport_log_link.h"
 #include "app/terrain_options.h"
 #include "app/tool_cmd_object.h"
+#include "app/ui/localized_text.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/tab_page_wnds.h"
 #include "platform/settings_files.h"
@@ -36,8 +37,10 @@
 #include "platform/utf16.h"
 #include "store/projects/terrain_heights.h"
 #include "tests/app/map_edit_fixture.h"
+#include "tests/app_ui/scripted_prompts.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/test_files.h"
+#include "tests/support/walk_through.h"
 
 namespace {
 
@@ -260,6 +263,57 @@ TEST_F(OptionsDlgTest, TheHeightsPageStoresAndAppliesTheTerrainOptions) {
     EXPECT_EQ(GetClimbHysteresis().gps, 7.5);
     TerrainHeights::Instance().SetSrtmFolder("");
     SetClimbHysteresis({});
+}
+
+// On a screen of 1024 x 700 the Heights page shows every field and button, each found by the
+// text that names it, and OK keeps what each of them says; the General page keeps its coordinate
+// format and datum hidden, as it did before the Heights page came.
+TEST_F(OptionsDlgTest, TheHeightsPageShowsAndKeepsEveryField) {
+    ScriptedPrompts prompts;
+    prompts.folder = QString::fromStdString(tmp_.File("srtm"));
+    COptionsDlg dialog;
+    dialog.show();
+    testsupport::FitToScreen(&dialog);
+    for (int hidden : {COptionsDlg::kCoorFormatComboId, COptionsDlg::kCoorFormatLabelId,
+                       COptionsDlg::kCoorDatumComboId, COptionsDlg::kCoorDatumLabelId}) {
+        EXPECT_FALSE(Control<QWidget>(dialog, hidden)->isVisible()) << hidden;
+    }
+    ASSERT_TRUE(testsupport::ChooseTab(&dialog, "Heights"));
+    for (uint32_t group : {kStrHeightsGroup, kStrClimbGroup}) {
+        QWidget* box = testsupport::WithText(&dialog, LocalizedText(group), "QGroupBox");
+        EXPECT_EQ(testsupport::Unusable(box), "") << LocalizedText(group).toStdString();
+    }
+    const struct {
+        uint32_t label;
+        const char* typed;
+    } fields[] = {{kStrSrtmFolder, nullptr},
+                  {kStrElevationServer, "http://127.0.0.1:9/tiles"},
+                  {kStrClimbHysteresisGps, "4.5"},
+                  {kStrClimbHysteresisBaro, "1.5"}};
+    for (const auto& field : fields) {
+        const QString label = testsupport::ReadText(LocalizedText(field.label));
+        auto* edit = qobject_cast<QLineEdit*>(testsupport::FieldOf(&dialog, label));
+        ASSERT_NE(edit, nullptr) << label.toStdString();
+        EXPECT_EQ(testsupport::Unusable(edit), "") << label.toStdString();
+        EXPECT_EQ(testsupport::Unusable(testsupport::WithText(&dialog, label, "QLabel")), "");
+        if (!field.typed) continue;
+        edit->selectAll();
+        QTest::keyClicks(edit, field.typed);
+    }
+    QWidget* choose = testsupport::WithText(
+        &dialog, testsupport::ReadText(LocalizedText(kStrChooseSrtmFolder)), "QPushButton");
+    ASSERT_EQ(testsupport::Unusable(choose), "");
+    QTest::mouseClick(choose, Qt::LeftButton);
+    QWidget* ok = testsupport::WithText(&dialog, "OK", "QPushButton");
+    ASSERT_EQ(testsupport::Unusable(ok), "");
+    QTest::mouseClick(ok, Qt::LeftButton);
+    const TerrainOptions_S now = Opt_GetTerrainOptions();
+    EXPECT_EQ(QString::fromStdU16String(now.srtmFolder), prompts.folder);
+    EXPECT_EQ(now.elevationServer, u"http://127.0.0.1:9/tiles");
+    EXPECT_EQ(now.hysteresis.gps, 4.5);
+    EXPECT_EQ(now.hysteresis.barometric, 1.5);
+    Opt_SetTerrainOptions(TerrainOptions_S());
+    ApplyTerrainOptions(u"");
 }
 
 // Picking Simplified Chinese switches the main window's menus and titles and the dialog's own

@@ -50,6 +50,11 @@ TEST(AreaMapGeometry, StatusTextInBothUnits) {
               "Latitude: 47\xC2\xB0"
               "30'0\"N \t Longitude: 8\xC2\xB0"
               "15'0\"W            ");
+    // Seconds that round to a whole minute carry it, up into the degrees.
+    EXPECT_EQ(platform::ToUtf8(AreaMap_StatusText(47.99999, -8.1499, 0, u"Lat", u"Lon")),
+              "Lat 48\xC2\xB0"
+              "0'0\"N \t Lon 8\xC2\xB0"
+              "9'0\"W            ");
     const std::u16string decimal = AreaMap_StatusText(47.5, -8.25, 1, u"Latitude:", u"Longitude:");
     EXPECT_EQ(platform::ToUtf8(decimal),
               "Latitude: 47.500000\xC2\xB0 \t Longitude: -8.250000\xC2\xB0            ");

@@ -23,6 +23,8 @@ enum Kind {
     // Namespace declarations by the thousand on the root, of other namespaces and of the
     // extension's under prefixes of their own.
     kDeclared,
+    // Every point declares the namespaces it uses again, as some exporters write them.
+    kRedeclared,
     // A point of many empty attributes of names of their own, before the plain points.
     kAttributed,
     // The same with four times the attributes.
@@ -42,15 +44,19 @@ inline std::vector<Document> Documents() {
     using gpxtest::kTime;
     using gpxtest::Trkpt;
     const std::string v1 = kGpxTrackPointExtensionV1;
-    std::string body;
-    for (int i = 0; i < kPoints; ++i) {
-        body += Trkpt(kAt, kTime +
+    const std::string values = kTime +
                                "<extensions><gpxtpx:TrackPointExtension><gpxtpx:atemp>21.5"
                                "</gpxtpx:atemp><gpxtpx:hr>141</gpxtpx:hr><gpxtpx:cad>86"
-                               "</gpxtpx:cad></gpxtpx:TrackPointExtension></extensions>");
+                               "</gpxtpx:cad></gpxtpx:TrackPointExtension></extensions>";
+    std::string body, redeclared;
+    const std::string again =
+        " xmlns=\"http://www.topografix.com/GPX/1/1\" xmlns:gpxtpx=\"" + v1 + "\"";
+    for (int i = 0; i < kPoints; ++i) {
+        body += Trkpt(kAt, values);
+        redeclared += Trkpt(kAt + again, values);
     }
-    const auto file = [&body, &v1](const std::string& declarations, const std::string& point) {
-        std::string text = gpxtest::Gpx(gpxtest::Track(point + body));
+    const auto file = [&v1](const std::string& declarations, const std::string& points) {
+        std::string text = gpxtest::Gpx(gpxtest::Track(points));
         text.replace(text.find("<gpx ") + 4, 0, " xmlns:gpxtpx=\"" + v1 + "\"" + declarations);
         return text;
     };
@@ -64,10 +70,12 @@ inline std::vector<Document> Documents() {
         for (int i = 0; i < count; ++i) attributes += " a" + std::to_string(i) + "=\"\"";
         return Trkpt(kAt + attributes, kTime);
     };
-    return {{"plain", kPoints, file("", "")},
-            {"declarations", kPoints, file(declarations, "")},
-            {"attributes", kPoints + 1, file("", attributedPoint(kAttributes))},
-            {"four times the attributes", kPoints + 1, file("", attributedPoint(4 * kAttributes))}};
+    return {{"plain", kPoints, file("", body)},
+            {"declarations", kPoints, file(declarations, body)},
+            {"declared again on every point", kPoints, file("", redeclared)},
+            {"attributes", kPoints + 1, file("", attributedPoint(kAttributes) + body)},
+            {"four times the attributes", kPoints + 1,
+             file("", attributedPoint(4 * kAttributes) + body)}};
 }
 
 }  // namespace hostilegpx

@@ -127,8 +127,9 @@ TEST(GpxReader, ElementsOfTracksWaypointsAndRoutes) {
     EXPECT_EQ(a.time, k2010);
     EXPECT_EQ(a.lat, 47.5);
     EXPECT_EQ(a.lon, 8.25);
+    // A GPX height is a GPS height, the extension's "bar" one alone barometric.
     EXPECT_EQ(a.elevation, 412.5f);
-    EXPECT_EQ(a.baroAltitude, 412.5f);
+    EXPECT_EQ(a.baroAltitude, 0);
     EXPECT_FLOAT_EQ(a.speed, 7.2f);
 
     EXPECT_EQ(points.GetAt(1).lat, 90);  // lat 90, lon -180 stored
@@ -169,7 +170,7 @@ TEST(GpxReader, ElementsOfTracksWaypointsAndRoutes) {
     EXPECT_EQ(Narrow(start.trackName.get()), "Loop");
     // Route points keep their height; without a time they take none.
     EXPECT_EQ(start.elevation, 99);
-    EXPECT_EQ(start.baroAltitude, 99);
+    EXPECT_EQ(start.baroAltitude, 0);
     EXPECT_EQ(start.time, 0);
     EXPECT_EQ(points.GetAt(7).kind, LogPoint_S::kTrackPoint);
     EXPECT_EQ(points.GetAt(7).elevation, kGeoNoValue);
@@ -1052,14 +1053,14 @@ TEST(GpxReader, EmptyNamesStayEmpty) {
     }
 }
 
-// Hostile documents (namespace declarations by the thousand on the root, a point of tens of
-// thousands of attributes) are read whole and give their points as the plain file does;
-// bench_hostile_gpx holds what they cost against the plain file. A name far longer than any text
-// kept is kept up to the limit, the rest left out and said.
+// Hostile documents (namespace declarations by the thousand on the root or again on every
+// point, a point of tens of thousands of attributes) are read whole and give their points as the
+// plain file does; bench_hostile_gpx holds what they cost against the plain file. A name far longer
+// than any text kept is kept up to the limit, the rest left out and said.
 TEST(GpxReader, HostileDocumentsAreReadWhole) {
     const std::vector<hostilegpx::Document> documents = hostilegpx::Documents();
     // No more than twice the plain file: what the benchmark's bounds of their cost assume.
-    for (int kind : {hostilegpx::kDeclared, hostilegpx::kAttributed}) {
+    for (int kind : {hostilegpx::kDeclared, hostilegpx::kRedeclared, hostilegpx::kAttributed}) {
         EXPECT_LE(documents[kind].text.size(), 2 * documents[hostilegpx::kPlain].text.size())
             << documents[kind].name;
     }

@@ -2,9 +2,13 @@
 // how they grow, and the small option records of the device information.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
+#include <limits>
+#include <random>
 #include <string>
 
 #include "logger/link/log_mode.h"
@@ -281,6 +285,57 @@ TEST(LogPoint, InitialisersAndCopies) {
     EXPECT_EQ(copy.name, nullptr);
     EXPECT_EQ(copy.lat, 0);
     EXPECT_EQ(copy.kind, 0);
+}
+
+// The height as the shortest decimal that reads back as the same float gives it, to the bit:
+// heights of a few decimals, ties between two decimals, values near powers of ten, the bounds
+// of the exact whole numbers, and random floats of every magnitude.
+TEST(LogPoint, HeightIsTheDoubleOfTheShortestDecimalOfTheFloat) {
+    const auto asText = [](float height) {
+        char digits[64];
+        const auto written = std::to_chars(digits, digits + sizeof digits, height);
+        double value = 0;
+        std::from_chars(digits, written.ptr, value);
+        return value;
+    };
+    const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const float table[] = {0.0f,
+                           -0.0f,
+                           65.4f,
+                           412.3f,
+                           -12.75f,
+                           0.1f,
+                           0.3f,
+                           9.9999995f,
+                           99.99999f,
+                           1e-7f,
+                           123.456789f,
+                           8388608.5f,
+                           16777215.0f,
+                           16777216.0f,
+                           16777218.0f,
+                           3.4e38f,
+                           -5000.0f,
+                           2.5f,
+                           0.5f,
+                           1.0e7f + 1,
+                           std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::denorm_min()};
+    for (const float h : table) EXPECT_TRUE(same(LogPoint_Height(h), asText(h))) << h;
+    EXPECT_EQ(LogPoint_Height(65.4f), 65.4);
+    EXPECT_TRUE(std::isnan(LogPoint_Height(std::numeric_limits<float>::quiet_NaN())));
+    std::mt19937 random(132);
+    for (int i = 0; i < 200000; ++i) {
+        const uint32_t bits = random();
+        float h;
+        std::memcpy(&h, &bits, sizeof h);
+        if (std::isnan(h)) continue;
+        ASSERT_TRUE(same(LogPoint_Height(h), asText(h))) << h;
+        // Heights as files give them: up to three decimals.
+        const float given =
+            static_cast<float>(static_cast<int32_t>(random() % 20000000) - 1000000) / 1000.0f;
+        ASSERT_TRUE(same(LogPoint_Height(given), asText(given))) << given;
+    }
 }
 
 TEST(LoggerOptionLists, HoldAtMostThreeRangesAndTwentyOneEntries) {

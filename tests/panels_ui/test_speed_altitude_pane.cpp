@@ -28,10 +28,12 @@
 #include "store/objects/line.h"
 #include "store/objects/waypoint.h"
 #include "store/projects/project_manager.h"
+#include "store/projects/terrain_heights.h"
 #include "store/values/track_profile.h"
 #include "store/values/unit_formatter.h"
 #include "tests/app_ui/scripted_prompts.h"
 #include "tests/store/export_fixture.h"
+#include "tests/store/srtm_test_util.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/test_files.h"
 #include "tests/webmap_ui/trip_project.h"
@@ -208,12 +210,14 @@ TEST_F(SpeedAltitudePane, SeriesEntriesFollowTheBarometerAndSetTheAxes) {
         for (int i = 0; i < Series().count(); ++i) texts << Series().itemText(i);
         return texts;
     };
-    EXPECT_EQ(entries(), (QStringList{"Speed/GPS Altitude", "Speed", "GPS Altitude"}));
+    EXPECT_EQ(entries(),
+              (QStringList{"Speed/GPS Altitude", "Speed", "GPS Altitude", "GPS Altitude/Terrain"}));
     EXPECT_EQ(Chart().Model().AxisSeries(0), kSeriesSpeed);
     EXPECT_EQ(Chart().Model().AxisSeries(1), kSeriesAltitude);
 
     Fire(EvtTrackSelect{baro, true});
-    EXPECT_EQ(entries(), (QStringList{"Speed/BAR Altitude", "Speed", "BAR Altitude"}));
+    EXPECT_EQ(entries(),
+              (QStringList{"Speed/BAR Altitude", "Speed", "BAR Altitude", "BAR Altitude/Terrain"}));
     EXPECT_EQ(Chart().Model().AxisSeries(1), kSeriesBaroAltitude);
 
     struct Case {
@@ -221,6 +225,7 @@ TEST_F(SpeedAltitudePane, SeriesEntriesFollowTheBarometerAndSetTheAxes) {
         int left, right;
     };
     const Case cases[] = {{2, kSeriesNone, kSeriesBaroAltitude},
+                          {3, kSeriesGroundElevation, kSeriesBaroAltitude},
                           {1, kSeriesSpeed, kSeriesNone},
                           {0, kSeriesSpeed, kSeriesBaroAltitude}};
     for (const Case& c : cases) {
@@ -237,6 +242,45 @@ TEST_F(SpeedAltitudePane, SeriesEntriesFollowTheBarometerAndSetTheAxes) {
     EXPECT_EQ(Series().currentIndex(), 2);
     EXPECT_EQ(Chart().Model().AxisSeries(0), kSeriesNone);
     EXPECT_EQ(Chart().Model().AxisSeries(1), kSeriesAltitude);
+}
+
+// The last entry draws the terrain under the track beside its recorded heights, both on one
+// scale; an edit of the heights (Heights from Terrain, its undo) shows at once, without waiting
+// for something else to paint the chart.
+TEST_F(SpeedAltitudePane, TheTerrainLiesBesideTheRecordedHeightsAndEditsShowAtOnce) {
+    testsupport::TempFolder srtm;
+    // Heights rising northwards: 3 m a sample row, from 500 m at 48 degrees.
+    ASSERT_TRUE(testsupport::WriteBytes(
+        srtm.File("N47E008.hgt"),
+        testsupport::HgtBytes(kSrtmSide3, [](int row, int) { return 500 + 3 * row; })));
+    TerrainHeights::Instance().SetSrtmFolder(srtm.path());
+    wivLine_C* line = AddLine(u"Climb", 5, 0);
+    ShowPane();
+    Fire(EvtTrackSelect{line, true});
+    Series().setCurrentIndex(3);
+    emit Series().activated(3);
+    Paint();
+    const std::vector<GraphSample_S>& samples = Chart().Model().Samples();
+    ASSERT_EQ(samples.size(), 5u);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const wivGeoPos pos = wivWayPoint_GetGeoPos(samples[i].waypoint);
+        EXPECT_EQ(samples[i].value[0], static_cast<int64_t>(TerrainHeightAt(pos.lat, pos.lon)));
+        EXPECT_EQ(samples[i].missing[0], 0);
+        EXPECT_EQ(samples[i].value[1], static_cast<int64_t>(100 + 10 * i));
+    }
+    EXPECT_EQ(Chart().Model().AxisMinimum(0), Chart().Model().AxisMinimum(1));
+    EXPECT_EQ(Chart().Model().AxisMaximum(0), Chart().Model().AxisMaximum(1));
+
+    wivWayPoint_C* first = wivLine_GetFirstWayPoint(line);
+    wivWayPoint_SetGeoPos(first, exporttest::Pos(first->fLongitude, first->fLatitude, 777));
+    CEventTrigger::Instance().Fire(kUndoSender, EvtDBModified{kDBModEdited, nullptr});
+    EXPECT_TRUE(testsupport::WaitFor(
+        [&] {
+            return !Chart().Model().Samples().empty() &&
+                   Chart().Model().Samples()[0].value[1] == 777;
+        },
+        kWaitMs));
+    TerrainHeights::Instance().SetSrtmFolder("");
 }
 
 TEST_F(SpeedAltitudePane, ControlsTakeTheirPlacesAndStayBelowAHundredPixels) {

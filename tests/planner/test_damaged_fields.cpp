@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "planner/plan_model.h"
+#include "planner/plan_route.h"
 #include "store/objects/line.h"
 #include "tests/planner/planner_fixture.h"
 
@@ -110,6 +111,34 @@ TEST_F(DamagedFieldsTest, LoadByTheRulesAndRewriteNothing) {
     EXPECT_EQ(FindPlaceMark(stray->GetPOI())->GetPlan(), nullptr);
     EXPECT_EQ(again->GetPlacemarks().size(), 1u);
     EXPECT_FALSE(FindPlanRoute(good->GetLine())->BuildSections().empty());
+}
+
+// The legs of a route along roads that follow no road: a sound field reads back as written, and
+// of a damaged one only its sound entries are read.
+TEST_F(DamagedFieldsTest, LegsWithoutARoadReadTheirSoundEntries) {
+    using F = RouteFailure;
+    const struct {
+        const char16_t* text;
+        std::vector<PlanFailedLeg> legs;
+    } cases[] = {
+        {u"", {}},
+        {u"0 no-way", {{0, F::kNoWay, -1}}},
+        {u"1 no-road 1;3 no-data", {{1, F::kNoRoad, 1}, {3, F::kNoData, -1}}},
+        {u"2 no-road 0;2 no-way;1 no-way;4 timeout", {{2, F::kNoRoad, 0}, {4, F::kTimeout, -1}}},
+        {u"1 no-road;2 no-road 2;3 no-road 1", {{3, F::kNoRoad, 1}}},
+        {u"-1 no-way;x no-way;5 ok;6 lost;7 bad-data", {{7, F::kBadData, -1}}},
+        {u";;8 no-engine;", {{8, F::kNoEngine, -1}}},
+    };
+    CPlanRoute* route = NewPlan("Plan")->AddNewRoute(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(N(c.text));
+        route->SetAttr(u"RoutingFailedLegsField", c.text);
+        EXPECT_EQ(route->GetFailedLegs(), c.legs);
+        route->SetFailedLegs(c.legs);
+        EXPECT_EQ(route->GetFailedLegs(), c.legs);
+    }
+    route->SetFailedLegs({});
+    EXPECT_EQ(N(route->GetAttr(u"RoutingFailedLegsField")), "");
 }
 
 TEST_F(DamagedFieldsTest, AThousandPlansLoadInNameOrder) {

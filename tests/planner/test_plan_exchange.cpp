@@ -23,6 +23,7 @@
 #include "store/objects/poi.h"
 #include "store/objects/view_point.h"
 #include "store/objects/visual_style.h"
+#include "store/projects/track_line.h"
 #include "tests/logger/fit_builder.h"
 #include "tests/planner/planner_fixture.h"
 #include "tests/store/writer_test_util.h"
@@ -1188,6 +1189,125 @@ TEST_F(PlanExchangeTest, ExportedPlanComesBackWholeInBothFormats) {
     }
 }
 
+// The positions of a line's vertices, in order.
+std::vector<std::pair<double, double>> VertexPositions(const wivLine_C* line) {
+    std::vector<std::pair<double, double>> points;
+    for (const wivWayPoint_C* wp = wivLine_GetFirstWayPoint(line); wp;
+         wp = wivWayPoint_GetNext(wp, -1)) {
+        points.emplace_back(wp->fLatitude, wp->fLongitude);
+    }
+    return points;
+}
+
+// A route along roads exported as GPX and read back is a route along roads again: its
+// waypoints, its road path, its routing and its legs without a road, and the placemark on it
+// at its vertex; what other programs read of the file is the road path alone.
+TEST_F(PlanExchangeTest, ARouteAlongRoadsComesBackFromGpxWithItsWaypoints) {
+    CPlanProject* plan = NewPlan("Walks");
+    CPlanRoute* route = plan->AddNewRoute(true);
+    route->SetName(u"Ridge");
+    wivLine_C* along = nullptr;
+    ASSERT_TRUE(route->GetAlongRoadLine(&along));
+    // Three waypoints set by the user; the road path between them, 321.5 m high, bends through
+    // five vertices, its last leg straight where no road was.
+    AddVertices(route->GetLine(), {{0, 0}, {0.2, 1.1}, {0.9, 2.4}});
+    AddVertices(along, {{0.01, 0}, {0.3, 0.4}, {0.21, 1.1}, {0.2, 1.1}, {0.9, 2.4}}, 321.5);
+    route->SetRouting("hiking", 4);
+    route->SetFailedLegs({{1, RouteFailure::kNoRoad, 1}});
+    route->SetStartDateTime({2024, 6, 1, 8, 15, 0});
+    CPlaceMark* hut = AddPlacemarkAt(plan, "Hut", route, {0.3, 0.4});
+    ASSERT_EQ(hut->GetRoute(), route);
+    const auto waypoints = VertexPositions(route->GetLine());
+    const auto road = VertexPositions(along);
+
+    const std::string path = tmp.File("walks.gpx");
+    ASSERT_TRUE(PlanModel_ExportPlan(plan, U(path), kPlanFormatGpx, true));
+    writertest::ExpectValidGpx11(path);
+    const std::vector<Row> track = Babel("gpx", path, "-t");
+    ASSERT_EQ(track.size(), road.size());
+    // gpsbabel writes six decimals.
+    for (size_t i = 0; i < road.size(); ++i) {
+        EXPECT_NEAR(track[i].lat, road[i].first, 1e-6) << i;
+        EXPECT_NEAR(track[i].lon, road[i].second, 1e-6) << i;
+    }
+    EXPECT_TRUE(Babel("gpx", path, "-r").empty());
+
+    CPlanProject* back = NewPlan("Back");
+    std::vector<CPlanRoute*> routes;
+    ASSERT_TRUE(PlanModel_ImportGpx(back, U(path), routes));
+    ASSERT_EQ(routes.size(), 1u);
+    ASSERT_EQ(back->GetRoutes().size(), 1u);
+    CPlanRoute* again = back->GetRoutes().front().get();
+    EXPECT_EQ(routes[0], again);
+    ASSERT_TRUE(again->IsAlongRoad());
+    EXPECT_EQ(N(again->GetName()), "Ridge");
+    const auto waypointsBack = VertexPositions(again->GetLine());
+    ASSERT_EQ(waypointsBack.size(), waypoints.size());
+    for (size_t i = 0; i < waypoints.size(); ++i) {
+        EXPECT_NEAR(waypointsBack[i].first, waypoints[i].first, 1e-9) << i;
+        EXPECT_NEAR(waypointsBack[i].second, waypoints[i].second, 1e-9) << i;
+    }
+    // The road path keeps its heights.
+    for (const wivWayPoint_C* wp = wivLine_GetFirstWayPoint(again->GetActiveLine()); wp;
+         wp = wivWayPoint_GetNext(wp, -1)) {
+        EXPECT_NEAR(wp->fAltitude, 321.5, 1e-6);
+    }
+    const auto roadBack = VertexPositions(again->GetActiveLine());
+    ASSERT_EQ(roadBack.size(), road.size());
+    for (size_t i = 0; i < road.size(); ++i) {
+        EXPECT_NEAR(roadBack[i].first, road[i].first, 1e-7) << i;
+        EXPECT_NEAR(roadBack[i].second, road[i].second, 1e-7) << i;
+    }
+    EXPECT_EQ(again->GetRoutingProfile(), "hiking");
+    EXPECT_EQ(again->GetRoutingSpeed(), 4);
+    EXPECT_EQ(again->GetFailedLegs(), (std::vector<PlanFailedLeg>{{1, RouteFailure::kNoRoad, 1}}));
+    EXPECT_EQ(again->GetStartDateTime().hour, 8);
+    EXPECT_EQ(again->GetStartDateTime().minute, 15);
+    ASSERT_EQ(back->GetPlacemarks().size(), 1u);
+    const CPlaceMark* hutBack = back->GetPlacemarks().front().get();
+    EXPECT_EQ(N(hutBack->GetName()), "Hut");
+    EXPECT_EQ(hutBack->GetRoute(), again);
+    EXPECT_EQ(VertexIndex(again->GetActiveLine(), hutBack->GetNearestVertex()), 1);
+    // The estimates come back with the routing: a section from the start to the end.
+    EXPECT_TRUE(again->HasEstimates());
+    EXPECT_EQ(again->BuildSections().size(), 2u);
+}
+
+// A waypoint that is no position, or a single one, leaves the file's route a plain route along
+// its points.
+TEST_F(PlanExchangeTest, AGpxRouteWithDamagedWaypointsComesBackPlain) {
+    const std::string head =
+        R"(<?xml version="1.0" encoding="UTF-8"?>
+<gpx version="1.1" creator="t" xmlns="http://www.topografix.com/GPX/1/1"><trk><name>R</name><trkseg>
+<trkpt lat="1" lon="2"><extensions>)";
+    const std::string tail =
+        R"(</extensions></trkpt><trkpt lat="1.01" lon="2.01"/></trkseg></trk></gpx>)";
+    const auto value = [](const char* name, const char* text) {
+        return std::string("<plan:") + name + " xmlns:plan=\"" + N(kPlanXmlNamespace) + "\">" +
+               text + "</plan:" + name + ">";
+    };
+    const struct {
+        const char* what;
+        std::string extensions;
+    } cases[] = {
+        {"one waypoint", value("waypoint", "1 2")},
+        {"a waypoint off the globe", value("waypoint", "1 2") + value("waypoint", "91 2")},
+        {"a waypoint of words", value("waypoint", "1 2") + value("waypoint", "one two")},
+        {"a waypoint of three numbers",
+         value("waypoint", "1 2") + value("waypoint", "1.01 2.01 3")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteText(tmp.File("damaged.gpx"), head + c.extensions + tail);
+        CPlanProject* plan = NewPlan(c.what);
+        std::vector<CPlanRoute*> routes;
+        ASSERT_TRUE(PlanModel_ImportGpx(plan, U(tmp.File("damaged.gpx")), routes));
+        ASSERT_EQ(routes.size(), 1u);
+        EXPECT_FALSE(routes[0]->IsAlongRoad());
+        EXPECT_EQ(VertexPositions(routes[0]->GetLine()).size(), 2u);
+    }
+}
+
 // Each placemark as "name|description|lat,lon|route" (route "-" for a free one), and each
 // route as "route name colour width", in text order.
 std::vector<std::string> PlanContent(CPlanProject* plan) {
@@ -1340,6 +1460,46 @@ TEST_F(PlanExchangeTest, ForeignKmlLinesTakeTheirStylesColours) {
     // Unreadable: the colour the import gives every new line stays.
     EXPECT_NE(styles["Odd"].first, 0u);
     EXPECT_NE(styles["Odd"].first, 0xff0000ffu);
+}
+
+// A plan with a route read from a GPX file and one drawn with heights of its own (the terrain's)
+// goes out with every vertex at the height it holds (gpsbabel reads the file), never one route's
+// kind of height taken for the other's.
+TEST_F(PlanExchangeTest, EveryRouteGoesOutWithTheHeightsItHoldsAfterAGpxImport) {
+    WriteText(tmp.File("in.gpx"), kGpx);
+    CPlanProject* plan = NewPlan("Mixed");
+    CPlanRoute* drawn = plan->AddNewRoute(false);
+    drawn->SetName(U("Drawn"));
+    AddVertices(drawn->GetLine(), {{0, 0}, {0, 1}, {0, 2}}, 1234.5);
+    std::vector<CPlanRoute*> routes;
+    ASSERT_TRUE(PlanModel_ImportGpx(plan, U(tmp.File("in.gpx")), routes));
+    ASSERT_EQ(routes.size(), 1u);
+    // The height each vertex holds, by its place.
+    std::map<std::pair<long, long>, double> held;
+    const auto place = [](double lat, double lon) {
+        return std::pair{std::lround(lat * 1e5), std::lround(lon * 1e5)};
+    };
+    for (CPlanRoute* route : {drawn, routes[0]}) {
+        const bool barometric = HasTrackBaroHeight(route->GetActiveLine());
+        for (wivWayPoint_C* wp = wivLine_GetFirstWayPoint(route->GetActiveLine()); wp;
+             wp = wivWayPoint_GetNext(wp, -1)) {
+            const double baro = wivWayPoint_GetSensor(wp, kSensorMBarAlti);
+            held[place(wp->fLatitude, wp->fLongitude)] =
+                barometric && baro != 0 ? baro : wp->fAltitude;
+        }
+    }
+    const std::string path = tmp.File("mixed.gpx");
+    ASSERT_TRUE(PlanModel_ExportPlan(plan, U(path), kPlanFormatGpx, true,
+                                     [](const std::u16string&, int) {}));
+    const auto rows = Babel("gpx", path, "-t");
+    ASSERT_EQ(rows.size(), 6u);
+    for (const Row& row : rows) {
+        const auto found = held.find(place(row.lat, row.lon));
+        ASSERT_NE(found, held.end()) << row.lat << " " << row.lon;
+        EXPECT_NEAR(row.alt, found->second, 0.051) << row.lat << " " << row.lon;
+    }
+    EXPECT_EQ(held[place(0, 0)], 1234.5);
+    EXPECT_EQ(held[place(47.01, 8.01)], 410);
 }
 
 }  // namespace

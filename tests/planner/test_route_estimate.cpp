@@ -71,6 +71,16 @@ class RouteEstimateTest : public PlannerTest {
             })));
         TerrainHeights::Instance().SetSrtmFolder(tiles.path());
     }
+    // Another walking route of the plan from 09:00, its road through the points.
+    CPlanRoute* Walk(const std::vector<KmPoint>& road) {
+        CPlanRoute* walk = plan->AddNewRoute(true);
+        walk->SetStartDateTime({2024, 3, 5, 9, 0, 0});
+        walk->SetRouting("foot", 4);
+        wivLine_C* along = nullptr;
+        walk->GetAlongRoadLine(&along);
+        AddVertices(along, road);
+        return walk;
+    }
     std::vector<int> Arrivals() {
         std::vector<int> arrivals;
         for (const auto& s : route->BuildSections()) arrivals.push_back(s->arrival);
@@ -109,6 +119,39 @@ TEST_F(RouteEstimateTest, WalkingClimbsByTheHikingRule) {
     // Cycling goes by the routed speed, whatever the heights.
     route->SetRouting("bicycle", 16);
     EXPECT_EQ(Arrivals(), (std::vector<int>{555, 570}));
+}
+
+// A straight road of 5 km over a ridge, its corners only at its ends 7 m apart: the climb is
+// the terrain's along the road, not the difference of its corners.
+TEST_F(RouteEstimateTest, WalkingClimbsTheRidgeBetweenTheCorners) {
+    // 100 m at the start, 170 m on the ridge at 2.5 km, 107 m at 5 km.
+    const int last = kSrtmSide3 - 1;
+    ASSERT_TRUE(testsupport::WriteBytes(
+        tiles.File("N00E000.hgt"), testsupport::HgtBytes(kSrtmSide3, [=](int, int column) {
+            const double km = 1.0 * column / last / kDegPerKm;
+            const double height =
+                km < 2.5 ? 100 + km * 28 : std::max(107.0, 170 - (km - 2.5) * 25.2);
+            return static_cast<int>(std::lround(height));
+        })));
+    TerrainHeights::Instance().SetSrtmFolder(tiles.path());
+    CPlanRoute* leg = Walk({{0, 0}, {0, 5}});
+    const auto& sections = leg->BuildSections();
+    ASSERT_EQ(sections.size(), 1u);
+    EXPECT_EQ(sections[0]->elevationDiff, 7);
+    // 75 minutes on, 14 up and 7.56 down: 85.78 minutes, to the minute 86.
+    EXPECT_NEAR(sections[0]->estimate, HikingMinutes(5, 70, 63), 0.3);
+    EXPECT_EQ(sections[0]->travel, 86);
+}
+
+// An estimate is the nearest minute: 71.98 minutes are 1:12, not 1:11.
+TEST_F(RouteEstimateTest, EstimatedTimesRoundToTheNearestMinute) {
+    // 4.7987 km at 4 km an hour: 71.98 minutes.
+    CPlanRoute* leg = Walk({{0, 0}, {0, 4.7987}});
+    const auto& sections = leg->BuildSections();
+    ASSERT_EQ(sections.size(), 1u);
+    EXPECT_NEAR(sections[0]->estimate, 71.98, 0.01);
+    EXPECT_EQ(sections[0]->travel, 72);
+    EXPECT_EQ(sections[0]->arrival, 9 * 60 + 72);
 }
 
 TEST_F(RouteEstimateTest, TheUsersOwnTimesWinAndTheEstimatesFollowThem) {

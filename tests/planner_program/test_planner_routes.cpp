@@ -14,7 +14,7 @@
 #include "planner/ui/planner_ids.h"
 #include "store/objects/line.h"
 #include "store/objects/waypoint.h"
-#include "tests/planner_program/planner_in_process.h"
+#include "tests/planner_program/planner_map_test.h"
 #include "tests/planner_routing/road_network.h"
 #include "tests/store/writer_test_util.h"
 #include "tests/webmap_ui/browser_test_util.h"
@@ -62,51 +62,16 @@ std::vector<RoutePoint> BabelPoints(const std::string& format, const std::string
     return points;
 }
 
-class PlannerRoutesTest : public PlannerInProcessTest {
+class PlannerRoutesTest : public PlannerMapTest {
   protected:
     void SetUp() override {
-        PlannerInProcessTest::SetUp();
-        SetRoutingHelperPath(testsupport::BuildFile("Kalvermont/Kalvermont_routing"));
+        PlannerMapTest::SetUp();
         data = routingtest::MakeTownData(town, tmp.path());
         ASSERT_FALSE(data.empty());
         PlannerOpt_SetRoutingDataFolder(U(data));
         PlannerOpt_SetRoutingProfile("foot");
     }
-    void TearDown() override {
-        PlannerInProcessTest::TearDown();
-        SetRoutingHelperPath("");
-    }
 
-    CWebBrowser2& Map() { return *Frame().MapView()->GetBrowser(); }
-    QVariant Js(const QString& script) { return Eval(Map(), script); }
-    // A click of the mouse on the map where it shows the place.
-    void ClickAt(RoutePoint at) {
-        const QVariantList xy =
-            Js(QStringLiteral("(function(){var p=gvoPlanMap.map().latLngToContainerPoint([%1,%2]);"
-                              "var r=document.getElementById('map').getBoundingClientRect();"
-                              "return [Math.round(r.left+p.x),Math.round(r.top+p.y)];})()")
-                   .arg(at.lat, 0, 'f', 7)
-                   .arg(at.lon, 0, 'f', 7))
-                .toList();
-        ASSERT_EQ(xy.size(), 2);
-        Click(QPoint(xy[0].toInt(), xy[1].toInt()));
-    }
-    void ClickElement(const char* selector) {
-        const QVariantList xy =
-            Js(QStringLiteral("(function(){var r=document.querySelector('%1')"
-                              ".getBoundingClientRect();return [Math.round(r.left+r.width/2),"
-                              "Math.round(r.top+r.height/2)];})()")
-                   .arg(QLatin1String(selector)))
-                .toList();
-        ASSERT_EQ(xy.size(), 2);
-        Click(QPoint(xy[0].toInt(), xy[1].toInt()));
-    }
-    void Click(QPoint at) {
-        QWidget* input = Map().focusProxy();
-        while (input && input->focusProxy()) input = input->focusProxy();
-        ASSERT_NE(input, nullptr);
-        QTest::mouseClick(input, Qt::LeftButton, {}, at);
-    }
     // The page shows the town, its map ready for clicks.
     void ShowTown() {
         ASSERT_TRUE(testsupport::WaitFor(
@@ -117,18 +82,9 @@ class PlannerRoutesTest : public PlannerInProcessTest {
             },
             kWaitMs));
         Frame().MapView()->resize(900, 700);
-        Js(QStringLiteral("void gvoPlanMap.map().setView([%1,%2],15,{animate:false})")
-               .arg(routingtest::kLat0 + 2 * routingtest::kStep, 0, 'f', 7)
-               .arg(routingtest::kLon0 + 3.5 * routingtest::kStepLon, 0, 'f', 7));
-    }
-    int LegsAnswered() {
-        return Js(QStringLiteral("(function(){var s=gvoPlanMap.routeSession();if(!s)return -1;"
-                                 "return s.legs.filter(function(l){return l.want===0&&l.ok;})"
-                                 ".length;})()"))
-            .toInt();
+        ViewTown();
     }
 
-    Town town;
     std::string data;
 };
 
@@ -138,11 +94,7 @@ TEST_F(PlannerRoutesTest, ARouteLaidByClicksFollowsRoadsAndIsKeptSavedAndExporte
     ShowTown();
     ClickElement("#toolRoute");
     // From the north-west corner by the footpath to the corner across it, and over the bridge.
-    ClickAt(town.At(0, 4));
-    ClickAt(town.At(1, 3));
-    ClickAt(town.At(6, 4));
-    ASSERT_TRUE(testsupport::WaitFor([&] { return LegsAnswered() == 2; }, kWaitMs))
-        << LegsAnswered();
+    LayRoute({town.At(0, 4), town.At(1, 3), town.At(6, 4)});
     EXPECT_EQ(Js(QStringLiteral("document.querySelectorAll('.route-leg').length")).toInt(), 2);
     int dialogs = 0;
     WhenShown<CLinePropDlg>([&dialogs](CLinePropDlg& dialog) {
@@ -182,12 +134,7 @@ TEST_F(PlannerRoutesTest, ARouteLaidByClicksFollowsRoadsAndIsKeptSavedAndExporte
     CEventTrigger::Instance().Fire(-1, EvtActivePlanChange{});
     ASSERT_TRUE(again->IsAlongRoad());
     EXPECT_EQ(again->GetRoutingProfile(), "foot");
-    const std::vector<RoutePoint> kept = LinePoints(again->GetActiveLine());
-    ASSERT_EQ(kept.size(), road.size());
-    for (size_t i = 0; i < kept.size(); ++i) {
-        EXPECT_NEAR(kept[i].lat, road[i].lat, 1e-7) << i;
-        EXPECT_NEAR(kept[i].lon, road[i].lon, 1e-7) << i;
-    }
+    routingtest::ExpectSamePoints(LinePoints(again->GetActiveLine()), road, 1e-7);
 
     // Out as GPX and KML: the road path, point by point.
     const std::string gpx = tmp.File("route.gpx");

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -155,6 +156,60 @@ inline std::string MakeTownData(const Town& town, const std::string& folder) {
     return status == 0 ? data : std::string();
 }
 
+// What routino-router, the routing library's own program, prints with --output-text-all for the
+// profile and the waypoints in turn: the route's points and its total distance.
+struct JudgedRoute {
+    std::vector<RoutePoint> path;
+    double distanceKm = -1;
+};
+
+inline JudgedRoute RouterJudge(const std::string& data, const std::string& profile, bool quickest,
+                               const std::vector<RoutePoint>& waypoints) {
+    std::vector<std::string> args = {"routino-router",  "--dir=" + data,
+                                     "--quiet",         "--output-text-all",
+                                     "--output-stdout", quickest ? "--quickest" : "--shortest"};
+    if (profile == "hiking") {
+        // The walking profile with the hiking preferences, as the engine derives it.
+        for (const char* option :
+             {"--profile=foot", "--highway-trunk=10", "--highway-primary=20",
+              "--highway-secondary=30", "--highway-tertiary=40", "--highway-unclassified=60",
+              "--highway-residential=60", "--highway-service=60", "--highway-track=100",
+              "--highway-cycleway=80", "--highway-path=100", "--highway-steps=90",
+              "--property-paved=30", "--property-footroute=80"}) {
+            args.push_back(option);
+        }
+    } else {
+        args.push_back("--profile=" + profile);
+    }
+    for (size_t i = 0; i < waypoints.size(); ++i) {
+        char number[64];
+        std::snprintf(number, sizeof number, "%.7f", waypoints[i].lat);
+        args.push_back("--lat" + std::to_string(i + 1) + "=" + number);
+        std::snprintf(number, sizeof number, "%.7f", waypoints[i].lon);
+        args.push_back("--lon" + std::to_string(i + 1) + "=" + number);
+    }
+    std::string out;
+    JudgedRoute judged;
+    const int status = testsupport::RunTool(args, &out);
+    EXPECT_EQ(status, 0) << "routino-router (Debian's routino) must be installed";
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        RoutePoint p;
+        std::string node, type;
+        double segment = 0, duration = 0, total = 0;
+        if (fields >> p.lat >> p.lon >> node) {
+            // A node number is followed by a mark when it is a junction; the type follows.
+            fields >> type >> segment >> duration >> total;
+            judged.path.push_back(p);
+            judged.distanceKm = total;
+        }
+    }
+    return judged;
+}
+
 // Whether the path passes the node (within the library's single precision).
 inline bool Passes(const std::vector<RoutePoint>& path, RoutePoint node) {
     for (const RoutePoint& p : path) {
@@ -171,6 +226,16 @@ inline std::vector<RoutePoint> LinePoints(const wivLine_C* line) {
         points.push_back({wp->fLatitude, wp->fLongitude});
     }
     return points;
+}
+
+// The paths hold the same points in turn, each within the tolerance in degrees.
+inline void ExpectSamePoints(const std::vector<RoutePoint>& got,
+                             const std::vector<RoutePoint>& expected, double tolerance) {
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_NEAR(got[i].lat, expected[i].lat, tolerance) << "point " << i;
+        EXPECT_NEAR(got[i].lon, expected[i].lon, tolerance) << "point " << i;
+    }
 }
 
 // The town and its routing data, made once for the tests of a suite.

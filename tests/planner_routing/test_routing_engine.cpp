@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 
 #include "planner/routing/routing_engine.h"
 #include "store/values/geo_pos.h"
@@ -107,62 +106,6 @@ TEST_F(RoutingEngineTest, PointsLieOnTheWaysNodesAndTheDistanceIsTheirSum) {
     EXPECT_GT(leg.minutes, 0);
 }
 
-// What routino-router prints with --output-text-all for the points and profile: the route's
-// points and its total distance.
-struct JudgedRoute {
-    std::vector<RoutePoint> path;
-    double distanceKm = -1;
-};
-
-JudgedRoute Judge(const std::string& data, const std::string& profile, bool quickest,
-                  RoutePoint from, RoutePoint to) {
-    std::vector<std::string> args = {"routino-router",  "--dir=" + data,
-                                     "--quiet",         "--output-text-all",
-                                     "--output-stdout", quickest ? "--quickest" : "--shortest"};
-    if (profile == "hiking") {
-        // The walking profile with the hiking preferences, as the engine derives it.
-        for (const char* option :
-             {"--profile=foot", "--highway-trunk=10", "--highway-primary=20",
-              "--highway-secondary=30", "--highway-tertiary=40", "--highway-unclassified=60",
-              "--highway-residential=60", "--highway-service=60", "--highway-track=100",
-              "--highway-cycleway=80", "--highway-path=100", "--highway-steps=90",
-              "--property-paved=30", "--property-footroute=80"}) {
-            args.push_back(option);
-        }
-    } else {
-        args.push_back("--profile=" + profile);
-    }
-    char number[64];
-    std::snprintf(number, sizeof number, "%.7f", from.lat);
-    args.push_back(std::string("--lat1=") + number);
-    std::snprintf(number, sizeof number, "%.7f", from.lon);
-    args.push_back(std::string("--lon1=") + number);
-    std::snprintf(number, sizeof number, "%.7f", to.lat);
-    args.push_back(std::string("--lat2=") + number);
-    std::snprintf(number, sizeof number, "%.7f", to.lon);
-    args.push_back(std::string("--lon2=") + number);
-    std::string out;
-    JudgedRoute judged;
-    const int status = testsupport::RunTool(args, &out);
-    EXPECT_EQ(status, 0) << "routino-router (Debian's routino) must be installed";
-    std::istringstream lines(out);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        RoutePoint p;
-        std::string node, type;
-        double segment = 0, duration = 0, total = 0;
-        if (fields >> p.lat >> p.lon >> node) {
-            // A node number is followed by a mark when it is a junction; the type follows.
-            fields >> type >> segment >> duration >> total;
-            judged.path.push_back(p);
-            judged.distanceKm = total;
-        }
-    }
-    return judged;
-}
-
 TEST_F(RoutingEngineTest, EqualsWhatTheLibrarysOwnRouterPrints) {
     const struct {
         const char* profile;
@@ -178,7 +121,7 @@ TEST_F(RoutingEngineTest, EqualsWhatTheLibrarysOwnRouterPrints) {
         const RoutePoint from = town->At(c.from.first, c.from.second);
         const RoutePoint to = town->At(c.to.first, c.to.second);
         const RouteLeg ours = Found(c.profile, from, to, c.quickest);
-        const JudgedRoute judged = Judge(*data, c.profile, c.quickest, from, to);
+        const JudgedRoute judged = RouterJudge(*data, c.profile, c.quickest, {from, to});
         ASSERT_EQ(ours.path.size(), judged.path.size());
         for (size_t i = 0; i < ours.path.size(); ++i) {
             EXPECT_NEAR(ours.path[i].lat, judged.path[i].lat, 2e-6) << "point " << i;

@@ -1,6 +1,7 @@
 // The routing helper as the planner runs it: over good data it answers as the engine does; over
-// damaged data, profiles with markup, a folder without data or no folder it says why, and the
-// asker goes on. The thread that asks it keeps the last place of a dragged point only.
+// damaged data (cut short, or a header that disagrees with its ways), profiles with markup, a
+// folder without data or no folder it says why, and the asker goes on. The thread that asks it
+// keeps the last place of a dragged point only.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,6 +43,15 @@ class RoutingProcessTest : public TownDataTest {
             fs::copy_file(fs::path(*data) / f, copy / f, fs::copy_options::overwrite_existing);
         fs::resize_file(copy / file, static_cast<uintmax_t>(fs::file_size(copy / file) * share));
         return copy.string();
+    }
+    // A whole copy of the town's data with bytes of one file overwritten at the offset.
+    std::string DamagedCopy(const std::string& name, const char* file, size_t offset,
+                            const std::string& bytes) {
+        const std::string copy = CutCopy(name, file, 1);
+        std::string content = testsupport::ReadBytes(copy + "/" + file);
+        content.replace(offset, bytes.size(), bytes);
+        EXPECT_TRUE(testsupport::WriteBytes(copy + "/" + file, content));
+        return copy;
     }
 };
 
@@ -88,6 +98,12 @@ TEST_F(RoutingProcessTest, DamagedDataAndProfilesAreToldAndTheAskerGoesOn) {
          CRoutingEngine::kInstalledProfiles, RouteFailure::kBadData},
         {"ways cut to nothing", CutCopy("cut1", "ways.mem", 0), CRoutingEngine::kInstalledProfiles,
          RouteFailure::kBadData},
+        // The header of the ways says which traffic they allow (16 bits at 6): none, or not on
+        // foot, makes the library find the profiles unfit for the data.
+        {"ways' header allows no traffic", DamagedCopy("allow0", "ways.mem", 6, {'\0', '\0'}),
+         CRoutingEngine::kInstalledProfiles, RouteFailure::kBadData},
+        {"ways' header allows none on foot", DamagedCopy("allow1", "ways.mem", 6, {'\xfe', '\x03'}),
+         CRoutingEngine::kInstalledProfiles, RouteFailure::kBadData},
         {"profiles with markup", *data, markup, RouteFailure::kBadProfiles},
         {"a page for profiles", *data, html, RouteFailure::kBadProfiles},
         {"no profiles file", *data, folder->File("none.xml"), RouteFailure::kBadProfiles},

@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDate>
 #include <QLabel>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -22,13 +27,20 @@
 #include "planner/ui/planner_graph_wnd.h"
 #include "platform/settings_files.h"
 #include "store/objects/waypoint.h"
+#include "store/projects/terrain_heights.h"
 #include "store/values/unit_formatter.h"
 #include "tests/planner/planner_fixture.h"
 #include "tests/store/dted_test_util.h"
+#include "tests/store/srtm_test_util.h"
 #include "tests/support/qt_app.h"
 
 namespace plannertest {
 namespace {
+
+// The samples of the road of the fixture: 7 vertices 1 km apart, each the 34th sample after the
+// one before.
+constexpr size_t kVertexStep = 34;
+constexpr size_t kSamples = 6 * kVertexStep + 1;
 
 class GraphPane : public PlannerTest {
   protected:
@@ -77,10 +89,17 @@ TEST_F(GraphPane, PlotsTheRoadARouteFollowsInTheChosenUnit) {
     EXPECT_EQ(chart->GetRoute(), road);
     EXPECT_EQ(chart->Model().Line(), road->GetActiveLine());
     const std::vector<GraphSample_S>& samples = Painted();
-    ASSERT_EQ(samples.size(), 7u);
+    // The road's 7 vertices 1 km apart, and between each two 33 places, none 30 m from the next.
+    ASSERT_EQ(samples.size(), kSamples);
     EXPECT_EQ(samples.front().distance, 0);
-    EXPECT_NEAR(samples[3].distance, 3000, 1);
+    EXPECT_NEAR(samples[3 * kVertexStep].distance, 3000, 1);
     EXPECT_NEAR(samples.back().distance, 6000, 1);  // thousandths of a km
+    for (size_t i = 1; i < samples.size(); ++i) {
+        EXPECT_LE(samples[i].distance - samples[i - 1].distance, 30) << i;
+        EXPECT_EQ(samples[i].waypoint,
+                  samples[(i + kVertexStep / 2 - 1) / kVertexStep * kVertexStep].waypoint)
+            << "the nearer vertex's " << i;
+    }
     EXPECT_EQ(chart->Model().AxisSeries(0), kSeriesGroundElevation);
     EXPECT_TRUE(chart->TitleText().startsWith("Coast (6")) << chart->TitleText().toStdString();
     EXPECT_TRUE(chart->TitleText().endsWith(" km)"));
@@ -146,7 +165,8 @@ TEST_F(GraphPane, EmptiesWhenTheRouteGoesOrSomethingElseIsSelected) {
     };
     for (const auto& c : cases) {
         Fire(EvtTrackSelect{plain->GetLine(), true});
-        ASSERT_EQ(Painted().size(), 3u) << c.what;  // a plain route plots its own line
+        // A plain route plots its own line.
+        ASSERT_EQ(Painted().size(), 2 * kVertexStep + 1) << c.what;
         c.fire();
         EXPECT_EQ(pane->Chart()->GetRoute(), nullptr) << c.what;
         EXPECT_TRUE(Painted().empty()) << c.what;
@@ -181,15 +201,17 @@ TEST_F(GraphPane, PlotsTheGroundAndAClickTellsThePointAndItsPlace) {
     Fire(EvtTrackSelect{road->GetLine(), true});
     const std::vector<GraphSample_S>& samples = Painted();
     DtedTileCache::Instance().SetWorkspacePath("");
-    ASSERT_EQ(samples.size(), 7u);
+    ASSERT_EQ(samples.size(), kSamples);
     for (const GraphSample_S& sample : samples) {
         EXPECT_EQ(sample.groundElevation, 250);
         EXPECT_FALSE(sample.missing[0]);
     }
     const auto& screen = chart->Model().ScreenPoints(0);
-    ASSERT_EQ(screen.size(), 7u);
+    ASSERT_EQ(screen.size(), kSamples);
 
-    const QPoint at(screen[2].x, screen[2].y);
+    // The third vertex of the road.
+    const size_t third = 2 * kVertexStep;
+    const QPoint at(screen[third].x, screen[third].y);
     CursorLog log;
     QMouseEvent move(QEvent::MouseMove, at, chart->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
     QApplication::sendEvent(chart, &move);
@@ -198,11 +220,39 @@ TEST_F(GraphPane, PlotsTheGroundAndAClickTellsThePointAndItsPlace) {
     const int32_t key = chart->ListenerKey();
     EXPECT_EQ(log.events, (std::vector<std::pair<int, int32_t>>{{10, key}, {14, key}}));
     ASSERT_EQ(log.points.size(), 1u);
-    EXPECT_EQ(log.points[0], samples[2].waypoint);
+    EXPECT_EQ(log.points[0], samples[third].waypoint);
     ASSERT_EQ(log.positions.size(), 1u);
-    EXPECT_EQ(log.positions[0].wayPoint, samples[2].waypoint);
-    EXPECT_DOUBLE_EQ(log.positions[0].longitude, wivWayPoint_GetGeoPos(samples[2].waypoint).lon);
-    EXPECT_DOUBLE_EQ(log.positions[0].latitude, wivWayPoint_GetGeoPos(samples[2].waypoint).lat);
+    EXPECT_EQ(log.positions[0].wayPoint, samples[third].waypoint);
+    EXPECT_DOUBLE_EQ(log.positions[0].longitude,
+                     wivWayPoint_GetGeoPos(samples[third].waypoint).lon);
+    EXPECT_DOUBLE_EQ(log.positions[0].latitude, wivWayPoint_GetGeoPos(samples[third].waypoint).lat);
+}
+
+// A road straight over a ridge, its corners only at its ends: the chart's ground climbs the
+// ridge between them, looked at every 30 m.
+TEST_F(GraphPane, TheGroundFollowsTheTerrainBetweenTheCorners) {
+    // 50 m at the ends, 150 m on the ridge 1.5 km along the road.
+    const int last = kSrtmSide3 - 1;
+    std::filesystem::create_directories(tmp.File("srtm"));
+    ASSERT_TRUE(testsupport::WriteBytes(
+        tmp.File("srtm/N00E000.hgt"), testsupport::HgtBytes(kSrtmSide3, [=](int, int column) {
+            const double km = 1.0 * column / last / kDegPerKm;
+            return static_cast<int>(std::lround(std::max(50.0, 150 - std::fabs(km - 1.5) * 100)));
+        })));
+    TerrainHeights::Instance().SetSrtmFolder(tmp.File("srtm"));
+    CPlanRoute* ridge = plan->AddNewRoute(true);
+    ridge->SetName(u"Ridge");
+    // 2.995 km: 100 steps of 30 m at most, the last a little shorter.
+    AddVertices(ridge->GetActiveLine(), {{0, 0}, {0, 2.995}});
+    Fire(EvtTrackSelect{ridge->GetLine(), true});
+    const std::vector<GraphSample_S>& samples = Painted();
+    TerrainHeights::Instance().SetSrtmFolder("");
+    ASSERT_EQ(samples.size(), 2u + 99);
+    EXPECT_NEAR(samples.front().groundElevation, 50, 0.5);
+    EXPECT_NEAR(samples.back().groundElevation, 50, 1);
+    double highest = 0;
+    for (const GraphSample_S& sample : samples) highest = std::max(highest, sample.groundElevation);
+    EXPECT_NEAR(highest, 150, 3);
 }
 
 TEST(PlannerAbout, NamesTheVersionAndTheBuildDate) {
@@ -214,7 +264,15 @@ TEST(PlannerAbout, NamesTheVersionAndTheBuildDate) {
     EXPECT_TRUE(
         QRegularExpression(R"(^Build Date:[A-Z][a-z]{2} [ 1-3]\d \d{4}$)").match(build).hasMatch())
         << build.toStdString();
-    EXPECT_EQ(build, QStringLiteral("Build Date:") + QLatin1String(__DATE__));
+    // The dialog and this test are compiled apart (a cached object may be a day older when a
+    // build straddles midnight), so the date named is this test's own build date or the day before.
+    const auto dateOf = [](const QString& text) {
+        return QLocale(QLocale::English).toDate(text.simplified(), QStringLiteral("MMM d yyyy"));
+    };
+    const QDate named = dateOf(build.mid(QStringLiteral("Build Date:").size()));
+    const QDate ours = dateOf(QLatin1String(__DATE__));
+    ASSERT_TRUE(named.isValid()) << build.toStdString();
+    EXPECT_TRUE(named == ours || named == ours.addDays(-1)) << build.toStdString();
     about.findChild<QPushButton*>("1")->click();
     EXPECT_EQ(about.result(), QDialog::Accepted);
 }

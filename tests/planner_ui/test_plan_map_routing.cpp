@@ -9,6 +9,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "planner/hiking_time.h"
 #include "planner/plan_map_edits.h"
 #include "planner/plan_route.h"
 #include "planner/planner_events.h"
@@ -112,6 +113,29 @@ class PlanMapRouting : public PlanMapPageTest {
         return route;
     }
 
+    // The route's group on the page, once the page shows its waypoints' handles.
+    QString ShownRoute(CPlanRoute* route, int waypoints) {
+        const QString group =
+            QStringLiteral("gvoPlanMap.line(%1)").arg(wivObj_GetId(route->GetLine()));
+        EXPECT_TRUE(testsupport::WaitFor(
+            [&] {
+                return Js(group + " && " + group +
+                          ".handles.length === " + QString::number(waypoints))
+                    .toBool();
+            },
+            kWaitMs));
+        return group;
+    }
+    // Drags the handle of the route's waypoint to the place and lets it go.
+    void DragWaypoint(const QString& group, int waypoint, RoutePoint to) {
+        Js(QStringLiteral("(function(){var h=%1.handles[%2];h.setLatLng([%3,%4]);h.fire('drag');"
+                          "h.fire('dragend');})()")
+               .arg(group)
+               .arg(waypoint)
+               .arg(to.lat, 0, 'f', 7)
+               .arg(to.lon, 0, 'f', 7));
+    }
+
     ScriptedPrompts prompts;
     Town town;
     std::string data;
@@ -123,17 +147,11 @@ class PlanMapRouting : public PlanMapPageTest {
 TEST_F(PlanMapRouting, DraggingAWaypointReroutesItsTwoLegsAndUpdatesTheRoute) {
     CPlanRoute* route = StraightRoadRoute({town.At(0, 0), town.At(2, 1), town.At(3, 3)});
     ShowMap();
-    const QString group = QStringLiteral("gvoPlanMap.line(%1)").arg(wivObj_GetId(route->GetLine()));
-    ASSERT_TRUE(testsupport::WaitFor(
-        [&] { return Js(group + " && " + group + ".handles.length === 3").toBool(); }, kWaitMs));
+    const QString group = ShownRoute(route, 3);
     Announcements heard;
     // The middle waypoint dragged over the bridge to the east bank.
     const RoutePoint to = town.At(6, 2);
-    Js(QStringLiteral("(function(){var h=%1.handles[1];h.setLatLng([%2,%3]);h.fire('drag');"
-                      "h.fire('dragend');})()")
-           .arg(group)
-           .arg(to.lat, 0, 'f', 7)
-           .arg(to.lon, 0, 'f', 7));
+    DragWaypoint(group, 1, to);
     ASSERT_TRUE(testsupport::WaitFor([&] { return sent.contains("userUpdateRoute"); }, kWaitMs))
         << sent.join(' ').toStdString();
     ASSERT_TRUE(testsupport::WaitFor([&] { return !heard.changes.empty(); }, kWaitMs));
@@ -189,6 +207,86 @@ TEST_F(PlanMapRouting, ALegWithoutARoadIsDrawnStraightAndDashedWithItsReason) {
     EXPECT_FALSE(Js("gvoPlanMap.routeSession().legs[2].ok").toBool());
     // The legs that found roads stay as they were.
     EXPECT_EQ(Count(".route-leg"), 2);
+}
+
+// Finish keeps a leg that follows no road as it was drawn: straight and dashed with its reason,
+// on the map from then on (the page drawn anew too, and the route reshaped on another leg), and
+// the route's times count it at the profile's own pace.
+TEST_F(PlanMapRouting, AfterFinishALegWithoutARoadStaysDashedWithItsReason) {
+    PlannerOpt_SetRoutingProfile("foot");
+    ShowMap();
+    Js("document.getElementById('toolRoute').click()");
+    ClickAt(town.At(0, 0));
+    ClickAt(town.At(1, 1));
+    // Out in the fields, 5 km south of the town.
+    ClickAt({routingtest::kLat0 - 0.045, routingtest::kLon0 + 0.001});
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] { return Count(".route-leg") == 1 && Count(".route-leg-failed") == 1; }, kWaitMs));
+    const QString reason = Js("document.getElementById('routeMessage').textContent").toString();
+    EXPECT_TRUE(reason.startsWith("No road for walking within 1 km of the leg's end"))
+        << reason.toStdString();
+    testsupport::WhenModal<CLinePropDlg>([](CLinePropDlg& dialog) { dialog.accept(); });
+    Js("document.getElementById('toolFinish').click()");
+    ASSERT_TRUE(testsupport::WaitFor([&] { return plan->GetRoutes().size() == 1; }, kWaitMs));
+    CPlanRoute* route = plan->GetRoutes().front().get();
+    EXPECT_EQ(route->GetFailedLegs(), (std::vector<PlanFailedLeg>{{1, RouteFailure::kNoRoad, 1}}));
+
+    const QString group = QStringLiteral("gvoPlanMap.line(%1)").arg(wivObj_GetId(route->GetLine()));
+    const auto dashedWithReason = [&] {
+        return Js(QStringLiteral("(function(){var g=%1;if(!g||gvoPlanMap.routeSession())"
+                                 "return '';var d=document.querySelectorAll('.route-leg-failed');"
+                                 "if(d.length!==1||d[0].getAttribute('data-id')!=='%2'||"
+                                 "d[0].getAttribute('stroke-dasharray')!=='10 8')return '';"
+                                 "return g.failedLines[0].getTooltip().getContent();})()")
+                      .arg(group)
+                      .arg(wivObj_GetId(route->GetLine())))
+            .toString();
+    };
+    ASSERT_TRUE(testsupport::WaitFor([&] { return dashedWithReason() == reason; }, kWaitMs))
+        << dashedWithReason().toStdString();
+    // The leg that found its road is drawn solid: the straight leg is no part of it.
+    EXPECT_EQ(Js(group + ".shown.getLatLngs().length").toInt(),
+              Js(group + ".path.length").toInt() - 1);
+
+    // The page drawn anew shows it as the plan keeps it.
+    view->LoadMapPage();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return dashedWithReason() == reason; }, kWaitMs));
+
+    // Walking, the whole route goes by the hiking-time rule, the straight leg as well.
+    const auto& sections = route->BuildSections();
+    ASSERT_EQ(sections.size(), 1u);
+    EXPECT_NEAR(sections[0]->length, wivLine_GetLength(route->GetActiveLine(), true), 1e-6);
+    EXPECT_NEAR(sections[0]->estimate, sections[0]->length / 4 * 60, 1e-6);
+
+    // The first leg reshaped: the leg without a road keeps its reason.
+    ShownRoute(route, 3);
+    const RoutePoint to = town.At(2, 1);
+    DragWaypoint(group, 0, to);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return sent.contains("userUpdateRoute"); }, kWaitMs));
+    EXPECT_NEAR(LinePoints(route->GetLine())[0].lat, to.lat, 1e-7);
+    EXPECT_EQ(route->GetFailedLegs(), (std::vector<PlanFailedLeg>{{1, RouteFailure::kNoRoad, 1}}));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return dashedWithReason() == reason; }, kWaitMs));
+}
+
+// A route laid by car, one of its legs laid again by bicycle where no road is: the route is a
+// cycling route now, and its times go at a cyclist's pace, not at the car's it was routed at.
+TEST_F(PlanMapRouting, ALegLaidAgainWithoutARoadIsTimedAtTheNewProfilesPace) {
+    CPlanRoute* route = StraightRoadRoute({town.At(0, 0), town.At(2, 1), town.At(3, 3)});
+    route->SetRouting("motorcar", 48);
+    ShowMap();
+    const QString group = ShownRoute(route, 3);
+    Js("(function(){var s=document.getElementById('routeProfile');s.value='bicycle';"
+       "s.dispatchEvent(new Event('change'));})()");
+    // The last waypoint dragged out into the fields, 5 km south of the town.
+    DragWaypoint(group, 2, {routingtest::kLat0 - 0.045, routingtest::kLon0});
+    ASSERT_TRUE(testsupport::WaitFor([&] { return sent.contains("userUpdateRoute"); }, kWaitMs));
+    EXPECT_EQ(route->GetRoutingProfile(), "bicycle");
+    EXPECT_EQ(route->GetFailedLegs(), (std::vector<PlanFailedLeg>{{1, RouteFailure::kNoRoad, 1}}));
+    const auto& sections = route->BuildSections();
+    ASSERT_EQ(sections.size(), 1u);
+    EXPECT_NEAR(sections[0]->estimate, ProfileMinutes("bicycle", sections[0]->length, 0, 0, 0),
+                1e-9);
+    EXPECT_GT(sections[0]->estimate, sections[0]->length / 20 * 60) << "faster than a cyclist";
 }
 
 TEST_F(PlanMapRouting, DamagedRoutingDataIsToldAndThePlannerGoesOn) {

@@ -408,6 +408,40 @@ TEST_F(PlanMapView, TheLocalTileSetsAreLayersOfThePlannersMap) {
     Opt_SetMapTileSets({});
 }
 
+// The layer chooser of the top right, folded or open, lies beside the tool bar's buttons at
+// every width a planner's window gives its map, never over one.
+TEST_F(PlanMapView, TheLayerChooserCoversNoButtonOfTheToolBar) {
+    platform::InstallQtImageKit();
+    tilesets::MakeTileFolder(tmp.File("Coast"), tilesets::ColouredTiles(3, 4, 3, 4, 3));
+    Opt_SetMapTileSets({platform::FromUtf8(tmp.File("Coast"))});
+    view->DispatchPageCommand("cmd:ReloadGoogleMapPage:{}");
+    CWebBrowser2& browser = *view->GetBrowser();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return browsertest::LayerNames(browser).size() == 2; },
+                                     kWaitMs));
+    // The names of the tool bar's shown controls that the chooser's box meets.
+    const QString overlaps = QStringLiteral(
+        "(function () { var c = document.querySelector('.leaflet-control-layers')"
+        ".getBoundingClientRect(); var hit = [];"
+        " document.querySelectorAll('#toolbar > *').forEach(function (b) {"
+        "  var r = b.getBoundingClientRect(); if (r.width === 0) return;"
+        "  if (r.left < c.right && c.left < r.right && r.top < c.bottom && c.top < r.bottom)"
+        "   hit.push(b.id); }); return hit.join(' '); })()");
+    for (const int width : {700, 1024, 1600}) {
+        SCOPED_TRACE(width);
+        view->resize(width, 600);
+        ASSERT_TRUE(testsupport::WaitFor(
+            [&] { return Js("document.getElementById('map').clientWidth").toInt() == width; },
+            kWaitMs));
+        for (const bool open : {false, true}) {
+            Js(QStringLiteral("document.querySelector('.leaflet-control-layers').classList"
+                              ".toggle('leaflet-control-layers-expanded', %1)")
+                   .arg(open ? "true" : "false"));
+            EXPECT_EQ(Js(overlaps).toString(), QString()) << (open ? "open" : "folded");
+        }
+    }
+    Opt_SetMapTileSets({});
+}
+
 TEST_F(PlanMapView, BadCommandsChangeNothing) {
     Announcements heard;
     const uint32_t poiId = wivObj_GetId(reinterpret_cast<wivObject_C*>(hut->GetPOI()));
@@ -481,7 +515,8 @@ TEST_F(PlanMapView, RoadFollowingRoutesAreMadeAndReshapedByTheirCommands) {
     ASSERT_TRUE(testsupport::WaitFor([&] { return Count(".plan-route") == 2; }, kWaitMs));
     const QString id =
         QString::number(wivObj_GetId(reinterpret_cast<wivObject_C*>(road->GetLine())));
-    EXPECT_TRUE(Calls().contains("appAddRouteLine|<record>||true|<record>"))
+    // A route along roads tells its legs without a road: none here.
+    EXPECT_TRUE(Calls().contains("appAddRouteLine|<record>||true|<record>|[]"))
         << Calls().join('\n').toStdString();
 
     view->DispatchPageCommand("cmd:userUpdateRoute:{\"Id\":" + id +

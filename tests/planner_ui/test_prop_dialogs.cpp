@@ -212,6 +212,7 @@ TEST_F(PropDialogs, LineShowsWidthColourAndDistanceAndReturnsTheChoice) {
     data.distance = 12.3456;
     data.description = u"Along the shore";
     CLinePropDlg dialog(data, CUnitFormatter::kKilometres);
+    EXPECT_EQ(dialog.windowTitle(), "Line Properties");
     QComboBox* width = Child<QComboBox>(&dialog, "width");
     EXPECT_EQ(Items(width), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8"}));
     EXPECT_EQ(width->currentText(), "3");

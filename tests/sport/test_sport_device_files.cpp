@@ -135,17 +135,18 @@ TEST_F(SportDeviceFiles, HeartRateCadenceAndTemperatureReachEveryFigure) {
 }
 
 // The first point has no height: the chart's header, the track's summary, the activity's
-// statistics and the table's totals climb alike, by the heights the file gives, and the chart
-// draws no point at sea level.
+// statistics and the table's totals climb alike, by the heights the file gives, as the same
+// track without that point climbs, and the chart draws no point at sea level. A GPX file's
+// heights are GPS heights: the chart has no barometric ones.
 TEST_F(SportDeviceFiles, APointWithoutAHeightClimbsNowhereInAnyFigure) {
     const double heights[] = {-5000, 62, 66, 71, 64, 58, 55, 63, 69, 78, 74, 70, 64, 60};
-    std::vector<DevicePoint> ride, filled;
+    std::vector<DevicePoint> ride, rest;
     for (double h : heights) {
         ride.push_back({h, 120, 80, 20});
-        filled.push_back({h < -1000 ? 62 : h, 120, 80, 20});
+        if (h > -1000) rest.push_back({h, 120, 80, 20});
     }
     wivLine_C* line = Import("first.gpx", DeviceFile(ride));
-    wivLine_C* reference = Import("filled.gpx", DeviceFile(filled));
+    wivLine_C* reference = Import("rest.gpx", DeviceFile(rest));
     ASSERT_NE(line, nullptr);
     ASSERT_NE(reference, nullptr);
 
@@ -165,21 +166,22 @@ TEST_F(SportDeviceFiles, APointWithoutAHeightClimbsNowhereInAnyFigure) {
     CSportUser* user = store->CreateUser(u"Ann", true);
     CSportTrack* activity = user->AddActivity(line, u"Trips", 0, false);
     activity->ComputeStatistics();
-    EXPECT_EQ(activity->GetTotalAscent(), chart.ascent);
-    EXPECT_EQ(activity->GetTotalDescent(), chart.descent);
+    // The statistics are stored with six decimals.
+    EXPECT_NEAR(activity->GetTotalAscent(), chart.ascent, 1e-6);
+    EXPECT_NEAR(activity->GetTotalDescent(), chart.descent, 1e-6);
     EXPECT_EQ(activity->GetMinElevation(), 55);
     const SportTotals totals({activity});
-    EXPECT_EQ(totals.Value(kSportTotalAscent), chart.ascent);
-    EXPECT_EQ(totals.Value(kSportTotalDescent), chart.descent);
+    EXPECT_NEAR(totals.Value(kSportTotalAscent), chart.ascent, 1e-6);
+    EXPECT_NEAR(totals.Value(kSportTotalDescent), chart.descent, 1e-6);
 
     const std::vector<GraphSample_S> samples = ChartSamples(line);
-    for (int series : {kSeriesAltitude, kSeriesBaroAltitude}) {
-        bool missing = false;
-        EXPECT_EQ(GraphSeriesValue(samples, series, 0, 0, 0, missing), 0) << series;
-        EXPECT_TRUE(missing) << series;
-        EXPECT_EQ(GraphSeriesValue(samples, series, 1, 0, 0, missing), 62) << series;
-        EXPECT_FALSE(missing) << series;
-    }
+    bool missing = false;
+    EXPECT_EQ(GraphSeriesValue(samples, kSeriesAltitude, 0, 0, 0, missing), 0);
+    EXPECT_TRUE(missing);
+    EXPECT_EQ(GraphSeriesValue(samples, kSeriesAltitude, 1, 0, 0, missing), 62);
+    EXPECT_FALSE(missing);
+    GraphSeriesValue(samples, kSeriesBaroAltitude, 1, 0, 0, missing);
+    EXPECT_TRUE(missing);
 }
 
 }  // namespace

@@ -28,8 +28,13 @@ TEST(CoordValue, FormatsEveryCode) {
         // The guard of 1e-8 degrees makes 23.999999999 a whole 24.
         {23.999999999, kLat, "%D %M %S", "24 0 0"},
         {23.999999999, kLat, "%D %m", "24 0.000000"},
-        // 59.964 seconds round to 60 and do not carry.
-        {10.99999, kLat, "%D %M %S", "10 59 60"},
+        // 59.964 seconds round to a whole minute, which carries into the minutes and degrees.
+        {10.99999, kLat, "%D %M %S", "11 0 0"},
+        {47.1499, kLat, "%D'%M'%S\"%H", "47'9'0\"N"},
+        {-47.1499, kLon, "%M'%S", "9'0"},
+        {47.1497, kLat, "%D %M %S", "47 8 59"},
+        {179.99999, kLon, "%D %M %S", "180 0 0"},
+        {10.99999, kLat, "%D %M %.1s", "10 59 60.0"},
         {10.99999, kLat, "%D %M %.3s", "10 59 59.964"},
         {0, kLat, "%H", "N"},
         {0, kLon, "%H", "E"},

@@ -378,21 +378,45 @@ TEST(Exports, PowerOfAPointIsWrittenAsItsPowerElement) {
               std::string::npos);
 }
 
-// Once any point has a barometric altitude every point with a height takes its own (0 when it
-// has none); the point without any height (the ridge's third) gets none made up.
-TEST(Exports, BarometricAltitudeWinsForEveryPointWithAHeightOnceAnyHasOne) {
+// Each point goes out with the height it has, whatever the other lines of the file hold, in
+// either order of the lines (gpsbabel reads the file): the points of a line with barometric
+// heights their barometric one (their GPS height where they have none), those of a line without
+// any their GPS heights, and a point without a height none.
+TEST(Exports, EachPointGoesOutWithItsOwnHeightWhateverTheOtherLinesHold) {
     Fixture f;
-    wivWayPoint_SetSensor(f.ridgePoints[1], kSensorMBarAlti, 1234.5, false);
-    wivObjList lines, none;
-    Fill(lines, {f.ridge, f.evening});
-    GpxExportOptions options;
-    options.headerTime = &kHeaderTime;
-    ASSERT_TRUE(ExportTracksGpx(f.WFile("b.gpx").c_str(), lines, none, options));
-    writertest::ExpectValidGpx11(f.File("b.gpx"));
-    const std::string text = testsupport::ReadBytes(f.File("b.gpx"));
-    EXPECT_EQ(Count(text, "<ele>0.000000</ele>"), 5);
-    EXPECT_EQ(Count(text, "<ele>1234.500000</ele>"), 1);
-    EXPECT_EQ(Count(text, "<ele>"), 6);
+    wivWayPoint_SetSensor(f.eveningPoints[0], kSensorMBarAlti, 1234.5, false);
+    wivWayPoint_SetSensor(f.eveningPoints[2], kSensorMBarAlti, -12.25, false);
+    // The height of each point as the project holds it.
+    const auto held = [](const wivWayPoint_C* wp, bool barometric) {
+        const double baro = wivWayPoint_GetSensor(wp, kSensorMBarAlti);
+        if (barometric && baro != 0) return baro;
+        return wp->fAltitude == kGeoNoValue ? std::nan("") : wp->fAltitude;
+    };
+    for (const bool eveningFirst : {false, true}) {
+        SCOPED_TRACE(eveningFirst);
+        wivObjList lines, none;
+        if (eveningFirst) {
+            Fill(lines, {f.evening, f.ridge});
+        } else {
+            Fill(lines, {f.ridge, f.evening});
+        }
+        std::vector<BabelPoint> want;
+        for (const auto& [points, barometric] :
+             {std::pair{&f.ridgePoints, false}, std::pair{&f.eveningPoints, true}}) {
+            std::vector<BabelPoint> line;
+            for (const wivWayPoint_C* wp : *points)
+                line.push_back(Expected(wp, held(wp, barometric)));
+            want.insert(barometric == eveningFirst ? want.begin() : want.end(), line.begin(),
+                        line.end());
+        }
+        GpxExportOptions options;
+        options.headerTime = &kHeaderTime;
+        options.variant = 2;
+        ASSERT_TRUE(ExportTracksGpx(f.WFile("mixed.gpx").c_str(), lines, none, options));
+        writertest::ExpectValidGpx11(f.File("mixed.gpx"));
+        ExpectSamePoints(BabelRead("gpx", f.File("mixed.gpx"), "-t"), want, true, true);
+        EXPECT_EQ(Count(testsupport::ReadBytes(f.File("mixed.gpx")), "<ele>0.000000</ele>"), 0);
+    }
 }
 
 // A barometric height within 0.1 m of 0 is a logger without a barometer: the file keeps the GPS

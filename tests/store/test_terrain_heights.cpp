@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +20,7 @@
 #include "store/projects/terrain_heights.h"
 #include "tests/store/dted_test_util.h"
 #include "tests/store/srtm_test_util.h"
+#include "tests/support/bounded_child.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/test_files.h"
 
@@ -250,6 +254,55 @@ TEST(SrtmTiles, HostileFilesAreRefusedAndTheRestStillReads) {
     ASSERT_EQ(refused.size(), names.size()) << "each file is refused once";
     for (size_t i = 0; i < names.size(); ++i)
         EXPECT_NE(refused[i].find(names[i]), std::string::npos) << refused[i];
+}
+
+// What lies under a tile's name but is no file (a pipe, a device, a folder, a link to a pipe) is
+// refused as the other files are, without being opened (a pipe would hold its reader for ever),
+// and the tiles beside it still read. Run in a copy of the test program with a time limit, so
+// that a reader held by a pipe fails the test instead of hanging it.
+TEST(SrtmTiles, WhatIsNoFileIsRefusedUnread) {
+    TempFolder folder;
+    WriteTile(folder.File("N20E020.hgt"), kSrtmSide3, [](int, int) { return 321; });
+    ASSERT_EQ(mkdir(folder.File("aside").c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo(folder.File("aside/pipe").c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        std::function<int(const std::string&)> make;
+    } cases[] = {
+        {"N20E021.hgt", [](const std::string& path) { return mkfifo(path.c_str(), 0600); }},
+        {"N20E022.hgt", [](const std::string& path) { return symlink("/dev/zero", path.c_str()); }},
+        {"N20E023.hgt", [](const std::string& path) { return mkdir(path.c_str(), 0700); }},
+        {"N20E024.hgt.zip",
+         [&](const std::string& path) {
+             return symlink(folder.File("aside/pipe").c_str(), path.c_str());
+         }},
+    };
+    for (const auto& c : cases) ASSERT_EQ(c.make(folder.File(c.name)), 0) << c.name;
+    const testsupport::BoundedRun run = testsupport::RunBounded(
+        [&] {
+            std::string answer;
+            SrtmTileSet tiles;
+            tiles.SetFolder(folder.path());
+            std::vector<std::string> refused = tiles.TakeMessages();
+            for (int lon = 21; lon <= 24; ++lon) {
+                if (!std::isnan(Height(tiles, 20.5, lon + 0.5)))
+                    answer += "a height at " + std::to_string(lon) + "; ";
+            }
+            if (Height(tiles, 20.5, 20.5) != 321) answer += "no height beside them; ";
+            for (const std::string& more : tiles.TakeMessages()) refused.push_back(more);
+            std::sort(refused.begin(), refused.end());
+            for (size_t i = 0; i < std::size(cases); ++i) {
+                const std::string told = folder.File(cases[i].name) +
+                                         ": not read as a height tile, it is no regular file";
+                if (i >= refused.size() || refused[i] != told) answer += "not told: " + told + "; ";
+            }
+            if (refused.size() != std::size(cases))
+                answer += std::to_string(refused.size()) + " refused; ";
+            return answer;
+        },
+        15000);
+    EXPECT_TRUE(run.ended) << run.failure;
+    EXPECT_EQ(run.answer, "");
 }
 
 // Tiles are read when a point needs them, not when the folder is named, and a few are kept:

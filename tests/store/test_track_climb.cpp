@@ -86,4 +86,68 @@ TEST(TrackClimb, TheHeightSourceChoosesTheHysteresisAndTheSettingIsFollowed) {
     EXPECT_EQ(climb(gps).ascent, 0);
 }
 
+// The climb first averages the heights of the points logged within 8 s before and after each
+// point (fewer at the ends, which keep their heights): a barometer's wander over a few seconds
+// is no climb, a ramp and a step still climb their height, an average takes the points of its
+// window whatever their steps, and points without a log, or with a time that goes back, are
+// taken as they are.
+TEST(TrackClimb, TheClimbAveragesTheHeightsOfEightSecondsAroundEachPoint) {
+    const auto barometric = [](const std::vector<double>& heights, double step, bool logged) {
+        Track t;
+        for (size_t i = 0; i < heights.size(); ++i) {
+            t.At(0.01 * static_cast<double>(i), 0, step * static_cast<double>(i), 20, 0);
+            t.samples.back().baroAltitude = heights[i];
+            t.samples.back().hasLog = logged;
+        }
+        return t;
+    };
+    std::vector<double> wander, ramp, step;
+    for (int i = 0; i < 60; ++i) {
+        wander.push_back(400 + (i % 4 < 2 ? 3.0 : -3.0));
+        ramp.push_back(400 + i);
+        step.push_back(i < 30 ? 400 : 410);
+    }
+    const struct {
+        const char* name;
+        std::vector<double> heights;
+        double step;  // seconds between the points
+        bool logged;
+        double ascent;
+    } cases[] = {
+        {"a wander of 6 m every 4 s is none", wander, 1, true, 0},
+        {"the same every 40 s is no wander but turns", wander, 10, true, 84},
+        {"the same without times is taken as it is", wander, 1, false, 84},
+        {"a ramp climbs its height, its ends kept", ramp, 1, true, 59},
+        {"a step climbs its height", step, 1, true, 10},
+    };
+    for (const auto& tc : cases) {
+        const Track t = barometric(tc.heights, tc.step, tc.logged);
+        const TrackClimb climb = ComputeTrackClimb(t.samples.data(), t.Size());
+        EXPECT_NEAR(climb.ascent, tc.ascent, 1e-9) << tc.name;
+        EXPECT_NEAR(t.Profile()[t.Size() - 1].ascent, tc.ascent, 1e-9) << tc.name;
+    }
+
+    // The averages themselves: 1 s apart, the ends narrowed, a point without a height none and
+    // no part of its neighbours' averages; a time that goes back starts the averages anew.
+    Track t = barometric({10,  20,  30,  40,  50,  60,  70,  80,  90,  100, 110,
+                          120, 130, 140, 150, 160, 170, 180, 190, 200, 210},
+                         1, true);
+    t.samples[12].baroAltitude = 0;
+    std::vector<double> heights;
+    ComputeClimbHeights(t.samples.data(), t.Size(), true, heights);
+    ASSERT_EQ(heights.size(), t.Size());
+    EXPECT_EQ(heights[0], 10);
+    EXPECT_EQ(heights[1], 20);  // 10, 20, 30
+    EXPECT_EQ(heights[2], 30);  // 10 to 50
+    EXPECT_DOUBLE_EQ(heights[10], (30 + 40 + 50 + 60 + 70 + 80 + 90 + 100 + 110 + 120 + 140 + 150 +
+                                   160 + 170 + 180 + 190) /
+                                      16.0);
+    EXPECT_TRUE(std::isnan(heights[12]));
+    EXPECT_EQ(heights[20], 210);
+    t.samples[15].time = t.samples[14].time - kTicksPerSecond;
+    ComputeClimbHeights(t.samples.data(), t.Size(), true, heights);
+    EXPECT_EQ(heights[14], 150);  // the last of its run
+    EXPECT_EQ(heights[15], 160);  // the first of the next
+}
+
 }  // namespace

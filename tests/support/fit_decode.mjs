@@ -10,7 +10,7 @@
 //                          heartRate, cadence, power, distance, speed, temperature]
 //   laps, sessions         start, end, sport, subSport, distance, timerTime, elapsedTime, and
 //                          their averages: avgHeartRate, avgCadence, avgPower, normalizedPower;
-//                          a lap's stroke
+//                          a lap's stroke, a session's total ascent (ascent, metres)
 //   lengths                start, end, elapsedTime, timerTime, type, strokes, stroke
 //   coursePoints           time, lat, lon, name, type
 //   timerEvents            the timer's events in file order: [time, eventType] (0 start, 1 stop,
@@ -142,6 +142,7 @@ const sessions = (messages.sessionMesgs ?? []).map((m) => ({
     avgCadence: value(m.avgCadence),
     avgPower: value(m.avgPower),
     normalizedPower: value(m.normalizedPower),
+    ascent: value(m.totalAscent),
 }));
 const lengths = (messages.lengthMesgs ?? []).map((m) => ({
     ...span(m),

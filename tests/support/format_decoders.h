@@ -40,7 +40,7 @@ struct DecodedRecord {
 // A lap, session or (pool) length: the message's start and end times, and what it adds up.
 struct DecodedSpan {
     std::optional<double> start, end, elapsedTime, timerTime, sport, subSport, distance,
-        avgHeartRate, avgCadence, avgPower, normalizedPower, type, strokes, stroke;
+        avgHeartRate, avgCadence, avgPower, normalizedPower, type, strokes, stroke, ascent;
 };
 
 struct DecodedCoursePoint {
@@ -134,7 +134,8 @@ inline std::vector<DecodedSpan> Spans(const quvoJsonValue_C* root, const char16_
                                               {u"normalizedPower", &DecodedSpan::normalizedPower},
                                               {u"type", &DecodedSpan::type},
                                               {u"strokes", &DecodedSpan::strokes},
-                                              {u"stroke", &DecodedSpan::stroke}}));
+                                              {u"stroke", &DecodedSpan::stroke},
+                                              {u"ascent", &DecodedSpan::ascent}}));
     }
     return spans;
 }

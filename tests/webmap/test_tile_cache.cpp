@@ -6,11 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/support/run_tool.h"
 #include "tests/support/test_files.h"
 #include "webmap/http_cache_rules.h"
 #include "webmap/tile_address.h"
@@ -231,6 +233,71 @@ TEST(TileCacheTest, TwoProgramsShareTheFile) {
         ASSERT_TRUE(cache.Lookup(Url(i), e)) << i;
         ASSERT_TRUE(cache.Lookup(Url(100000 + i), e)) << i;
         EXPECT_EQ(e.body, Picture(3000, 'c').body);
+    }
+}
+
+// Two programs storing tiles past the limit at once: the log they share is checkpointed while
+// each holds its view of the file, so it grows unless the cache counts it. What the cache takes
+// on disk (the database and its log) keeps the limit after every tile stored, but for what the
+// other program may have written meanwhile, and keeps it once both are done; the file stays sound
+// by sqlite3's own check, and the tiles stored last are there.
+TEST(TileCacheTest, TwoProgramsStoringAtOnceKeepTheLimitOnDisk) {
+    const struct {
+        int64_t limit;
+        size_t tileBytes;
+        int tiles;
+    } cases[] = {{1 << 20, 6000, 150}, {4 << 20, 24000, 120}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        // In memory: the test looks at what the files take, not at how fast the disk syncs.
+        testsupport::MemoryFolder tmp;
+        const std::string folder = tmp.File("tiles");
+        // What one tile stored by the other program may add to the log meanwhile.
+        const uint64_t slack = 16 * (c.tileBytes + 4096);
+        int answer[2];
+        ASSERT_EQ(pipe(answer), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(answer[0]);
+            TileCache other(folder);
+            uint64_t most = 0;
+            for (int i = 0; i < c.tiles; ++i) {
+                other.Store(Url(100000 + i), Picture(c.tileBytes, 'c'), c.limit);
+                most = std::max(most, other.SizeOnDisk());
+            }
+            (void)!write(answer[1], &most, sizeof most);
+            _exit(other.IsOpen() ? 0 : 1);
+        }
+        close(answer[1]);
+        TileCache cache(folder);
+        uint64_t most = 0;
+        for (int i = 0; i < c.tiles; ++i) {
+            cache.Store(Url(i), Picture(c.tileBytes, 'p'), c.limit);
+            most = std::max(most, cache.SizeOnDisk());
+            TileCache::Entry e;
+            cache.Lookup(Url(i / 2), e);
+        }
+        uint64_t otherMost = 0;
+        EXPECT_EQ(read(answer[0], &otherMost, sizeof otherMost),
+                  static_cast<ssize_t>(sizeof otherMost));
+        close(answer[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_LE(most, c.limit + slack);
+        EXPECT_LE(otherMost, c.limit + slack);
+        // Once both are done, the limit holds whole.
+        cache.Store(Url(c.tiles), Picture(c.tileBytes, 'p'), c.limit);
+        EXPECT_LE(cache.SizeOnDisk(), static_cast<uint64_t>(c.limit));
+        TileCache::Entry e;
+        EXPECT_TRUE(cache.Lookup(Url(c.tiles), e));
+        EXPECT_TRUE(cache.Lookup(Url(c.tiles - 1), e));
+        std::string checked;
+        EXPECT_EQ(
+            testsupport::RunTool({"sqlite3", cache.FilePath(), "PRAGMA integrity_check"}, &checked),
+            0);
+        EXPECT_EQ(checked, "ok\n");
     }
 }
 

@@ -38,6 +38,14 @@ inline uint32_t TileColour(int z, int x, int y) {
     return 0xFF000000u | r << 16 | g << 8 | b;
 }
 
+// The middle of a tile of the web map's grid: latitude, longitude.
+inline std::pair<double, double> TileMiddle(int z, int x, int y) {
+    const double n = std::ldexp(1.0, z);
+    const double lon = (x + 0.5) / n * 360.0 - 180.0;
+    const double lat = std::atan(std::sinh(M_PI * (1 - 2 * (y + 0.5) / n))) * 180.0 / M_PI;
+    return {lat, lon};
+}
+
 inline std::string SolidPng(uint32_t colour, int size = 256) {
     platform::RasterImage image = platform::RasterImage::Make(size, size);
     for (uint32_t& pixel : image.pixels) pixel = colour;

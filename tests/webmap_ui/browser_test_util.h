@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -70,6 +71,44 @@ inline bool ChooseLayer(CWebBrowser2& browser, const QString& name) {
                                         "  } } return false; })()")
                              .arg(name))
         .toBool();
+}
+
+// Shows the place of a map page (gvoMapView's) at the zoom level and waits until its layers'
+// tiles came (or failed), then for the frames that draw them.
+inline bool ShowMapAt(CWebBrowser2& browser, double lat, double lon, int zoom) {
+    Eval(browser, QStringLiteral("gvoMapView.map().setView([%1, %2], %3, {animate: false}); true")
+                      .arg(lat, 0, 'f', 8)
+                      .arg(lon, 0, 'f', 8)
+                      .arg(zoom));
+    const bool loaded = testsupport::WaitFor(
+        [&] {
+            return Eval(browser, QStringLiteral(
+                                     "(function () { var m = gvoMapView.map(), busy = false;"
+                                     " m.eachLayer(function (l) { if (l.isLoading && l.isLoading())"
+                                     " busy = true; }); return !busy; })()"))
+                .toBool();
+        },
+        kWaitMs);
+    testsupport::ServeEvents(300);
+    return loaded;
+}
+
+// The colour a map page (gvoMapView's) drew at the place, as the screen shows it; 0 where the
+// place is not on the page.
+inline QRgb MapColourAt(CWebBrowser2& browser, double lat, double lon) {
+    const QStringList point =
+        Eval(browser, QStringLiteral("(function () { var m = gvoMapView.map(),"
+                                     " p = m.latLngToContainerPoint([%1, %2]),"
+                                     " r = m.getContainer().getBoundingClientRect();"
+                                     " return [String(p.x + r.left), String(p.y + r.top)]; })()")
+                          .arg(lat, 0, 'f', 8)
+                          .arg(lon, 0, 'f', 8))
+            .toStringList();
+    const QImage shot = browser.grab().toImage();
+    if (point.size() != 2 || shot.isNull()) return 0;
+    const double ratio = shot.devicePixelRatio();
+    const QPoint at(int(point[0].toDouble() * ratio), int(point[1].toDouble() * ratio));
+    return shot.rect().contains(at) ? shot.pixel(at) : 0;
 }
 
 // Writes a page file of the test: the body's HTML and a script that runs at load.

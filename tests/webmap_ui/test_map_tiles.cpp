@@ -67,9 +67,7 @@ bool Near(QRgb drawn, QRgb expected) {
 
 // The middle of a tile of the web map's grid.
 QPointF TileMiddle(int z, int x, int y) {
-    const double n = std::ldexp(1.0, z);
-    const double lon = (x + 0.5) / n * 360.0 - 180.0;
-    const double lat = std::atan(std::sinh(M_PI * (1 - 2 * (y + 0.5) / n))) * 180.0 / M_PI;
+    const auto [lat, lon] = tilesets::TileMiddle(z, x, y);
     return {lat, lon};
 }
 
@@ -130,37 +128,12 @@ class MapTiles : public ::testing::Test {
 
     // Shows the place at that zoom level and waits until the layer's tiles came (or failed).
     void View(QPointF at, int zoom) {
-        Js(QStringLiteral("gvoMapView.map().setView([%1, %2], %3, {animate: false}); true")
-               .arg(at.x(), 0, 'f', 8)
-               .arg(at.y(), 0, 'f', 8)
-               .arg(zoom));
-        ASSERT_TRUE(WaitFor(
-            [&] {
-                return Js(QStringLiteral(
-                              "(function () { var m = gvoMapView.map(), busy = false;"
-                              " m.eachLayer(function (l) { if (l.isLoading && l.isLoading())"
-                              " busy = true; }); return !busy; })()"))
-                    .toBool();
-            },
-            kWaitMs));
-        // The tiles that came are drawn by the next frames.
-        testsupport::ServeEvents(300);
+        ASSERT_TRUE(browsertest::ShowMapAt(*pane->GetBrowser(), at.x(), at.y(), zoom));
     }
 
     // The colour the page drew at the position, as the screen shows it.
     QRgb ColourAt(QPointF at) {
-        const QStringList point =
-            Js(QStringLiteral("(function () { var m = gvoMapView.map(),"
-                              " p = m.latLngToContainerPoint([%1, %2]),"
-                              " r = m.getContainer().getBoundingClientRect();"
-                              " return [String(p.x + r.left), String(p.y + r.top)]; })()")
-                   .arg(at.x(), 0, 'f', 8)
-                   .arg(at.y(), 0, 'f', 8))
-                .toStringList();
-        const QImage shot = pane->GetBrowser()->grab().toImage();
-        if (point.size() != 2 || shot.isNull()) return 0;
-        const double ratio = shot.devicePixelRatio();
-        return shot.pixel(int(point[0].toDouble() * ratio), int(point[1].toDouble() * ratio));
+        return browsertest::MapColourAt(*pane->GetBrowser(), at.x(), at.y());
     }
 
     // Whether the page draws the colour at the position by the time the engine's frames come,
@@ -380,7 +353,7 @@ TEST_F(MapTiles, TheMapsPageOfTheOptions) {
                              {QString::fromStdString(tmp.File("alps.mbtiles")), 0}};
         addFile->click();
         ASSERT_EQ(prompts.messages.size(), 1u);
-        EXPECT_TRUE(prompts.messages[0].contains("no SQLite database"))
+        EXPECT_TRUE(prompts.messages[0].contains("not an SQLite database"))
             << prompts.messages[0].toStdString();
         EXPECT_EQ(list->topLevelItemCount(), 0);
         addFile->click();

@@ -57,6 +57,12 @@ QString Degrees(double value) {
     return QString::number(value, 'f', 4);
 }
 
+// Each cell's whole text as its tip, for where the list is narrower than its texts.
+void ShowTips(QTreeWidgetItem* item) {
+    for (int column = 0; column < item->columnCount(); ++column)
+        item->setToolTip(column, item->text(column));
+}
+
 QString SizeText(uint64_t bytes) {
     return QLocale().formattedDataSize(static_cast<qint64>(bytes), 1,
                                        QLocale::DataSizeTraditionalFormat);
@@ -100,6 +106,10 @@ void CMapsOptionsPage::BuildControls() {
     m_sets->setColumnCount(static_cast<int>(std::size(kColumnTexts)));
     m_sets->setRootIsDecorated(false);
     m_sets->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The name, zoom levels and bounds are shown whole, the path in the room left (the list
+    // scrolls sideways where there is none); each cell's tip holds its whole text.
+    for (int column : {kNameColumn, kZoomColumn, kBoundsColumn})
+        m_sets->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     m_sets->header()->setStretchLastSection(true);
     setsLayout->addWidget(m_sets);
     auto* setButtons = new QHBoxLayout();
@@ -166,6 +176,7 @@ bool CMapsOptionsPage::AddSet(const QString& path, bool tell) {
         item->setText(kNameColumn, path.section(QLatin1Char('/'), -1));
         item->setText(kBoundsColumn,
                       QString::fromStdU16String(notes.empty() ? u"" : notes.front()));
+        ShowTips(item);
         return true;
     }
     const TileSetInfo& info = set->Info();
@@ -176,6 +187,7 @@ bool CMapsOptionsPage::AddSet(const QString& path, bool tell) {
                                          .arg(Degrees(info.south), Degrees(info.west),
                                               Degrees(info.north), Degrees(info.east)));
     }
+    ShowTips(item);
     m_sets->setCurrentItem(item);
     return true;
 }

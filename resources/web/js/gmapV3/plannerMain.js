@@ -7,8 +7,9 @@
 // program for the road path of the leg to it ("routeAlongRoads", answered by appRouteLegs); a
 // leg the program cannot route is drawn straight and dashed, with the reason. Dragging a
 // waypoint asks anew for its two legs. Finish hands the route over as "userAddRoute", or
-// "userUpdateRoute" for a route that was there, with the road path ("PntAry") and the
-// waypoints ("WayPointAry"); the waypoints of a route along roads on the map drag the same way.
+// "userUpdateRoute" for a route that was there, with the road path ("PntAry"), the waypoints
+// ("WayPointAry") and the legs that follow no road ("FailedLegs"); the waypoints of a route along
+// roads on the map drag the same way, and its legs without a road stay dashed with their reason.
 (function () {
 'use strict';
 
@@ -202,7 +203,58 @@ function pathOf(r) {
     return out;
 }
 
-function drawRoute(text, description, alongRoad, alongText) {
+// The legs of a route that follow no road, by leg: {reason, end, message}; from the program's
+// list as text.
+function failedLegsOf(text) {
+    var list, out = {};
+    try {
+        list = JSON.parse(String(text));
+    } catch (e) {
+        return out;
+    }
+    if (!Array.isArray(list)) return out;
+    list.forEach(function (f) {
+        if (f && isFinite(f.Leg)) {
+            out[Number(f.Leg)] = { reason: String(f.Reason || ''), end: Number(f.Waypoint),
+                message: String(f.Message || '') };
+        }
+    });
+    return out;
+}
+
+// The road path cut into one piece for each leg between the waypoints, at the path's points
+// nearest to them (a leg without a road runs straight from its waypoint to the next, both on the
+// path).
+function legPieces(waypoints, path) {
+    var cuts = [0];
+    for (var k = 1; k < waypoints.length - 1; ++k) {
+        var best = cuts[k - 1], bestDistance = Infinity;
+        for (var j = cuts[k - 1]; j < path.length; ++j) {
+            var d = path[j].distanceTo(waypoints[k]);
+            if (d < bestDistance) { best = j; bestDistance = d; }
+        }
+        cuts.push(best);
+    }
+    cuts.push(Math.max(path.length - 1, 0));
+    var pieces = [];
+    for (var i = 0; i + 1 < waypoints.length; ++i) pieces.push(path.slice(cuts[i], cuts[i + 1] + 1));
+    return pieces;
+}
+
+// A leg without a road: straight and dashed, its reason as its tooltip.
+function failedLegLine(points, message, color) {
+    var line = L.polyline(points, { color: color || '#800000', weight: 3, dashArray: '10 8' });
+    line.bindTooltip(message);
+    return line;
+}
+
+// Shows or hides the route's road path with its dashed legs (hidden while it is reshaped).
+function showRoutePath(group, visible) {
+    group.shown.setStyle({ opacity: visible ? 1 : 0 });
+    (group.failedLines || []).forEach(function (l) { l.setStyle({ opacity: visible ? 1 : 0 }); });
+}
+
+function drawRoute(text, description, alongRoad, alongText, failedText) {
     var r = record(text);
     if (!r) return;
     var id = String(r.id);
@@ -216,8 +268,28 @@ function drawRoute(text, description, alongRoad, alongText) {
         opacity: along ? 0 : 1, interactive: !along });
     own.addTo(group);
     var shown = own;
+    group.failedLegs = {};
+    group.failedLines = [];
     if (along) {
-        shown = L.polyline(pathOf(along), { color: color, weight: weight });
+        group.path = pathOf(along).map(function (p) { return L.latLng(p[0], p[1]); });
+        group.failedLegs = failedLegsOf(failedText);
+        var pieces = [group.path];
+        if (Object.keys(group.failedLegs).length > 0) {
+            var waypoints = pathOf(r).map(function (p) { return L.latLng(p[0], p[1]); });
+            pieces = [];
+            legPieces(waypoints, group.path).forEach(function (piece, i) {
+                var failed = group.failedLegs[i];
+                if (!failed) {
+                    pieces.push(piece);
+                    return;
+                }
+                var line = failedLegLine(piece, failed.message, color);
+                line.addTo(group);
+                group.failedLines.push(line);
+            });
+        }
+        shown = L.polyline(pieces.length === 1 ? pieces[0] : pieces,
+            { color: color, weight: weight });
         shown.addTo(group);
     }
     group.planId = Number(r.id);
@@ -240,6 +312,10 @@ function drawRoute(text, description, alongRoad, alongText) {
         path.setAttribute('data-id', id);
         path.classList.add('plan-route');
     }
+    group.failedLines.forEach(function (line) {
+        line.getElement().setAttribute('data-id', id);
+        line.getElement().classList.add('route-leg-failed');
+    });
     if (along) {
         group.handles = pathOf(r).map(function (p, k) {
             return waypointHandle(L.latLng(p[0], p[1]), function () { return sessionOf(group); }, k)
@@ -354,7 +430,7 @@ function endSession(session) {
     } else {
         // The route on the map keeps its handles; a reshaped one is drawn anew by the program.
         var group = state.lines[String(session.id)];
-        if (group) group.shown.setStyle({ opacity: 1 });
+        if (group) showRoutePath(group, true);
     }
     if (routing.session === session) routing.session = null;
     showRouteMessage([]);
@@ -388,31 +464,21 @@ function waypointHandle(at, sessionFor, index) {
 }
 
 // The reshaping session of a route along roads on the map: its waypoints, and its road path cut
-// into legs at the path's points nearest to them.
+// into legs at the path's points nearest to them; a leg without a road keeps its reason.
 function sessionOf(group) {
     if (routing.session && routing.session.id === group.planId) return routing.session;
     if (routing.session && routing.session.id == null) return null;
     if (routing.session) endSession(routing.session);
     var waypoints = group.handles.map(function (h) { return h.getLatLng(); });
-    var path = group.shown.getLatLngs();
-    var cuts = [0];
-    for (var k = 1; k < waypoints.length - 1; ++k) {
-        var best = cuts[k - 1], bestDistance = Infinity;
-        for (var j = cuts[k - 1]; j < path.length; ++j) {
-            var d = path[j].distanceTo(waypoints[k]);
-            if (d < bestDistance) { best = j; bestDistance = d; }
-        }
-        cuts.push(best);
-    }
-    cuts.push(Math.max(path.length - 1, 0));
-    var legs = [];
-    for (var i = 0; i + 1 < waypoints.length; ++i) {
-        legs.push({ path: path.slice(cuts[i], cuts[i + 1] + 1).map(latLngOf), ok: true,
-            message: '', km: 0, minutes: 0, want: 0 });
-    }
+    var legs = legPieces(waypoints, group.path).map(function (piece, i) {
+        var failed = group.failedLegs[i];
+        return { path: piece.map(latLngOf), ok: !failed, message: failed ? failed.message : '',
+            reason: failed ? failed.reason : '', end: failed ? failed.end : -1,
+            km: 0, minutes: 0, want: 0 };
+    });
     var session = newSession(group.planId, waypoints, legs);
     session.handles = group.handles;
-    group.shown.setStyle({ opacity: 0 });
+    showRoutePath(group, false);
     drawSession(session);
     return session;
 }
@@ -423,7 +489,8 @@ function addWaypoint(session, at) {
     session.waypoints.push(at);
     session.handles.push(waypointHandle(at, function () { return session; }, index).addTo(state.map));
     if (index > 0) {
-        session.legs.push({ path: [], ok: true, message: '', km: 0, minutes: 0, want: 0 });
+        session.legs.push({ path: [], ok: true, message: '', reason: '', end: -1, km: 0,
+            minutes: 0, want: 0 });
         ask(session, 'leg:' + (index - 1), index - 1, 1);
     }
     drawSession(session);
@@ -473,10 +540,9 @@ function drawSession(session) {
             line.addTo(session.layer);
             addClass(line, 'route-leg');
         } else {
-            line = L.polyline(leg.path, { color: '#800000', weight: 3, dashArray: '10 8' });
+            line = failedLegLine(leg.path, leg.message);
             line.addTo(session.layer);
             addClass(line, 'route-leg-failed');
-            line.bindTooltip(leg.message);
             messages.push(leg.message);
         }
     });
@@ -516,7 +582,8 @@ function commitWhenDone(session) {
     if (!session.committing || pending(session)) return;
     var path = [];
     var km = 0, minutes = 0;
-    session.legs.forEach(function (leg) {
+    var failed = [];
+    session.legs.forEach(function (leg, i) {
         leg.path.forEach(function (p, j) {
             var last = path[path.length - 1];
             if (j === 0 && last && last.Lat === p[0] && last.Lng === p[1]) return;
@@ -525,11 +592,13 @@ function commitWhenDone(session) {
         if (leg.ok) {
             km += leg.km;
             minutes += leg.minutes;
+        } else {
+            failed.push({ Leg: i, Reason: leg.reason, Waypoint: leg.end });
         }
     });
     var waypoints = session.waypoints.map(function (p) { return { Lat: p.lat, Lng: p.lng }; });
     var route = { PntAry: path, WayPointAry: waypoints, Profile: routing.profile, Km: km,
-        Minutes: minutes };
+        Minutes: minutes, FailedLegs: failed };
     var id = session.id;
     // The program draws the route it keeps; a route that stays (a reshaped one) is drawn anew.
     if (id == null) {
@@ -563,12 +632,17 @@ window.appRouteLegs = function (text) {
         leg.km = Number(got.Km) || 0;
         leg.minutes = Number(got.Minutes) || 0;
         leg.message = String(got.Message || '');
+        leg.reason = String(got.Reason || '');
+        leg.end = got.Waypoint === undefined ? -1 : Number(got.Waypoint);
         var path = Array.isArray(got.Path) ? got.Path.filter(function (p) {
             return Array.isArray(p) && isPosition(p[0], p[1]);
         }) : [];
         leg.path = leg.ok && path.length >= 2 ? path :
             [latLngOf(session.waypoints[i]), latLngOf(session.waypoints[i + 1])];
-        if (leg.ok && path.length < 2) leg.ok = false;
+        if (leg.ok && path.length < 2) {
+            leg.ok = false;
+            leg.reason = 'no-way';
+        }
     });
     drawSession(session);
     commitWhenDone(session);
