@@ -45,6 +45,8 @@
 #include "sportviews/ui/activity_power_dlg.h"
 #include "sportviews/ui/activity_tree_ctrl.h"
 #include "sportviews/ui/edit_user_thresholds_dlg.h"
+#include "sportviews/ui/power_curve_chart.h"
+#include "sportviews/ui/xw_radio_button.h"
 #include "tests/logger/device_files_dir.h"
 #include "tests/program/in_process_tracker.h"
 #include "tests/support/cut_texts.h"
@@ -282,7 +284,9 @@ TEST_F(WalkTrainingModels, EachFigureIsReachedFromTheWindowAndAgreesWithTheScrip
     ASSERT_TRUE(right->isVisible() && right->isEnabled());
     const int entry = right->findText(LocalizedText(kStrGraphWPrimeBalance));
     ASSERT_GE(entry, 0);
+    // Chosen from its list, as the user's click on the entry chooses it.
     right->setCurrentIndex(entry);
+    emit right->activated(entry);
     QCoreApplication::processEvents();
     graph->GraphWnd()->repaint();
     const GraphModel& model = graph->GraphWnd()->Model();
@@ -314,8 +318,10 @@ TEST_F(WalkTrainingModels, EachFigureIsReachedFromTheWindowAndAgreesWithTheScrip
     ASSERT_NE(firstEffort, nullptr);
     ExpectUncut(laps, "the Laps page at 1024x700");
     found->scrollToItem(firstEffort);
-    QTest::mouseClick(found->viewport(), Qt::LeftButton, {},
-                      found->visualItemRect(firstEffort).center());
+    // On the part of its row in sight: a row of every column is wider than the window.
+    QTest::mouseClick(
+        found->viewport(), Qt::LeftButton, {},
+        found->visualItemRect(firstEffort).intersected(found->viewport()->rect()).center());
     ASSERT_EQ(found->currentItem(), firstEffort);
     // The first effort is the script's, on the timer; the chart's markers stand at its ends,
     // seconds from the ride's first record.

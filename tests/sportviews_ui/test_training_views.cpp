@@ -105,12 +105,15 @@ TEST_F(TrainingViews, ThePowerPageShowsTheBalanceAndTheModelOfTheSpan) {
         return curve.name.startsWith(LocalizedFormat(kStrModelCurve, QString()));
     });
     ASSERT_NE(drawn, curves.end());
-    EXPECT_TRUE(drawn->name.contains(QStringLiteral("2008-12-09 - 2009-03-08")));
+    // The statistics' "Past 90 Days": from the day 90 days before to the day.
+    EXPECT_TRUE(drawn->name.contains(QStringLiteral("2008-12-08 - 2009-03-08")))
+        << drawn->name.toStdString();
     EXPECT_EQ(drawn->points.front().seconds, 60);
     EXPECT_NEAR(drawn->points.back().watts, model.PowerAt(drawn->points.back().seconds), 1e-9);
 
-    // A span without activities: the model says why it has none, and no curve of it is drawn.
-    page.ModelSpan()->setCurrentIndex(kSportPeriodThisWeek);
+    // A span without activities (the week before the ride's): the model says why it has none,
+    // and no curve of it is drawn.
+    page.ModelSpan()->setCurrentIndex(kSportPeriodLastWeek);
     EXPECT_TRUE(page.ModelNote()->isVisible());
     EXPECT_EQ(page.ModelNote()->text(), LocalizedFormat(kStrModelTooFewEfforts, "0"));
     EXPECT_EQ(ValueOf(page.ModelFigures(), kStrCriticalPower), "--");
@@ -214,9 +217,13 @@ TEST_F(TrainingViews, TheThresholdsDialogTakesCpWPrimeAndAPace) {
             QWidget* editor = table->cellWidget(row, 2);
             // A pace is typed as minutes and seconds.
             ASSERT_EQ(qobject_cast<QTimeEdit*>(editor) != nullptr, kind == kStrRunPaceThreshold);
-            auto* spin = qobject_cast<QAbstractSpinBox*>(editor);
-            spin->selectAll();
-            QTest::keyClicks(spin, typed);
+            // Its minutes chosen, as a click on them chooses them; the colon moves on to the
+            // seconds.
+            if (auto* pace = qobject_cast<QTimeEdit*>(editor))
+                pace->setSelectedSection(QDateTimeEdit::MinuteSection);
+            else
+                qobject_cast<QAbstractSpinBox*>(editor)->selectAll();
+            QTest::keyClicks(editor, typed);
         }
         QTest::mouseClick(dialog.findChild<QPushButton*>(IdName(kCtlOk)), Qt::LeftButton);
     });
