@@ -9,6 +9,7 @@
 // route along roads.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -26,13 +27,13 @@
 #include "tests/planner_program/planner_map_test.h"
 #include "tests/store/srtm_test_util.h"
 #include "tests/store/writer_test_util.h"
-#include "tests/support/user_controls.h"
+#include "tests/support/walk_through.h"
 
 namespace plannerprogtest {
 namespace {
 
 using routingtest::LinePoints;
-using testsupport::kSmallScreen;
+using testsupport::kWalkScreen;
 
 // The terrain under the town: 200 m in the south-west, rising 20 m a km northward, with a ridge
 // 60 m high running north and south between the town's second and third streets, 120 m wide
@@ -206,7 +207,7 @@ class WalkPlanner : public PlannerMapTest {
         if (got.isEmpty()) return "the page gave no answer for " + text.toStdString();
         if (!got[0].toString().isEmpty()) return got[0].toString().toStdString();
         *middle = QPoint(got[1].toInt(), got[2].toInt());
-        return testsupport::OutOfReach(&Map());
+        return testsupport::Unusable(&Map());
     }
     // Clicks the control of the map page's tool bar, which must be in reach.
     void ClickPageControl(const QString& text) {
@@ -217,7 +218,7 @@ class WalkPlanner : public PlannerMapTest {
     }
     // Clicks the widget in its middle, which must be in reach.
     static void ClickWidget(QWidget* widget, QPoint at = {}) {
-        ASSERT_EQ(testsupport::OutOfReach(widget), "");
+        ASSERT_EQ(testsupport::Unusable(widget), "");
         QTest::mouseClick(widget, Qt::LeftButton, {}, at.isNull() ? widget->rect().center() : at);
     }
 
@@ -227,7 +228,7 @@ class WalkPlanner : public PlannerMapTest {
 
 TEST_F(WalkPlanner, RouteAlongRoadsFromAnExtractToAGpxFileAndItsHikingTime) {
     ASSERT_TRUE(Start());
-    Frame().resize(kSmallScreen);
+    Frame().resize(kWalkScreen);
     Frame().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame()));
     ASSERT_TRUE(testsupport::WaitFor(
@@ -238,7 +239,7 @@ TEST_F(WalkPlanner, RouteAlongRoadsFromAnExtractToAGpxFileAndItsHikingTime) {
     // hiking profile.
     const std::string data = tmp.File("routing");
     std::string why;
-    QAction* options = testsupport::MenuCommand(Frame(), {"Tools", "Options..."}, &why);
+    QAction* options = testsupport::MenuItem(Frame().menuBar(), {"Tools", "Options..."}, &why);
     ASSERT_NE(options, nullptr) << why;
     std::vector<std::string> problems;
     bool optionsShown = false;
@@ -334,7 +335,7 @@ TEST_F(WalkPlanner, RouteAlongRoadsFromAnExtractToAGpxFileAndItsHikingTime) {
             return !travel.isEmpty();
         },
         kWaitMs));
-    EXPECT_EQ(testsupport::OutOfReach(itinerary), "");
+    EXPECT_EQ(testsupport::Unusable(itinerary), "");
     ASSERT_FALSE(travel.startsWith("cut")) << "the travel time is " << travel.toStdString();
     const QStringList hoursMinutes = travel.split(':');
     ASSERT_EQ(hoursMinutes.size(), 2) << travel.toStdString();
@@ -342,7 +343,8 @@ TEST_F(WalkPlanner, RouteAlongRoadsFromAnExtractToAGpxFileAndItsHikingTime) {
 
     // File > Export > GPX File...
     const std::string gpx = tmp.File("walk.gpx");
-    QAction* exportGpx = testsupport::MenuCommand(Frame(), {"File", "Export", "GPX File..."}, &why);
+    QAction* exportGpx =
+        testsupport::MenuItem(Frame().menuBar(), {"File", "Export", "GPX File..."}, &why);
     ASSERT_NE(exportGpx, nullptr) << why;
     const size_t messages = prompts.messages.size();
     prompts.savePaths = {QString::fromStdString(gpx)};
@@ -380,7 +382,8 @@ TEST_F(WalkPlanner, RouteAlongRoadsFromAnExtractToAGpxFileAndItsHikingTime) {
         << " m down";
 
     // File > Import > GPX File... takes the route back along roads, through its waypoints.
-    QAction* importGpx = testsupport::MenuCommand(Frame(), {"File", "Import", "GPX File..."}, &why);
+    QAction* importGpx =
+        testsupport::MenuItem(Frame().menuBar(), {"File", "Import", "GPX File..."}, &why);
     ASSERT_NE(importGpx, nullptr) << why;
     prompts.openPaths.push_back({QString::fromStdString(gpx), 0});
     importGpx->trigger();

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include "tests/support/cut_texts.h"
@@ -26,6 +27,10 @@ QString OwnText(const QWidget* widget) {
     if (const auto* box = qobject_cast<const QGroupBox*>(widget)) return box->title();
     if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
     return {};
+}
+
+std::string Quoted(const QString& text) {
+    return "\"" + text.toStdString() + "\"";
 }
 
 }  // namespace
@@ -112,6 +117,83 @@ bool ChooseTab(QWidget* root, const QString& text) {
         }
     }
     return false;
+}
+
+QAbstractButton* ButtonWithText(QWidget& root, const QString& text, std::string* why) {
+    for (QAbstractButton* button : root.findChildren<QAbstractButton*>()) {
+        if (ReadText(button->text()) != text) continue;
+        *why = Unusable(button);
+        return why->empty() ? button : nullptr;
+    }
+    *why = "no button " + Quoted(text) + " in " + Named(&root);
+    return nullptr;
+}
+
+QWidget* FieldBeside(QWidget& root, const QString& label, const char* className, std::string* why) {
+    const QLabel* found = nullptr;
+    for (const QLabel* l : root.findChildren<QLabel*>()) {
+        if (l->isVisible() && ReadText(l->text()) == label) found = l;
+    }
+    if (!found) {
+        *why = "no label " + Quoted(label) + " shown in " + Named(&root);
+        return nullptr;
+    }
+    const QRect at(found->mapTo(&root, QPoint(0, 0)), found->size());
+    QWidget* best = nullptr;
+    int bestDistance = 0;
+    for (QWidget* w : root.findChildren<QWidget*>()) {
+        if (!w->inherits(className) || !w->isVisible()) continue;
+        const QRect field(w->mapTo(&root, QPoint(0, 0)), w->size());
+        const int middle = field.center().y();
+        if (field.left() < at.right() || middle < at.top() || middle > at.bottom()) continue;
+        const int distance = field.left() - at.right();
+        if (!best || distance < bestDistance) {
+            best = w;
+            bestDistance = distance;
+        }
+    }
+    if (!best) {
+        *why = std::string("no ") + className + " beside " + Quoted(label);
+        return nullptr;
+    }
+    *why = Unusable(best);
+    return why->empty() ? best : nullptr;
+}
+
+QTabBar* TabWithText(QWidget& root, const QString& text, int* index, std::string* why) {
+    for (QTabBar* bar : root.findChildren<QTabBar*>()) {
+        for (int i = 0; i < bar->count(); ++i) {
+            if (ReadText(bar->tabText(i)) != text) continue;
+            *why = Unusable(bar);
+            if (why->empty() && !bar->rect().contains(bar->tabRect(i)))
+                *why = "the tab " + Quoted(text) + " is cut";
+            if (why->empty() && (!bar->isTabVisible(i) || !bar->isTabEnabled(i)))
+                *why = "the tab " + Quoted(text) + " is hidden or disabled";
+            *index = i;
+            return why->empty() ? bar : nullptr;
+        }
+    }
+    *why = "no tab " + Quoted(text) + " in " + Named(&root);
+    return nullptr;
+}
+
+QTreeWidgetItem* TreeItemWithText(QTreeWidget& tree, const QString& text, std::string* why) {
+    const QList<QTreeWidgetItem*> items =
+        tree.findItems(text, Qt::MatchExactly | Qt::MatchRecursive, 0);
+    if (items.isEmpty()) {
+        *why = "no item " + Quoted(text) + " in the tree";
+        return nullptr;
+    }
+    QTreeWidgetItem* item = items.front();
+    for (QTreeWidgetItem* parent = item->parent(); parent; parent = parent->parent())
+        parent->setExpanded(true);
+    *why = Unusable(&tree);
+    const QRect shown = tree.visualItemRect(item);
+    const QRect view = tree.viewport()->rect();
+    if (why->empty() && (shown.top() < view.top() || shown.bottom() > view.bottom() ||
+                         shown.left() < view.left() || shown.left() >= view.right()))
+        *why = "the item " + Quoted(text) + " lies outside the tree's view";
+    return why->empty() ? item : nullptr;
 }
 
 }  // namespace testsupport

@@ -10,8 +10,12 @@
 #include <QStringList>
 #include <string>
 
+class QAbstractButton;
 class QAction;
 class QMenuBar;
+class QTabBar;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 namespace testsupport {
@@ -45,5 +49,24 @@ QWidget* FieldOf(QWidget* root, const QString& labelText);
 
 // Shows the tab reading text of the visible tab widgets under root; false when there is none.
 bool ChooseTab(QWidget* root, const QString& text);
+
+// The button under root reading text, usable; null with *why set.
+QAbstractButton* ButtonWithText(QWidget& root, const QString& text, std::string* why);
+
+// The field of the class (a QLineEdit, QComboBox...) that stands right of the label reading text,
+// on its line, the nearest one, usable; null with *why set. For forms whose labels name no buddy.
+QWidget* FieldBeside(QWidget& root, const QString& label, const char* className, std::string* why);
+template <class Field>
+Field* FieldBeside(QWidget& root, const QString& label, std::string* why) {
+    return static_cast<Field*>(FieldBeside(root, label, Field::staticMetaObject.className(), why));
+}
+
+// The tab reading text in a tab bar under root, its index in *index, usable and whole; null with
+// *why set.
+QTabBar* TabWithText(QWidget& root, const QString& text, int* index, std::string* why);
+
+// The tree's item reading text in its first column, its parents expanded as a user opens them;
+// null with *why set (also when it lies outside the tree's view).
+QTreeWidgetItem* TreeItemWithText(QTreeWidget& tree, const QString& text, std::string* why);
 
 }  // namespace testsupport
