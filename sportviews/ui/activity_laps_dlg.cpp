@@ -69,8 +69,10 @@ CActivityLapsDlg::CActivityLapsDlg(QWidget* parent)
     layout->addWidget(m_table, 2);
     layout->addWidget(m_note);
     auto* foundBar = new QHBoxLayout;
-    foundBar->addWidget(m_foundTitle, 1);
+    // The button beside the title, where a narrow window still shows it.
+    foundBar->addWidget(m_foundTitle);
     foundBar->addWidget(m_keep);
+    foundBar->addStretch(1);
     layout->addLayout(foundBar);
     layout->addWidget(m_found, 1);
     m_keep->setEnabled(false);

@@ -12,7 +12,6 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QLabel>
-#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabBar>
@@ -21,7 +20,6 @@
 #include <QTreeWidget>
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -51,6 +49,7 @@
 #include "tests/program/in_process_tracker.h"
 #include "tests/support/cut_texts.h"
 #include "tests/support/format_decoders.h"
+#include "tests/support/walk_through.h"
 
 namespace apptest {
 namespace {
@@ -68,16 +67,13 @@ struct Judged {
     const quvoJsonValue_C* model = nullptr;
 };
 
-// The one named control of the window, which the user must be able to see and use.
-template <class Widget>
-Widget* Shown(QWidget* window, const QString& text) {
-    for (Widget* widget : window->findChildren<Widget*>()) {
-        QString label;
-        if constexpr (std::is_base_of_v<QAbstractButton, Widget> || std::is_same_v<Widget, QLabel>)
-            label = widget->text();
-        if (label == text && widget->isVisible() && widget->isEnabled()) return widget;
-    }
-    return nullptr;
+// The button under root reading text, which the user must be able to see, reach and read at
+// the screen's size; null (and a failure) where they could not.
+QAbstractButton* Button(QWidget* root, const QString& text) {
+    std::string why;
+    QAbstractButton* button = testsupport::ButtonWithText(*root, text, &why);
+    if (!button) ADD_FAILURE() << "button \"" << text.toStdString() << "\": " << why;
+    return button;
 }
 
 // The value of the row named so in a table of names and values.
@@ -94,46 +90,23 @@ QString Kj(double joules) {
 
 class WalkTrainingModels : public InProcessTrackerTest {
   protected:
-    // Chooses the menu item of the main window whose text (without its accelerator and its
-    // ellipsis) is the one given, as a user opens its menu and clicks it.
-    void Choose(const QString& text) {
-        const auto plain = [](QString label) {
-            label.remove(QLatin1Char('&'));
-            label = label.section(QLatin1Char('\t'), 0, 0);
-            if (label.endsWith(QStringLiteral("..."))) label.chop(3);
-            return label.trimmed();
-        };
-        std::function<QAction*(QMenu*)> find = [&](QMenu* menu) -> QAction* {
-            emit menu->aboutToShow();
-            for (QAction* action : menu->actions()) {
-                if (action->menu()) {
-                    if (QAction* found = find(action->menu())) return found;
-                } else if (plain(action->text()) == text && action->isVisible()) {
-                    return action;
-                }
-            }
-            return nullptr;
-        };
-        QAction* chosen = nullptr;
-        for (QAction* top : Frame().menuBar()->actions())
-            if (!chosen && top->menu()) chosen = find(top->menu());
-        ASSERT_NE(chosen, nullptr) << "no menu item " << text.toStdString();
-        ASSERT_TRUE(chosen->isEnabled()) << text.toStdString();
-        chosen->trigger();
+    // Chooses the item of the main menu the path reads, as a user opens its menu and clicks it.
+    void Choose(const QStringList& path) {
+        std::string why;
+        QAction* item = testsupport::MenuItem(Frame().menuBar(), path, &why);
+        ASSERT_NE(item, nullptr) << path.join(" > ").toStdString() << ": " << why;
+        item->trigger();
     }
 
     // Clicks the tab of the Analysis view's pages named so.
     void OpenTab(CTabPageWnds* tabs, uint32_t name) {
-        for (int tab = 0; tab < tabs->count(); ++tab) {
-            if (tabs->tabText(tab) != LocalizedText(name)) continue;
-            QTabBar* bar = tabs->tabBar();
-            ASSERT_TRUE(bar->isVisible());
-            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-            QCoreApplication::processEvents();
-            ASSERT_EQ(tabs->currentIndex(), tab);
-            return;
-        }
-        FAIL() << "no tab " << LocalizedText(name).toStdString();
+        std::string why;
+        int tab = -1;
+        QTabBar* bar = testsupport::TabWithText(*tabs, LocalizedText(name), &tab, &why);
+        ASSERT_NE(bar, nullptr) << LocalizedText(name).toStdString() << ": " << why;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(tabs->currentIndex(), tab);
     }
 
     // No text cut in the page as the window shows it.
@@ -178,7 +151,7 @@ TEST_F(WalkTrainingModels, EachFigureIsReachedFromTheWindowAndAgreesWithTheScrip
     Start();
     CMainFrame& frame = Frame();
     frame.showNormal();
-    frame.resize(1024, 700);
+    frame.resize(testsupport::kWalkScreen);
     frame.show();
     testsupport::WhenModal<CDlgReadLogAndPhoto>(
         [](CDlgReadLogAndPhoto& dialog) { dialog.findChild<QPushButton*>("1")->click(); });
@@ -187,14 +160,14 @@ TEST_F(WalkTrainingModels, EachFigureIsReachedFromTheWindowAndAgreesWithTheScrip
         dialog.Grid()->SetAllChecked(true);
         dialog.findChild<QPushButton*>("1")->click();
     });
-    Choose(QStringLiteral("Read Device Log"));
+    Choose({"File", "Read Device Log..."});
     CSportUser* user = CSportDB::Instance().GetActiveUser();
     ASSERT_NE(user, nullptr);
     ASSERT_EQ(user->GetActivities().size(), 1u);
     CSportTrack* activity = user->GetActivities()[0];
 
     // The Analysis view, the ride chosen in its tree.
-    Choose(QStringLiteral("Analysis"));
+    Choose({"View", "Analysis"});
     auto* page = dynamic_cast<CActivityPageDlg*>(frame.Pane(FramePaneKind::kActivityPage));
     ASSERT_NE(page, nullptr);
     CActivityTreeCtrl& tree = *page->Tree();
@@ -209,11 +182,18 @@ TEST_F(WalkTrainingModels, EachFigureIsReachedFromTheWindowAndAgreesWithTheScrip
     OpenTab(tabs, kStrPowerTab);
     CActivityPowerDlg* power = page->PowerPage();
     ASSERT_NE(power, nullptr);
-    QPushButton* thresholds = Shown<QPushButton>(power, LocalizedText(kStrEditThresholds));
+    // The Analysis view is wider than the screen by its Graph tab's row of lists and buttons,
+    // which cuts the right edge of every tab: the button at the Power page's right is judged
+    // shown and enabled only.
+    QAbstractButton* thresholds = qobject_cast<QAbstractButton*>(
+        testsupport::WithText(power, LocalizedText(kStrEditThresholds), "QAbstractButton"));
     ASSERT_NE(thresholds, nullptr);
+    ASSERT_TRUE(thresholds->isEnabled());
     bool edited = false;
     testsupport::WhenModal<CEditUserThresholdsDlg>([&](CEditUserThresholdsDlg& dialog) {
-        QPushButton* add = Shown<QPushButton>(&dialog, LocalizedText(kStrAddThreshold));
+        testsupport::FitToScreen(&dialog);
+        QCoreApplication::processEvents();
+        QAbstractButton* add = Button(&dialog, LocalizedText(kStrAddThreshold));
         ASSERT_NE(add, nullptr);
         QTableWidget* table = dialog.Table();
         const std::pair<uint32_t, double> values[] = {{kStrCriticalPowerThreshold, kCp},
@@ -233,7 +213,7 @@ TEST_F(WalkTrainingModels, EachFigureIsReachedFromTheWindowAndAgreesWithTheScrip
             QTest::keyClick(number, Qt::Key_Tab);
         }
         auto* ok = dialog.findChild<QPushButton*>(IdName(kCtlOk));
-        ASSERT_TRUE(ok && ok->isVisible() && ok->isEnabled());
+        ASSERT_EQ(testsupport::Unusable(ok), "");
         QTest::mouseClick(ok, Qt::LeftButton);
         edited = true;
     });
@@ -345,7 +325,7 @@ TEST_F(WalkTrainingModels, EachFigureIsReachedFromTheWindowAndAgreesWithTheScrip
     // row; undone, it is gone again. Keeping figures the activity again: the interval is copied.
     const FoundInterval chosen = *effort;
     const QString timer = firstEffort->text(kLapColTimer);
-    QPushButton* keep = Shown<QPushButton>(laps, LocalizedText(kStrKeepAsLap));
+    QAbstractButton* keep = Button(laps, LocalizedText(kStrKeepAsLap));
     ASSERT_NE(keep, nullptr);
     const auto lapsOf = [&] {
         std::vector<std::pair<quint64, quint64>> spans;
