@@ -4,7 +4,9 @@
 // units and the thresholds they were counted against, its best efforts, the time in the seven
 // power zones and the five heart-rate zones each with its bounds, and a note of how gaps and
 // spikes are taken. "Thresholds..." edits the user's dated thresholds. It follows the activity
-// announced on the sport bus and the changes of activities.
+// announced on the sport bus and the changes of activities. Beside them: the critical-power model
+// of the user's best efforts over a span the statistics offer (the last 90 days unless chosen),
+// its curve over the span's best curve on the chart, and the activity's W' balance.
 #pragma once
 
 #include <QWidget>
@@ -16,6 +18,7 @@
 
 class CPowerCurveChart;
 class CSportTrack;
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -40,14 +43,24 @@ class CActivityPowerDlg : public QWidget {
     QTableWidget* Bests() const { return m_bests; }
     QTableWidget* PowerZones() const { return m_powerZones; }
     QTableWidget* HeartRateZones() const { return m_heartZones; }
+    // Of a run or a swim with a threshold pace.
+    QTableWidget* PaceZones() const { return m_paceZones; }
     QLabel* Note() const { return m_note; }
     QLabel* Missing() const { return m_missing; }
     // Says that the activity has no best efforts, where it has none.
     QLabel* NoBests() const { return m_noBests; }
     QPushButton* ThresholdsButton() const { return m_thresholds; }
+    QTableWidget* ModelFigures() const { return m_model; }
+    // The spans of the statistics' period buttons in their order, "All" last.
+    QComboBox* ModelSpan() const { return m_modelSpan; }
+    // Says why there is no model, where there is none.
+    QLabel* ModelNote() const { return m_modelNote; }
+    QTableWidget* BalanceFigures() const { return m_balance; }
+    QLabel* NoBalance() const { return m_noBalance; }
 
   private:
     void Refresh();
+    CSportDate Today() const;
     void OnActivityChange(const SportEvtActivityChange& change);
     void OnSelectActivity(const SportEvtSelectActivity& select) { ShowActivity(select.activity); }
     void OnLanguageChange(const SportEvtLanguageChange&) { ReloadTexts(); }
@@ -59,6 +72,8 @@ class CActivityPowerDlg : public QWidget {
     QTableWidget* m_bests;
     QTableWidget* m_powerZones;
     QTableWidget* m_heartZones;
+    QTableWidget* m_paceZones;
+    QLabel* m_paceZonesTitle;
     QLabel* m_powerZonesTitle;
     QLabel* m_heartZonesTitle;
     QLabel* m_bestsTitle;
@@ -66,6 +81,14 @@ class CActivityPowerDlg : public QWidget {
     QLabel* m_missing;
     QLabel* m_note;
     QPushButton* m_thresholds;
+    QTableWidget* m_model;
+    QComboBox* m_modelSpan;
+    QLabel* m_modelSpanLabel;
+    QLabel* m_modelNote;
+    QLabel* m_modelTitle;
+    QTableWidget* m_balance;
+    QLabel* m_balanceTitle;
+    QLabel* m_noBalance;
     CEventListener<&CActivityPowerDlg::OnActivityChange, &CActivityPowerDlg::OnSelectActivity,
                    &CActivityPowerDlg::OnLanguageChange>
         m_events{this, GetSportEventTrigger()};

@@ -50,7 +50,8 @@ void CBestEffortsWnd::Rebuild() {
     for (size_t i = 0; i < kRunBestCount; ++i) {
         const auto& effort = bests.Run()[i];
         rows.push_back({training_texts::RunBestName(i),
-                        effort.found ? training_texts::Clock(effort.value) : u"", &effort});
+                        effort.found ? training_texts::RunBestValue(i, effort.value) : u"",
+                        &effort});
     }
     setRowCount(static_cast<int>(rows.size()));
     m_rowActivities.assign(rows.size(), nullptr);

@@ -129,6 +129,8 @@ TEST_F(ViewPictures, NoTextIsCutWhereItHasRoom) {
     CAthleteThresholds thresholds;
     thresholds.Set(ThresholdKind::Power, {2010, 1, 1}, 250);
     thresholds.Set(ThresholdKind::HeartRate, {2010, 1, 1}, 165);
+    // And a threshold pace, for the run's pace zones.
+    thresholds.Set(ThresholdKind::RunPace, {2010, 1, 1}, 300);
     user->SetThresholds(thresholds);
 
     auto* activities = dynamic_cast<CActivityPageDlg*>(frame.Pane(FramePaneKind::kActivityPage));

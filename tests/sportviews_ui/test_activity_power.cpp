@@ -126,12 +126,15 @@ TEST_F(ActivityPower, ThePageShowsTheCurvesFiguresZonesAndTheNote) {
     page.ShowActivity(ride);
 
     const auto& curves = page.Chart()->Curves();
-    ASSERT_EQ(curves.size(), 3u);
+    // All time, the last 90 days, the critical-power model of their best efforts, and this
+    // activity's last.
+    ASSERT_EQ(curves.size(), 4u);
+    EXPECT_TRUE(curves[2].name.startsWith(Text(kStrModelCurve).remove(QStringLiteral("%s"))));
     // All time holds the older ride's five minutes at 400 W; this activity's curve ends with
     // its whole half hour.
     EXPECT_EQ(curves[0].points.front().watts, 400);
-    ASSERT_FALSE(curves[2].points.empty());
-    EXPECT_EQ(curves[2].points.back().seconds, 1800 - 1);
+    ASSERT_FALSE(curves[3].points.empty());
+    EXPECT_EQ(curves[3].points.back().seconds, 1800 - 1);
     EXPECT_LT(page.Chart()->XOf(5), page.Chart()->XOf(60));
     // On a logarithmic axis 1 s to 10 s spans what 10 s to 100 s does.
     EXPECT_NEAR(page.Chart()->XOf(10) - page.Chart()->XOf(1),
