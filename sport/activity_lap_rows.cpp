@@ -192,12 +192,12 @@ namespace {
 // these points (as it is unless the track changed since), else one made of them: a long track's
 // takes long to make.
 struct LapTrack {
+    const wivLine_C* line = nullptr;
     std::vector<TrackSample> points;
     const TrackProfilePoint* profile = nullptr;
     std::unique_ptr<TrackProfilePoint[]> made;
 
-    explicit LapTrack(CSportTrack& activity) {
-        const wivLine_C* line = activity.GetLineQuietly();
+    explicit LapTrack(CSportTrack& activity) : line(activity.GetLineQuietly()) {
         if (!line) return;
         points = ListTrackSamples(line);
         int32_t kept = 0;
@@ -225,7 +225,7 @@ SportLapList SportLapListOf(CSportTrack& activity, double splitKm) {
     list.linked = !points.empty();
     list.splits = laps.empty();
     const SportAverageRules rules = SportAverageRulesOf(points, all);
-    const TrackTimer timer = line ? TrackTimerOf(line, points) : TrackTimer();
+    const TrackTimer timer = track.line ? TrackTimerOf(track.line, points) : TrackTimer();
     const SportPoolLengths pool = SportPoolLengthsOf(all);
     // Where the search for a stretch's points begins: the first point of the one before, while
     // the stretches follow each other over points whose times rise.
