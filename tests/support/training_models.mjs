@@ -185,13 +185,12 @@ const sessions = [];
 const season = {};
 for (const name of files) {
     const file = await readFitFile(sdkFolder, path.resolve(name));
-    for (const samples of sessionsOf(file)) {
-        if (samples.length < 2) continue;
-        const grid = gridOf(samples, file.pauses);
+    for (const { start, records, samples, pauses } of sessionsOf(file)) {
+        if (records.length < 2) continue;
+        const grid = gridOf(samples, pauses);
         const climbs = climbsOf(samples, grid.at);
         if (!grid.hasPower.some((x) => x)) {
-            sessions.push({ file: path.basename(name), start: samples[0].time, power: false,
-                            climbs });
+            sessions.push({ file: path.basename(name), start, power: false, climbs });
             continue;
         }
         const minutes = {};
@@ -207,7 +206,7 @@ for (const name of files) {
         }
         sessions.push({
             file: path.basename(name),
-            start: samples[0].time,
+            start,
             power: true,
             minutes,
             balance: balanceOf(grid),
