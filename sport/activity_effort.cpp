@@ -474,7 +474,10 @@ ActivityEffort ReadActivityEffort(const SportFields& fields) {
     effort.heartRateLoad = number(kHeartLoadField);
     effort.bests.power =
         FiguresOf<kPowerBestCount>(ParseNumberList(fields.GetText(kBestPowerField)));
-    effort.bests.run = FiguresOf<kRunBestCount>(ParseNumberList(fields.GetText(kBestRunField)));
+    // A list kept before the 400 m was among the distances starts at the 1 km.
+    std::vector<double> runBests = ParseNumberList(fields.GetText(kBestRunField));
+    if (runBests.size() + 1 == kRunBestCount) runBests.insert(runBests.begin(), -1);
+    effort.bests.run = FiguresOf<kRunBestCount>(runBests);
     ThresholdsOfList(ParseNumberList(fields.GetText(kThresholdsField)), effort.thresholds);
     // Of an activity counted before they were kept apart, those of the load.
     effort.zoneThresholds = effort.thresholds;

@@ -119,10 +119,10 @@ std::u16string PowerBestName(size_t index) {
 }
 
 std::u16string RunBestName(size_t index) {
-    static const char16_t* const kDistances[] = {u"1 km", u"5 km", u"10 km"};
+    static const char16_t* const kDistances[] = {u"400 m", u"1 km", u"5 km", u"10 km"};
     if (index < std::size(kDistances)) return Formatted(kStrBestTimeOf, kDistances[index]);
-    if (index == 3) return Formatted(kStrBestTimeOf, Label(kStrHalfMarathon));
-    if (index == 4) return Formatted(kStrBestTimeOf, Label(kStrMarathon));
+    if (index == 4) return Formatted(kStrBestTimeOf, Label(kStrHalfMarathon));
+    if (index == 5) return Formatted(kStrBestTimeOf, Label(kStrMarathon));
     return {};
 }
 

@@ -269,6 +269,15 @@ TEST_F(TrainingModels, AnActivityKeptBeforeTheModelsReadsItsFiguresAsTheyWere) {
     EXPECT_EQ(old.powerZones, now.powerZones);
     ASSERT_EQ(old.curve.size(), now.curve.size());
     for (size_t i = 0; i < old.curve.size(); ++i) EXPECT_EQ(old.curve[i].watts, now.curve[i].watts);
+    // A run's best times kept before the 400 m was among them: 1 km to the marathon.
+    fields.SetText(u"BestRunTimes", u"245 1185 -1 -1 -1");
+    const ActivityEffort before400 = ReadActivityEffort(fields);
+    EXPECT_FALSE(before400.bests.run[0].found);
+    EXPECT_EQ(before400.bests.run[1].value, 245);
+    EXPECT_EQ(before400.bests.run[2].value, 1185);
+    EXPECT_FALSE(before400.bests.run[3].found);
+    fields.SetText(u"BestRunTimes", u"80 245 1185 -1 -1 -1");
+    EXPECT_EQ(ReadActivityEffort(fields).bests.run[0].value, 80);
     // A list of another length, or an entry of a kind not known, reads as none.
     fields.SetText(u"EffortThresholds", u"240 0 0");
     fields.SetText(u"FoundIntervals", u"7 0 1 2 3 4;0 60 0 60 100 700");
@@ -374,11 +383,14 @@ TEST(WPrimeBalanceOfATinyWPrime, NeverRisesAboveIt) {
 }
 
 TEST(TrainingTexts, ARunsBestTimeShowsItsPace) {
-    EXPECT_EQ(training_texts::RunBestValue(0, 245), u"4:05 (4:05 /km)");
-    EXPECT_EQ(training_texts::RunBestValue(1, 1185), u"19:45 (3:57 /km)");
+    // 80 s over 400 m: 200 s a km.
+    EXPECT_EQ(training_texts::RunBestName(0), u"Fastest 400 m");
+    EXPECT_EQ(training_texts::RunBestValue(0, 80), u"1:20 (3:20 /km)");
+    EXPECT_EQ(training_texts::RunBestValue(1, 245), u"4:05 (4:05 /km)");
+    EXPECT_EQ(training_texts::RunBestValue(2, 1185), u"19:45 (3:57 /km)");
     // 5400 s over 21.0975 km: 255.9 s a km.
-    EXPECT_EQ(training_texts::RunBestValue(3, 5400), u"1:30:00 (4:16 /km)");
-    EXPECT_EQ(training_texts::RunBestValue(1, -1), u"--");
+    EXPECT_EQ(training_texts::RunBestValue(4, 5400), u"1:30:00 (4:16 /km)");
+    EXPECT_EQ(training_texts::RunBestValue(2, -1), u"--");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rides, WPrimeBalanceOfARide,

@@ -306,9 +306,11 @@ TEST_F(ActivityPower, TheStatisticsShowFitnessAndBestEffortsThatOpenTheirActivit
     EXPECT_LT(series.form[8], 0);
 
     CBestEffortsWnd* table = area.Bests();
-    ASSERT_EQ(table->rowCount(), 10);
+    // Five powers, and a run's fastest 400 m, 1 km, 5 km, 10 km, half and whole marathon.
+    ASSERT_EQ(table->rowCount(), 11);
     EXPECT_EQ(Rows(table).substr(0, Rows(table).find('\n')),
               "Best 5 s power|280 W|Tuesday|2009-03-09");
+    EXPECT_EQ(table->item(5, 0)->text(), "Fastest 400 m");
     // Rides give no run times.
     EXPECT_EQ(table->item(5, 2)->text(), LocalizedText(kStrNoBestEffort));
 
