@@ -255,7 +255,9 @@ std::vector<SportFoundEntry> SportFoundEntriesOf(CSportTrack& activity) {
     const LapTrack track(activity);
     if (track.points.empty()) return entries;
     const SportAverageRules rules = SportAverageRulesOf(track.points, activity.GetLaps());
-    const std::vector<EffortSample> samples = EffortSamplesOf(track.points, track.profile);
+    const TrackTimer timer = track.line ? TrackTimerOf(track.line, track.points) : TrackTimer();
+    const std::vector<EffortSample> samples =
+        EffortSamplesOf(track.points, track.profile, track.line ? &timer : nullptr);
     for (const FoundInterval& interval : activity.GetEffort().found) {
         SportFoundEntry entry;
         entry.interval = interval;

@@ -404,14 +404,22 @@ std::vector<double> CSportTrack::GetWPrimeBalanceOfPoints() {
     const std::vector<TrackSample> points = ListTrackSamples(m_line);
     const std::unique_ptr<TrackProfilePoint[]> profile =
         BuildTrackProfile(points.data(), points.size());
-    const std::vector<EffortSample> samples = EffortSamplesOf(points, profile.get());
+    const TrackTimer timer = TrackTimerOf(m_line, points);
+    const std::vector<EffortSample> samples = EffortSamplesOf(points, profile.get(), &timer);
     const std::vector<double> balance =
         WPrimeBalanceAtSamples(samples.data(), samples.size(), effort.zoneThresholds.criticalPower,
                                effort.zoneThresholds.wPrime);
-    // The samples are the points with a logged time, in their order.
+    // The samples are the points with a logged time in the order of their times, with the
+    // timer's start and end where no point lies there: each point takes its time's.
     std::vector<double> atPoints(points.size(), std::nan(""));
-    for (size_t i = 0, s = 0; i < points.size() && s < balance.size(); ++i)
-        if (points[i].hasLog) atPoints[i] = balance[s++];
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (!points[i].hasLog) continue;
+        const auto at =
+            std::lower_bound(samples.begin(), samples.end(), points[i].time,
+                             [](const EffortSample& s, int64_t time) { return s.time < time; });
+        if (at != samples.end() && at->time == points[i].time)
+            atPoints[i] = balance[static_cast<size_t>(at - samples.begin())];
+    }
     return atPoints;
 }
 
@@ -433,7 +441,9 @@ bool CSportTrack::UpdateEffortThresholds() {
         TerrainForTrackWithoutHeights(points);
         const std::unique_ptr<TrackProfilePoint[]> profile =
             BuildTrackProfile(points.data(), points.size());
-        const std::vector<EffortSample> samples = EffortSamplesOf(points, profile.get());
+        // The timer the statistics counted by: other thresholds move no interval on it.
+        const TrackTimer timer = TrackTimerOf(m_line, points);
+        const std::vector<EffortSample> samples = EffortSamplesOf(points, profile.get(), &timer);
         WriteEffort(ComputeActivityEffort(samples.data(), samples.size(), thresholds,
                                           EffortHeightsOf(points)));
         return true;

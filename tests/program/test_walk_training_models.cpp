@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -314,12 +315,15 @@ TEST_F(WalkTrainingModels, EachFigureIsReachedFromTheWindowAndAgreesWithTheScrip
     ASSERT_NE(effort, intervals.end());
     EXPECT_EQ(effort->timerStart, d::Number((*first)[0].get()).value_or(-1));
     EXPECT_EQ(effort->timerEnd, d::Number((*first)[1].get()).value_or(-1));
+    // The ride's first record: the timer's start before it, a place on the timer, reads nothing.
     const std::vector<EffortSample> points = activity->GetEffortSamples();
-    ASSERT_FALSE(points.empty());
+    const auto record = std::find_if(points.begin(), points.end(),
+                                     [](const EffortSample& s) { return s.readings != 0; });
+    ASSERT_NE(record, points.end());
     const GraphModel& chart = graph->GraphWnd()->Model();
     ASSERT_TRUE(chart.TimeMode());
-    EXPECT_NEAR(chart.Marker(0), (effort->start - points[0].time) / kTicksPerSecond, 1);
-    EXPECT_NEAR(chart.Marker(1), (effort->end - points[0].time) / kTicksPerSecond, 1);
+    EXPECT_NEAR(chart.Marker(0), (effort->start - record->time) / kTicksPerSecond, 1);
+    EXPECT_NEAR(chart.Marker(1), (effort->end - record->time) / kTicksPerSecond, 1);
 
     // Kept as a lap, the effort stands among the device's laps with the figures of its found
     // row; undone, it is gone again. Keeping figures the activity again: the interval is copied.

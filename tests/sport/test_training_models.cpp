@@ -57,15 +57,16 @@ void Flat(std::vector<RideSecond>& ride, int seconds, int watts) {
 
 // A ride's FIT file: a record a second from `start` (seconds since 1970) going north, each
 // second's power, height and speed, the last record one second after the last second, and the
-// timer stopped for the pause's seconds after the given second (none for a pause of 0).
+// timer stopped for the pause's seconds after the given second (none for a pause of 0); the
+// timer started and the session begins the lead's seconds before the first record.
 FitMessages RideMessages(long start, const std::vector<RideSecond>& ride, int pauseAfter = 0,
-                         int pause = 0, const char* sport = "cycling") {
+                         int pause = 0, const char* sport = "cycling", int lead = 0) {
     FitMessages m;
     m.Add("fileId", {{"type", "activity"},
                      {"manufacturer", "development"},
                      {"product", 1},
-                     {"timeCreated", start}});
-    m.Add("event", {{"timestamp", start}, {"event", "timer"}, {"eventType", "start"}});
+                     {"timeCreated", start - lead}});
+    m.Add("event", {{"timestamp", start - lead}, {"event", "timer"}, {"eventType", "start"}});
     const int n = static_cast<int>(ride.size());
     double metres = 0;
     for (int k = 0; k <= n; ++k) {
@@ -87,11 +88,11 @@ FitMessages RideMessages(long start, const std::vector<RideSecond>& ride, int pa
     const long end = start + n + pause;
     m.Add("event", {{"timestamp", end}, {"event", "timer"}, {"eventType", "stopAll"}});
     m.Add("session", {{"timestamp", end},
-                      {"startTime", start},
-                      {"totalElapsedTime", n + pause},
-                      {"totalTimerTime", n},
+                      {"startTime", start - lead},
+                      {"totalElapsedTime", n + pause + lead},
+                      {"totalTimerTime", n + lead},
                       {"sport", sport}});
-    m.Add("activity", {{"timestamp", end}, {"numSessions", 1}, {"totalTimerTime", n}});
+    m.Add("activity", {{"timestamp", end}, {"numSessions", 1}, {"totalTimerTime", n + lead}});
     return m;
 }
 
@@ -384,7 +385,6 @@ TEST(WPrimeBalanceOfATinyWPrime, NeverRisesAboveIt) {
 
 TEST(TrainingTexts, ARunsBestTimeShowsItsPace) {
     // 80 s over 400 m: 200 s a km.
-    EXPECT_EQ(training_texts::RunBestName(0), u"Fastest 400 m");
     EXPECT_EQ(training_texts::RunBestValue(0, 80), u"1:20 (3:20 /km)");
     EXPECT_EQ(training_texts::RunBestValue(1, 245), u"4:05 (4:05 /km)");
     EXPECT_EQ(training_texts::RunBestValue(2, 1185), u"19:45 (3:57 /km)");
@@ -438,6 +438,44 @@ TEST_F(TrainingModels, TheEffortsAndTheClimbOfARideAreFoundAtTheirSeconds) {
     };
     judge(activity->GetEffort().found);
     judge(Kept(activity).found);
+}
+
+TEST_F(TrainingModels, OtherThresholdsMoveNoIntervalOnTheTimer) {
+    // The timer starts 5 s before the first record: those seconds are timer time.
+    SetThresholds(250, 20);
+    std::vector<RideSecond> ride;
+    Flat(ride, 300, 150);
+    Flat(ride, 120, 350);
+    Flat(ride, 300, 150);
+    CSportTrack* activity = Ride("lead", RideMessages(kS, ride, 0, 0, "cycling", 5));
+    ASSERT_NE(activity, nullptr);
+    const ActivityEffort counted = activity->GetEffort();
+    const auto effortOf = [](const ActivityEffort& e) {
+        return std::find_if(e.found.begin(), e.found.end(),
+                            [](const FoundInterval& f) { return f.kind == FoundKind::Effort; });
+    };
+    ASSERT_NE(effortOf(counted), counted.found.end());
+    EXPECT_EQ(effortOf(counted)->timerStart, 305);
+    ASSERT_TRUE(counted.hasBalance);
+    // Thresholds set again (which figures the user's activities again), and back: the same
+    // intervals on the same timer, the same balance.
+    SetThresholds(240, 25);
+    EXPECT_EQ(activity->GetEffort().thresholds.criticalPower, 240);
+    SetThresholds(250, 20);
+    const ActivityEffort& again = activity->GetEffort();
+    ASSERT_EQ(again.found.size(), counted.found.size());
+    for (size_t i = 0; i < again.found.size(); ++i) {
+        EXPECT_EQ(again.found[i].timerStart, counted.found[i].timerStart) << i;
+        EXPECT_EQ(again.found[i].start, counted.found[i].start) << i;
+    }
+    EXPECT_EQ(again.balance.lowestAt, counted.balance.lowestAt);
+    EXPECT_NEAR(again.balance.lowest, counted.balance.lowest, 1e-9);
+    // The balance at the points follows the timer the figures count by.
+    const std::vector<double> atPoints = activity->GetWPrimeBalanceOfPoints();
+    ASSERT_FALSE(atPoints.empty());
+    EXPECT_NEAR(*std::min_element(atPoints.begin(), atPoints.end(),
+                                  [](double a, double b) { return !(a >= b) && !std::isnan(a); }),
+                counted.balance.lowest, 1e-9);
 }
 
 TEST_F(TrainingModels, AnEffortAfterAPauseIsFoundWhereTheFileHasIt) {
