@@ -592,11 +592,11 @@ double CSportTrack::GetMaxHeartRate() const {
 
 double CSportTrack::GetCalories() const {
     const double given = GetGivenCalories();
-    return given > 0 ? given : GetCalorieEstimate().kcal;
+    return given > 0 || IsCaloriesShare() ? std::max(given, 0.0) : GetCalorieEstimate().kcal;
 }
 
 SportCalorieEstimate CSportTrack::GetCalorieEstimate() const {
-    if (GetGivenCalories() > 0) return {};
+    if (GetGivenCalories() > 0 || IsCaloriesShare()) return {};
     SportCalorieFigures figures;
     figures.averagePower = GetAveragePower();
     figures.averageHeartRate = GetAverageHeartRate();

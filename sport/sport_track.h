@@ -108,8 +108,9 @@ class CSportTrack : public CSportObj {
     void SetAttendee(const std::u16string& text) { SetField(u"FieldAttendee", text); }
     std::u16string GetWeather() const { return GetField(u"FieldWeather"); }
     void SetWeather(const std::u16string& text) { SetField(u"FieldWeather", text); }
-    // The calories the activity was given (by its device, from the calories cache, or as the
-    // sum of the activities merged into it), else its estimate (GetCalorieEstimate).
+    // The calories the activity was given (by its device, from the calories cache, as the sum
+    // of the activities merged into it, or as its share of those of the activity it was split
+    // from), else its estimate (GetCalorieEstimate).
     double GetCalories() const;
     // The estimate of the calories from the activity's figures and its user's weight, age and
     // gender (EstimateSportCalories); none where the activity was given calories.
@@ -117,6 +118,13 @@ class CSportTrack : public CSportObj {
     // 0 or less when the activity was given none.
     double GetGivenCalories() const { return GetDouble(u"FieldCaloriesValue"); }
     void SetCalories(double kcal) { SetDouble(u"FieldCaloriesValue", kcal); }
+    // Whether the calories given are ours, not its device's: a part of an activity split in two
+    // holds its share of the whole's (by the time its timer ran), which may be none.
+    bool IsCaloriesShare() const { return GetDouble(u"FieldCaloriesShare") > 0; }
+    void SetCaloriesShare(double kcal) {
+        SetCalories(kcal);
+        SetDouble(u"FieldCaloriesShare", 1);
+    }
     double GetTotalDistance() const { return GetDouble(u"FieldTotalDistance"); }
     // The elapsed time, from the start to the end.
     int64_t GetTotalTime() const { return GetDuration(u"FieldTotalTime"); }

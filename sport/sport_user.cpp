@@ -9,11 +9,14 @@
 #include "sport/sport_track.h"
 #include "sport/sport_values.h"
 #include "store/objects/delete_cascade.h"
+#include "store/objects/lap_values.h"
 #include "store/objects/line.h"
+#include "store/objects/line_laps.h"
 #include "store/objects/poi.h"
 #include "store/objects/visual_style.h"
 #include "store/objects/waypoint.h"
 #include "store/projects/project_db.h"
+#include "store/projects/track_line.h"
 #include "store/records/object_records.h"
 #include "store/values/geo_pixel.h"
 #include "store/values/geo_pos.h"
@@ -276,6 +279,37 @@ std::u16string NewTrackLineName(uint64_t fileTime) {
            u"_" + SportFormatInt(static_cast<int32_t>(static_cast<uint32_t>(fileTime)));
 }
 
+namespace {
+
+// The time the timer of the activity's track ran, to the tick: the figure it keeps is of whole
+// seconds, and a share of the device's totals by those would not add up as the timers do.
+int64_t TimerTicksOf(const CSportTrack& activity) {
+    const wivLine_C* line = activity.GetLineQuietly();
+    const int64_t ticks =
+        line ? TrackTimerOf(line, ListTrackSamples(line)).Total() : activity.GetTotalTimerTime();
+    return std::max<int64_t>(ticks, 0);
+}
+
+// Where the parts of activities split before are whole again (the line holds no piece of a
+// session apart) and their shares add up to what the devices gave of its sessions, those
+// figures: the calories as the devices counted them, not our sum of shares.
+bool DeviceCaloriesBack(const wivLine_C* line, double& calories) {
+    if (wivLine_HasLaps(line, static_cast<uint8_t>(kLapSession | kLapCutWhole))) return false;
+    const std::vector<wivLapValues> sessions = wivLine_GetLaps(line, kLapSession);
+    double device = 0;
+    for (const wivLapValues& session : sessions) {
+        if (session.calories < 0) return false;
+        device += session.calories;
+    }
+    // The shares were cut from the device's figures and add up to them but for the last bits.
+    if (sessions.empty() || !(std::fabs(device - calories) <= 1e-6 * std::max(device, 1.0)))
+        return false;
+    calories = device;
+    return true;
+}
+
+}  // namespace
+
 CSportTrack* CSportUser::SplitActivity(CSportTrack* activity, wivWayPoint_C* wp) {
     CSportDB* db = m_fields.GetDB();
     wivLine_C* line = activity ? activity->GetLine() : nullptr;
@@ -290,6 +324,16 @@ CSportTrack* CSportUser::SplitActivity(CSportTrack* activity, wivWayPoint_C* wp)
     second->SetName(activity->GetName() + u"_split");
     second->ComputeStatistics();
     activity->ComputeStatistics();
+    // Calories given to the whole are neither part's: each holds its share, by the time its
+    // timer ran, as ours; the two add up to the whole again, so that a merge counts it once.
+    const double given = activity->GetCalories();
+    if (activity->GetGivenCalories() > 0 || activity->IsCaloriesShare()) {
+        const double first = static_cast<double>(TimerTicksOf(*activity));
+        const double rest = static_cast<double>(TimerTicksOf(*second));
+        const double share = first + rest > 0 ? given * first / (first + rest) : given / 2;
+        activity->SetCaloriesShare(share);
+        second->SetCaloriesShare(given - share);
+    }
     return second;
 }
 
@@ -319,12 +363,14 @@ CSportTrack* CSportUser::MergeActivities(const std::vector<CSportTrack*>& activi
     // the whole; where none had any, the whole is estimated from its own figures.
     double calories = 0;
     bool caloriesGiven = false;
+    bool shares = false;
     for (CSportTrack* activity : activities) {
         const std::u16string own = activity->GetNote();
         if (!own.empty()) note += (note.empty() ? u"" : u"\n") + own;
         const double kcal = activity->GetCalories();
         if (std::isfinite(kcal)) calories += kcal;
-        if (activity->GetGivenCalories() > 0) caloriesGiven = true;
+        if (activity->GetGivenCalories() > 0 || activity->IsCaloriesShare()) caloriesGiven = true;
+        shares = shares || activity->IsCaloriesShare();
     }
     if (!anyPoint || !report(5)) return nullptr;
     uint8_t red = 0, green = 255, blue = 0, alpha = 0;
@@ -351,7 +397,13 @@ CSportTrack* CSportUser::MergeActivities(const std::vector<CSportTrack*>& activi
     const std::u16string resultName = name.empty() ? first->GetName() : name;
     // The activities merged go before the new one is named: the names they held are free.
     for (CSportTrack* activity : activities) activity->Delete(false);
-    if (caloriesGiven) result->SetCalories(calories);
+    if (shares && DeviceCaloriesBack(merged, calories)) {
+        result->SetCalories(calories);
+    } else if (shares) {
+        result->SetCaloriesShare(calories);
+    } else if (caloriesGiven) {
+        result->SetCalories(calories);
+    }
     result->SetName(resultName);
     result->ComputeStatistics();
     if (!note.empty()) result->SetNote(note);

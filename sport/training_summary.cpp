@@ -1,5 +1,7 @@
 #include "sport/training_summary.h"
 
+#include <map>
+
 #include "sport/sport_track.h"
 #include "sport/sport_user.h"
 
@@ -50,13 +52,19 @@ TrainingLoadSeries UserTrainingLoad(CSportUser* user, int32_t sportType, const C
     return ComputeTrainingLoad(loads, SportDayIndex(from), SportDayIndex(to));
 }
 
+namespace {
+
+void OfferActivity(CBestEfforts& efforts, CSportTrack* activity, size_t index) {
+    ActivityBests bests = activity->GetEffort().bests;
+    if (activity->GetSportType() != CSportObj::Running) bests.run = {};
+    efforts.Offer(static_cast<int64_t>(index), bests);
+}
+
+}  // namespace
+
 CBestEfforts BestEffortsOf(const std::vector<CSportTrack*>& activities) {
     CBestEfforts efforts;
-    for (size_t i = 0; i < activities.size(); ++i) {
-        ActivityBests bests = activities[i]->GetEffort().bests;
-        if (activities[i]->GetSportType() != CSportObj::Running) bests.run = {};
-        efforts.Offer(static_cast<int64_t>(i), bests);
-    }
+    for (size_t i = 0; i < activities.size(); ++i) OfferActivity(efforts, activities[i], i);
     return efforts;
 }
 
@@ -99,4 +107,13 @@ ThresholdsOn UserThresholdsOn(CSportUser* user, const CSportDate& day) {
     if (!on.criticalPower.set) on.criticalPower = fromModel(model.criticalPower);
     if (!on.wPrime.set) on.wPrime = fromModel(model.wPrime / 1000);
     return on;
+}
+
+std::vector<SportBestEfforts> BestEffortsBySport(const std::vector<CSportTrack*>& activities) {
+    std::map<int32_t, CBestEfforts> bySport;
+    for (size_t i = 0; i < activities.size(); ++i)
+        OfferActivity(bySport[activities[i]->GetSportType()], activities[i], i);
+    std::vector<SportBestEfforts> sports;
+    for (const auto& [type, bests] : bySport) sports.push_back({type, bests});
+    return sports;
 }

@@ -63,3 +63,12 @@ CriticalPowerModel CriticalPowerOn(CSportUser* user, const CSportDate& day);
 // The thresholds of the user on the day, where the user set none and no device gave one the
 // model's of the day (marked model): CP and W', and CP for the threshold power.
 ThresholdsOn UserThresholdsOn(CSportUser* user, const CSportDate& day);
+
+// The best efforts of each sport type among the activities apart, in the order of the types'
+// numbers, each naming its activity by its index in the whole list: a runner's power (of a foot
+// pod) is no best of a rider's.
+struct SportBestEfforts {
+    int32_t sportType = 0;
+    CBestEfforts bests;
+};
+std::vector<SportBestEfforts> BestEffortsBySport(const std::vector<CSportTrack*>& activities);

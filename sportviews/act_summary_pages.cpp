@@ -210,7 +210,10 @@ std::u16string CaloriesCell(const SummaryFigures& f) {
     const CSportTrack* a = f.a;
     const double theirs = f.device.calories;
     std::u16string calories = f.NumberCell("%.1f", a ? a->GetCalories() : 0, theirs, u" kcal");
-    if (a && a->GetGivenCalories() <= 0) {
+    if (a && a->IsCaloriesShare()) {
+        // A part of a split activity holds its share of the whole's, which is no device's.
+        calories += u" (" + Html(Label(kStrCaloriesShare)) + u")";
+    } else if (a && a->GetGivenCalories() <= 0) {
         // An estimate says what it is made from; the user's weight, which it may take, is
         // edited beside it. Calories neither given nor estimated are none, not 0 burnt.
         const SportCalorieSource source = a->GetCalorieEstimate().source;

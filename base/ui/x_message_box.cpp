@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTimerEvent>
 #include <QUrl>
@@ -24,6 +25,9 @@
 #include "platform/folders.h"
 
 namespace {
+
+// What a window's frame and title bar take of the screen's height besides its client area.
+constexpr int kWindowFrameRoom = 40;
 
 struct CaptionDef {
     unsigned stringId;
@@ -277,6 +281,19 @@ XMessageBoxDialog::XMessageBoxDialog(CXDialogTemplate& t)
                 label->setWordWrap(true);
                 label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
                 w = label;
+                if (t.m_messageScrolls) {
+                    auto* scroll = new QScrollArea(this);
+                    scroll->setFrameShape(QFrame::NoFrame);
+                    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+                    scroll->setWidgetResizable(true);
+                    scroll->setWidget(label);
+                    scroll->setObjectName(QStringLiteral("scroll%1").arg(item->m_id));
+                    scroll->setGeometry(item->m_x, item->m_y, item->m_cx, item->m_cy);
+                    label->setObjectName(QStringLiteral("ctrl%1").arg(item->m_id));
+                    label->installEventFilter(this);
+                    continue;
+                }
                 break;
             }
             case CXDialogItem::kIcon: {
@@ -513,6 +530,17 @@ CXDialogTemplate::CXDialogTemplate(QWidget* owner, const char16_t* message, cons
     }
     QRect measured = fm.boundingRect(QRect(0, 0, limit, limit),
                                      Qt::TextWordWrap | Qt::TextExpandTabs, m_message);
+    // The box's height besides its message (the margins, the buttons, the check box under them)
+    // and the window's frame and title bar: a message taller than the rest of the screen's room
+    // scrolls in a place as high as that room, a scroll bar beside its lines.
+    const int besides = 66 + (CheckBoxKind(m_style) ? 24 : 0) + kWindowFrameRoom;
+    const int room = (screen ? screen->availableGeometry().height() : 700) - besides;
+    if (measured.height() > room) {
+        m_messageScrolls = true;
+        measured.setHeight(std::max(room, fm.height() * 3));
+        measured.setWidth(measured.width() +
+                          QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
+    }
     int msgLeft = 16, msgTop = 16;
     int msgRight = measured.width() + 28, msgBottom = measured.height() + 21;
     int clientRight = msgRight;

@@ -110,6 +110,9 @@ class CXDialogTemplate {
     QString m_captions[kXmbCaptionCount];
     int m_clientWidth = 0;
     int m_clientHeight = 0;
+    // The message is taller than the screen has room for beside the buttons: it scrolls in its
+    // place, so that the buttons stay on the screen.
+    bool m_messageScrolls = false;
     QPixmap m_icon;
     QFont m_font;
 };

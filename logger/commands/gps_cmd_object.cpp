@@ -19,6 +19,7 @@
 #include "logger/commands/gps_cmd_ui.h"
 #include "logger/commands/gps_settings_entries.h"
 #include "logger/commands/read_file_report.h"
+#include "logger/commands/same_activity_files.h"
 #include "logger/files/gpx_calories.h"
 #include "logger/files/log_drive_files.h"
 #include "logger/files/log_file_reader.h"
@@ -327,6 +328,7 @@ bool ReadFiles(LoggerSession& session, const std::vector<std::u16string>& files,
     GpsProgress progress(kStrConnectingGps);
     progress.Start();
     std::vector<ReadFileOutcome> outcomes(files.size());
+    SameActivityFiles copies;
     bool anyRead = false;
     const size_t n = files.size();
     for (size_t i = 0; i < n; ++i) {
@@ -341,7 +343,11 @@ bool ReadFiles(LoggerSession& session, const std::vector<std::u16string>& files,
         if (LogFile_InCourseFolder(files[i]) || LogFile_Head(files[i].c_str()).course) {
             ReadCourse(files[i], CProjectMgr::g_PrjMgr().GetActiveDB(), outcome);
         } else {
-            ReadActivity(session, files[i], lines, sports, outcome);
+            // A copy of an activity read before is that activity, read once.
+            outcome.sameAs = copies.EarlierCopy(files[i]);
+            if (outcome.sameAs.empty()) ReadActivity(session, files[i], lines, sports, outcome);
+            if (outcome.sameAs.empty() && outcome.Read() && outcome.tracks > 0)
+                copies.Keep(files[i]);
         }
         anyRead = anyRead || outcome.Read();
     }

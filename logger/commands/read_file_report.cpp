@@ -82,6 +82,7 @@ std::u16string FileSentence(const ReadFileOutcome& o) {
     const LogFileNotes& n = o.notes;
     if (o.cancelled) return FormatText(kStrFileCancelled, {o.path});
     if (o.noProject) return FormatText(kStrFileNoProject, {o.path});
+    if (!o.sameAs.empty()) return FormatText(kStrFileSameActivity, {o.path, o.sameAs});
     if (o.result == kLoggerTrackFailed) return FormatText(kStrFileNotStored, {o.path});
     if (!o.Read()) return FormatText(kStrFileNotRead, {o.path});
     if (!o.routes.empty()) {

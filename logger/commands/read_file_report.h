@@ -18,6 +18,9 @@ struct ReadFileOutcome {
     bool cancelled = false;
     // No project was open to take what the file holds: the file was not read.
     bool noProject = false;
+    // The file read earlier of which this one is a copy (SameActivityFiles): its activity is
+    // read once, and this file is not read.
+    std::u16string sameAs;
     // The import's result, and what the read met.
     LoggerResult result = kLoggerDone;
     LogFileNotes notes;

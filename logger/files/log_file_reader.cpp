@@ -33,6 +33,7 @@ void Take(FitReadNotes&& read, LogFileNotes& notes) {
     notes.endedEarlyAtByte = read.endedEarlyAtByte;
     notes.laps = LogLaps_OfFit(read);
     notes.thresholds = read.thresholds;
+    notes.device = {read.device.manufacturer, read.device.product, read.device.serialNumber};
     // What the file says of itself stands for the time of a file without track points.
     if (notes.firstTime == 0) notes.firstTime = read.device.timeCreated;
 }
@@ -201,6 +202,7 @@ LogFileHead LogFile_Head(const char16_t* path, const std::atomic<bool>* stop) {
                                        : sink.WaypointTime();
     head.course = notes.course;
     head.fitFileType = notes.fitFileType;
+    head.device = notes.device;
     return head;
 }
 

@@ -27,6 +27,19 @@
 
 enum class LogFileKind { kGpx, kFit, kTcx };
 
+// The device that wrote a file, where the file names it (a FIT file's first file_id): its
+// maker's number, its product and its serial number; -1 for what it does not give.
+struct LogFileDevice {
+    int32_t maker = -1;
+    int32_t product = -1;
+    int64_t serial = -1;
+    // Whether it tells one device from every other: a serial number (0 is none in FIT).
+    bool Known() const { return serial > 0; }
+    bool operator==(const LogFileDevice& o) const {
+        return maker == o.maker && product == o.product && serial == o.serial;
+    }
+};
+
 // What a read met besides its points, for every kind.
 struct LogFileNotes {
     LogFileKind kind = LogFileKind::kGpx;
@@ -62,6 +75,8 @@ struct LogFileNotes {
     // The reader found the file damaged, whatever it kept of it (FitReadNotes::damaged: a
     // damaged message, records of values no device records, a track no activity makes).
     bool damaged = false;
+    // The device that wrote the file, where it says.
+    LogFileDevice device;
     // Where a file cut short ends, as its reader counts: at a byte (FIT) or a line (GPX, TCX);
     // 0 for a whole file. And the line from which a GPX or TCX document is no well-formed XML
     // (what it completed before was kept); 0 for none.
@@ -103,6 +118,8 @@ struct LogFileHead {
     bool course = false;
     // A FIT file's type (LogFileNotes::fitFileType).
     int32_t fitFileType = -1;
+    // The device that wrote it (LogFileNotes::device).
+    LogFileDevice device;
 };
 // Once stop, when given, is set the reading ends at the next point (what it gives then is of no
 // use); so it does in LogFile_OwnDistance.

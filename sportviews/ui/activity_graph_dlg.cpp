@@ -148,8 +148,10 @@ void CActivityGraphDlg::NameChildren() {
     Named(m_playContainer, kCtlActivityGraphPlayPages);
 }
 
-// The lists, zoom buttons and x-axis radios over the graph and its scroll bar, the play group
-// under them, the play properties on the right.
+// The lists and zoom buttons over the graph, its scroll bar under it with the x-axis radios
+// beside it (the x axis' own controls, and no row of their own: the page fits beside the
+// Analysis view's calendar in a window of 1024 pixels), the play group under them, the play
+// properties on the right.
 void CActivityGraphDlg::LayOut() {
     auto* top = new QHBoxLayout;
     top->addWidget(m_leftList);
@@ -157,15 +159,17 @@ void CActivityGraphDlg::LayOut() {
     top->addWidget(m_zoomIn);
     top->addWidget(m_zoomOut);
     top->addStretch(1);
-    top->addWidget(m_timeRadio);
-    top->addWidget(m_distanceRadio);
+    auto* axis = new QHBoxLayout;
+    axis->addWidget(m_scrollBar, 1);
+    axis->addWidget(m_timeRadio);
+    axis->addWidget(m_distanceRadio);
     auto* play = new QHBoxLayout(m_playGroup);
     play->addWidget(m_play);
     play->addWidget(m_slider, 1);
     auto* left = new QVBoxLayout;
     left->addLayout(top);
     left->addWidget(m_graph, 1);
-    left->addWidget(m_scrollBar);
+    left->addLayout(axis);
     left->addWidget(m_playGroup);
     m_playContainer->addTab(m_playPage, QStringLiteral("Track Play Properties"));
     m_playContainer->setFixedWidth(kPlayPageWidth);

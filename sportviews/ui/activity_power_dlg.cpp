@@ -97,6 +97,8 @@ CActivityPowerDlg::CActivityPowerDlg(QWidget* parent, std::function<CSportDate()
     m_bestsTitle = Title(page);
     m_noBests = Named(new QLabel(page), kCtlPowerNoBests);
     m_noBests->setWordWrap(true);
+    m_noHeartRate = Named(new QLabel(page), kCtlPowerNoHeartRate);
+    m_noHeartRate->setWordWrap(true);
     m_missing = Named(new QLabel(page), kCtlPowerMissing);
     m_missing->setWordWrap(true);
     m_note = Named(new QLabel(page), kCtlPowerNote);
@@ -142,6 +144,7 @@ CActivityPowerDlg::CActivityPowerDlg(QWidget* parent, std::function<CSportDate()
     grid->addLayout(balance, 5, 1, Qt::AlignTop);
     grid->addWidget(m_paceZonesTitle, 6, 0);
     grid->addWidget(m_paceZones, 7, 0, Qt::AlignTop);
+    grid->addWidget(m_noHeartRate, 3, 1, Qt::AlignTop);
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(top);
     layout->addWidget(m_chart, 1);
@@ -189,6 +192,7 @@ void CActivityPowerDlg::ReloadTexts() {
     }
     m_model->setHorizontalHeaderLabels({QString(), LocalizedText(kStrBestEffortValue)});
     m_balance->setHorizontalHeaderLabels({QString(), LocalizedText(kStrBestEffortValue)});
+    m_noHeartRate->setText(LocalizedText(kStrNoHeartRateRecorded));
     const QStringList zoneHeader = {LocalizedText(kStrZone), LocalizedText(kStrZoneRange),
                                     LocalizedText(kStrTime), LocalizedText(kStrZoneShare)};
     m_powerZones->setHorizontalHeaderLabels(zoneHeader);
@@ -215,12 +219,14 @@ void CActivityPowerDlg::Refresh() {
         const CSportDate today = Today();
         CSportDateSpan recent;
         GetStatisticsPeriodSpan(recent, today, kSportPeriodPast90Days);
+        // The bests of the activity's own sport: a runner's power is no rider's best.
+        const int32_t sport = m_activity->GetSportType();
         curves.push_back({LocalizedText(kStrCurveBestAllTime), QColor(160, 160, 160),
-                          PointsOf(BestPowerCurve(TrainingActivities(
-                              user, CSportObj::AllTypes, CSportDate{1, 1, 1}, today)))});
-        curves.push_back({LocalizedText(kStrCurveBest90Days), QColor(230, 140, 30),
-                          PointsOf(BestPowerCurve(TrainingActivities(user, CSportObj::AllTypes,
-                                                                     recent.from, recent.to)))});
+                          PointsOf(BestPowerCurve(
+                              TrainingActivities(user, sport, CSportDate{1, 1, 1}, today)))});
+        curves.push_back(
+            {LocalizedText(kStrCurveBest90Days), QColor(230, 140, 30),
+             PointsOf(BestPowerCurve(TrainingActivities(user, sport, recent.from, recent.to)))});
     }
     CriticalPowerModel model;
     int modelEfforts = 0;
@@ -299,6 +305,10 @@ void CActivityPowerDlg::Refresh() {
          ZoneCells(training_texts::PaceZoneRows(effort, sport == CSportObj::Swimming)));
     m_paceZones->setVisible(paced && m_paceZones->rowCount() > 0);
     m_paceZonesTitle->setVisible(paced && m_paceZones->rowCount() > 0);
+    // A ride without heart rate has no zones to show: the page says so in their place.
+    const bool noHeartRate = m_activity && !(m_activity->GetHighHeartRate() > 0);
+    m_heartZones->setVisible(!noHeartRate);
+    m_noHeartRate->setVisible(noHeartRate);
     QStringList missing;
     if (m_activity && !effort.hasPower) missing << LocalizedText(kStrNoPowerRecorded);
     if (m_activity && effort.hasPower && !(effort.thresholds.power > 0))

@@ -1,12 +1,13 @@
 // CActivityPowerDlg: the "Power" tab of the Analysis view, the selected activity's effort from
 // what the activity keeps (activity_effort.h): its power curve on a logarithmic time axis beside
-// its user's best curves of all time and of the last 90 days, its figures with their names and
-// units and the thresholds they were counted against, its best efforts, the time in the seven
-// power zones and the five heart-rate zones each with its bounds, and a note of how gaps and
-// spikes are taken. "Thresholds..." edits the user's dated thresholds. It follows the activity
-// announced on the sport bus and the changes of activities. Beside them: the critical-power model
-// of the user's best efforts over a span the statistics offer (the last 90 days unless chosen),
-// its curve over the span's best curve on the chart, and the activity's W' balance.
+// its user's best curves of its sport of all time and of the last 90 days, its figures with their
+// names and units and the thresholds they were counted against, its best efforts, the time in the
+// seven power zones and the five heart-rate zones each with its bounds (or, without heart rate,
+// that it recorded none), and a note of how gaps and spikes are taken. "Thresholds..." edits the
+// user's dated thresholds. It follows the activity announced on the sport bus and the changes of
+// activities. Beside them: the critical-power model of the user's best efforts over a span the
+// statistics offer (the last 90 days unless chosen), its curve over the span's best curve on the
+// chart, and the activity's W' balance.
 #pragma once
 
 #include <QWidget>
@@ -49,6 +50,8 @@ class CActivityPowerDlg : public QWidget {
     QLabel* Missing() const { return m_missing; }
     // Says that the activity has no best efforts, where it has none.
     QLabel* NoBests() const { return m_noBests; }
+    // Says that the activity recorded no heart rate, in the place of its zones.
+    QLabel* NoHeartRate() const { return m_noHeartRate; }
     QPushButton* ThresholdsButton() const { return m_thresholds; }
     QTableWidget* ModelFigures() const { return m_model; }
     // The spans of the statistics' period buttons in their order, "All" last.
@@ -78,6 +81,7 @@ class CActivityPowerDlg : public QWidget {
     QLabel* m_heartZonesTitle;
     QLabel* m_bestsTitle;
     QLabel* m_noBests;
+    QLabel* m_noHeartRate;
     QLabel* m_missing;
     QLabel* m_note;
     QPushButton* m_thresholds;

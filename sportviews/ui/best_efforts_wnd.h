@@ -1,8 +1,8 @@
 // CBestEffortsWnd: the Statistics view's best efforts of the active user over a span and a sport
 // type: the best 5 s, 1 min, 5 min, 20 min and 60 min power and the fastest 1 km, 5 km, 10 km,
 // half marathon and marathon of the runs, each with its value, the activity it came from and that
-// activity's date. A click on a row with an activity selects the activity and shows it in the
-// Analysis view.
+// activity's date; over every sport type, each sport's under its name. A click on a row with an
+// activity selects the activity and shows it in the Analysis view.
 #pragma once
 
 #include <QTableWidget>

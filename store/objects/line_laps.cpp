@@ -47,12 +47,26 @@ bool HasFigures(const wivLap_C* lap) {
     return lap->fLengths >= 0;
 }
 
-// Gives the record the figures of the values (-1 for none).
+// Gives the record the figures of the values (-1 for none): the device's sums, and the strokes
+// of a length, which no piece of it holds either.
 void SetFigures(wivLap_C* lap, const wivLapValues& v) {
     for (const Figure& f : kFigures) {
         if (lap->*f.record != v.*f.value) wivObj_SetField(lap, f.record, v.*f.value, true);
     }
     if (lap->fLengths != v.lengths) wivObj_SetField(lap, &wivLap_C::fLengths, v.lengths, true);
+    if (lap->fStrokes != v.strokes) wivObj_SetField(lap, &wivLap_C::fStrokes, v.strokes, true);
+}
+
+void SetEnd(wivLap_C* lap, uint64_t end) {
+    if (EndOf(lap) == end) return;
+    wivObj_SetField(lap, &wivLap_C::fEndTime1, static_cast<uint32_t>(end >> 32), true);
+    wivObj_SetField(lap, &wivLap_C::fEndTime2, static_cast<uint32_t>(end), true);
+}
+
+void SetFileStart(wivLap_C* lap, uint64_t fileStart) {
+    if (FileTime(lap->fFileStart1, lap->fFileStart2) == fileStart) return;
+    wivObj_SetField(lap, &wivLap_C::fFileStart1, static_cast<uint32_t>(fileStart >> 32), true);
+    wivObj_SetField(lap, &wivLap_C::fFileStart2, static_cast<uint32_t>(fileStart), true);
 }
 
 bool IsCutWhole(const wivLap_C* lap) {
@@ -141,18 +155,29 @@ void wivLine_DeleteLaps(wivLine_C* line) {
 void wivLine_MoveLaps(wivLine_C* line, wivLine_C* to, uint64_t from) {
     wivStore* store = line ? wivObj_GetStore(line) : nullptr;
     if (!store || !to || to == line || wivObj_GetStore(to) != store) return;
-    // What the device summed up of a stretch the cut runs through is the whole stretch's, which
-    // neither part is: the part that keeps it keeps its times and sport, and none of its figures.
-    // Both parts keep a copy of the whole aside, so that a merge of the two gives them back.
+    // A stretch the cut runs through is cut with it: each part holds the piece of it on its own
+    // side, without the figures its device gave of the whole, which neither piece is. Both parts
+    // keep a copy of the whole aside, so that a merge of the two gives it back.
     for (wivLap_C* lap : wivLine_ListLaps(line)) {
         if (StartOf(lap) >= from) {
             wivObj_SetField(lap, &wivLap_C::fParentID, to->m_id, true);
-        } else if (from != 0 && EndOf(lap) > from && !IsCutWhole(lap) && HasFigures(lap)) {
+        } else if (from != 0 && EndOf(lap) > from && !IsCutWhole(lap)) {
             wivLapValues whole = wivLap_GetValues(lap);
+            wivLapValues piece = whole;
             whole.type |= kLapCutWhole;
             wivLine_AddLap(line, whole);
             wivLine_AddLap(to, whole);
             SetFigures(lap, wivLapValues());
+            SetEnd(lap, from);
+            // The second piece starts no file of sessions: the part it is on is no leg of a
+            // multisport activity beside the first.
+            const wivLapValues none;
+            for (const Figure& f : kFigures) piece.*f.value = none.*f.value;
+            piece.lengths = none.lengths;
+            piece.strokes = none.strokes;
+            piece.start = from;
+            piece.fileStart = 0;
+            wivLine_AddLap(to, piece);
         }
     }
 }
@@ -162,22 +187,43 @@ void wivLine_JoinCutLaps(wivLine_C* line) {
     if (!store) return;
     std::vector<wivLap_C*> wholes, parts;
     for (wivLap_C* lap : wivLine_ListLaps(line)) (IsCutWhole(lap) ? wholes : parts).push_back(lap);
+    // The shortest first: a piece cut again is whole again before the stretch it is a piece of.
+    std::stable_sort(wholes.begin(), wholes.end(), [](const wivLap_C* a, const wivLap_C* b) {
+        return EndOf(a) - StartOf(a) < EndOf(b) - StartOf(b);
+    });
     for (size_t i = 0; i < wholes.size(); ++i) {
         if (!wholes[i]) continue;
         const wivLapValues whole = wivLap_GetValues(wholes[i]);
-        for (size_t k = i + 1; k < wholes.size(); ++k) {
-            if (!wholes[k] || !wivLapValues_Equal(whole, wivLap_GetValues(wholes[k]))) continue;
-            const auto piece = std::find_if(parts.begin(), parts.end(), [&whole](wivLap_C* p) {
-                return p->fLapType == (whole.type & ~kLapCutWhole) && p->fOrder == whole.order &&
-                       StartOf(p) == whole.start && EndOf(p) == whole.end && !HasFigures(p);
-            });
-            if (piece == parts.end()) break;
-            SetFigures(*piece, whole);
-            wivStore_DeleteObject(store, wholes[k]);
-            wivStore_DeleteObject(store, wholes[i]);
-            wholes[k] = wholes[i] = nullptr;
-            break;
+        size_t twin = i + 1;
+        while (twin < wholes.size() &&
+               !(wholes[twin] && wivLapValues_Equal(whole, wivLap_GetValues(wholes[twin]))))
+            ++twin;
+        if (twin == wholes.size()) continue;
+        // The pieces, in time order (the parts' order), must cover the whole from its start to
+        // its end: a merge that brought only some of them gives nothing back.
+        std::vector<size_t> pieces;
+        uint64_t reached = whole.start;
+        for (size_t k = 0; k < parts.size(); ++k) {
+            wivLap_C* p = parts[k];
+            if (!p || p->fLapType != (whole.type & ~kLapCutWhole) || p->fOrder != whole.order ||
+                HasFigures(p) || StartOf(p) != reached || EndOf(p) > whole.end)
+                continue;
+            pieces.push_back(k);
+            reached = EndOf(p);
+            if (reached == whole.end) break;
         }
+        if (pieces.empty() || reached != whole.end) continue;
+        wivLap_C* kept = parts[pieces.front()];
+        SetEnd(kept, whole.end);
+        SetFigures(kept, whole);
+        SetFileStart(kept, whole.fileStart);
+        for (size_t k = 1; k < pieces.size(); ++k) {
+            wivStore_DeleteObject(store, parts[pieces[k]]);
+            parts[pieces[k]] = nullptr;
+        }
+        wivStore_DeleteObject(store, wholes[twin]);
+        wivStore_DeleteObject(store, wholes[i]);
+        wholes[twin] = wholes[i] = nullptr;
     }
 }
 

@@ -2,8 +2,9 @@
 // of each session, its laps, the lengths of a pool), kept with the track as the device gave them
 // (wivLap_C, wivLapValues). A track of one sport of a file has one session; a track merged from
 // several has theirs. The laps follow their points: a track cut in two gives the second part
-// those that start on it, a track merged into another gives them to it, the two parts of a
-// stretch cut through merged again give it back its figures, and a track deleted deletes them.
+// those that start on it and the piece on it of one cut through, a track merged into another
+// gives them to it, the pieces of a stretch cut through merged again give it back whole with its
+// figures, and a track deleted deletes them.
 #pragma once
 
 #include <cstdint>
@@ -24,11 +25,13 @@ bool wivLine_HasLaps(const wivLine_C* line, uint8_t type = 0);
 // Deletes the line's stretches.
 void wivLine_DeleteLaps(wivLine_C* line);
 // Gives the stretches of the line that start at or after the file time from (all with 0) to the
-// line to, of the same store. A stretch the time cuts through stays, without the figures its
-// device gave of the whole, which each line keeps aside (kLapCutWhole).
+// line to, of the same store. A stretch the time cuts through is cut there: the line keeps its
+// piece up to from, the line to gets the piece from there on, neither with the figures its device
+// gave of the whole, which each line keeps aside (kLapCutWhole).
 void wivLine_MoveLaps(wivLine_C* line, wivLine_C* to, uint64_t from);
-// Where the line holds both parts' copies of the whole of a stretch a cut ran through (a merge
-// of the two parts), the stretch takes back the figures its device gave and the copies go.
+// Where the line holds both parts' copies of the whole of a stretch a cut ran through and pieces
+// of it from its start to its end (a merge of the parts), the pieces become the stretch again
+// with the figures its device gave, and the copies go.
 void wivLine_JoinCutLaps(wivLine_C* line);
 // Makes the line's stretches those given (of another line, of this store or another: the sport
 // log keeps those of its activities' tracks); nothing is written where they are already.

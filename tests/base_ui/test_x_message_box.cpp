@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -508,6 +510,53 @@ TEST_F(XMessageBoxTest, LayoutKeepsEverythingInsideTheBox) {
                 box->reject();
             },
             message.c_str());
+    }
+}
+
+// A message of more lines than the screen has room for (a report of seventy files read) scrolls
+// in its place: the box stays on the screen with its buttons and its check box, and every line of
+// the message can be scrolled to.
+TEST_F(XMessageBoxTest, AMessageTallerThanTheScreenScrollsAndTheButtonsStayOnIt) {
+    QStringList lines;
+    for (int i = 1; i <= 140; ++i)
+        lines << QStringLiteral("/media/watch/GARMIN/Activities/ride-%1.fit: an activity.").arg(i);
+    const std::u16string message = lines.join(QLatin1Char('\n')).toStdU16String();
+    for (uint32_t checkBox : {0u, uint32_t{kXmbDontShowAgain}}) {
+        SCOPED_TRACE(checkBox);
+        bool looked = false;
+        const int answer = Run(
+            kXmbOk | kXmbIconAsterisk | checkBox, nullptr,
+            [&](QDialog* box) {
+                looked = true;
+                const QRect screen = box->screen()->availableGeometry();
+                // The window with its frame and title on the screen.
+                EXPECT_LE(box->height() + 40, screen.height());
+                auto* text = box->findChild<QLabel*>(QStringLiteral("ctrl1001"));
+                ASSERT_NE(text, nullptr);
+                EXPECT_EQ(text->text(), QString::fromStdU16String(message));
+                auto* scroll = box->findChild<QScrollArea*>();
+                ASSERT_NE(scroll, nullptr);
+                EXPECT_LE(scroll->geometry().bottom(), box->height());
+                // The lines run past the place and scroll: the last one can be brought into it.
+                EXPECT_GT(text->height(), scroll->viewport()->height());
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+                EXPECT_EQ(text->y() + text->height(), scroll->viewport()->height());
+                QAbstractButton* ok = Control(box, kXmbIdOk);
+                ASSERT_NE(ok, nullptr);
+                EXPECT_TRUE(ok->isVisible());
+                EXPECT_TRUE(box->rect().contains(ok->geometry()));
+                EXPECT_GT(ok->geometry().top(), scroll->geometry().bottom());
+                if (checkBox) {
+                    QAbstractButton* tick = Control(box, kXmbIdCheckBox);
+                    ASSERT_NE(tick, nullptr);
+                    EXPECT_TRUE(box->rect().contains(tick->geometry()));
+                    EXPECT_GT(tick->geometry().top(), ok->geometry().bottom());
+                }
+                QTest::mouseClick(ok, Qt::LeftButton);
+            },
+            message.c_str());
+        EXPECT_TRUE(looked);
+        EXPECT_EQ(answer & 0xFF, kXmbIdOk);
     }
 }
 

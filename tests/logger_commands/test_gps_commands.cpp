@@ -583,6 +583,76 @@ TEST_F(GpsCommandsTest, EachFileSaysWhatItIsAndWhatWasKept) {
     EXPECT_EQ(TrackNames(), "indoor-ride-power\npool-swim-lengths\nTrainer\nDamaged\nMorning\n");
 }
 
+// Copies of one activity read together are that activity, read once, and the report says which
+// file each is a copy of: a byte copy of a device's file, a file of the same device (its serial
+// number) that starts at the same second, whatever else it holds, and a byte copy of a GPX log.
+// Two devices that started at one second recorded two activities, and a log of other bytes that
+// starts at the same second is another log: each of those is read.
+TEST_F(GpsCommandsTest, ACopyOfAnActivityReadBesideItIsReadOnce) {
+    using fittest::FitTime;
+    SportLogFake sportLog;
+    SetSportLogLink(&sportLog);
+    // A ride of the records every 10 s from the start, written by the device of the serial.
+    const auto ride = [](uint32_t serial, int records) {
+        fittest::FitBuilder b;
+        b.Define(0, 0,
+                 {{0, 1, fittest::kEnum},
+                  {1, 2, fittest::kUint16},
+                  {2, 2, fittest::kUint16},
+                  {3, 4, fittest::kUint32z},
+                  {4, 4, fittest::kUint32}})
+            .Data(0, {4, 1, 1561, serial, FitTime(drivetest::k2010)});
+        b.Define(1, 20,
+                 {{253, 4, fittest::kUint32}, {0, 4, fittest::kSint32}, {1, 4, fittest::kSint32}});
+        for (int i = 0; i < records; ++i)
+            b.Data(1, {FitTime(drivetest::k2010 + 10 * i), fittest::Semicircles(47 + 0.001 * i),
+                       fittest::Semicircles(8)});
+        return b.File();
+    };
+    const std::string sessions = devicefiles::DeviceFilesDir() + "/sessions";
+    const std::string original = sessions + "/road-ride-laps-power.fit";
+    const std::string copied = dir.File("copy-of-the-ride.fit");
+    std::filesystem::copy_file(original, copied);
+    const std::string watch = WriteFile("Watch.fit", ride(3900111, 6));
+    const std::string watchAgain = WriteFile("WatchSaved.fit", ride(3900111, 5));
+    const std::string bike = WriteFile("BikeComputer.fit", ride(41001, 6));
+    const std::string morning = Gpx("Morning.gpx", "2010-07-04T08:00:00Z");
+    const std::string morningCopy = dir.File("MorningCopy.gpx");
+    std::filesystem::copy_file(morning, morningCopy);
+    const std::string other = Gpx("Other.gpx", "2010-07-04T08:00:00Z", "running");
+    ui.files.clear();
+    for (const std::string& path :
+         {original, copied, watch, watchAgain, bike, morning, morningCopy, other})
+        ui.files.push_back(storetest::U16(path));
+    ASSERT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const std::u16string& report = ui.messages[0];
+    const auto copy = [](const std::string& path, const std::string& of) {
+        return u"\n" + storetest::U16(path) + u": the same activity as " + storetest::U16(of) +
+               u" (the same device, the same start): read once.";
+    };
+    EXPECT_NE(report.find(copy(copied, original)), std::u16string::npos)
+        << platform::ToUtf8(report);
+    EXPECT_NE(report.find(copy(watchAgain, watch)), std::u16string::npos);
+    EXPECT_NE(report.find(copy(morningCopy, morning)), std::u16string::npos);
+    // Those three only.
+    size_t copies = 0;
+    for (size_t at = report.find(u"the same activity as"); at != std::u16string::npos;
+         at = report.find(u"the same activity as", at + 1))
+        ++copies;
+    EXPECT_EQ(copies, 3u);
+    // Not a warning: nothing was lost.
+    EXPECT_EQ(ui.styles[0] & 0xF0u, uint32_t{kXmbIconAsterisk});
+    EXPECT_EQ(TrackNames(), "road-ride-laps-power\nWatch\nBikeComputer\nMorning\nOther\n");
+    // Each an activity of the sport log once.
+    const auto activities = NamedLines([&sportLog](const wivLine_C* line) {
+        return sportLog.GetSportTrackOfLine(line) != nullptr;
+    });
+    SetSportLogLink(nullptr);
+    EXPECT_EQ(activities.size(), 5u);
+    for (const auto& [name, isActivity] : activities) EXPECT_TRUE(isActivity) << name;
+}
+
 // A FIT file whose records mostly hold what no device records is damaged, whatever of it was
 // kept: the report says so, where the damage lies, and is a warning.
 TEST_F(GpsCommandsTest, AFileOfDamagedRecordsMakesTheReportAWarning) {

@@ -664,7 +664,8 @@ TEST_F(ReadDeviceLogTest, SportActivitiesReplayToTheSameSportLog) {
                      "t.fID JOIN Val v ON v.fStartID = l.fID AND v.fStartType = 11 JOIN ValD d "
                      "ON v.fEndID = d.fID WHERE t.fName = 'TypeTrack' AND d.fName = "
                      "'FieldCaloriesValue' ORDER BY l.fName"),
-              "Morning Run 1550.000000\n");
+              // The merged calories shared by the two parts of the split, by their timers.
+              "Morning Run 129.166667\nMorning Run_split 1420.833333\n");
     const std::string cache = ReadBytes(summary);
     EXPECT_EQ(cache, "Morning Run,300.000000;Hill,1250.000000;");
 

@@ -1,13 +1,15 @@
 // What a user sees of the sport log, Read Device Log and the exports at the window sizes users
 // run the tracker at, after reading real files of sport devices from a watch's drive: every
 // view, dialog and chart is looked at as it paints itself, and no column, label or axis text may
-// be elided or cut while the window has room for it.
+// be elided or cut, nor any control pushed past the edge of its pane, while the window has room
+// for it: down to 1024x700.
 #include <gtest/gtest.h>
 
 #include <QDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,7 +58,8 @@ const DriveFile kDriveFiles[] = {
     {"/course.tcx", "Courses"},
 };
 
-const QSize kWindowSizes[] = {QSize(1280, 800), QSize(1920, 1080)};
+// The window sizes, each a test of its own: a test looks at every view at one size.
+const QSize kWindowSizes[] = {QSize(1024, 700), QSize(1280, 800), QSize(1920, 1080)};
 
 // Delivers what showing a page set going, so that it is measured as it is laid out.
 void LayOut() {
@@ -64,7 +67,7 @@ void LayOut() {
     QCoreApplication::processEvents();
 }
 
-class ViewPictures : public InProcessTrackerTest {
+class ViewPictures : public InProcessTrackerTest, public testing::WithParamInterface<QSize> {
   protected:
     // Every text cut in the widget, each line said where it was seen.
     void Look(QWidget* widget, const std::string& where) {
@@ -72,16 +75,16 @@ class ViewPictures : public InProcessTrackerTest {
         LayOut();
         for (const std::string& line : testsupport::CutTexts(widget))
             cut_ += where + ": " + line + "\n";
+        for (const std::string& line : testsupport::CutWidgets(widget))
+            cut_ += where + ": " + line + "\n";
         ++looks_;
     }
-    // A dialog as it opens, then with the room of each window size.
+    // A dialog as it opens, then with the room of the window size.
     void LookAtDialog(QDialog& dialog, const std::string& name) {
         dialog.show();
         Look(&dialog, name + " as it opens");
-        for (const QSize size : kWindowSizes) {
-            dialog.resize(size);
-            Look(&dialog, name + " at " + std::to_string(size.width()));
-        }
+        dialog.resize(GetParam());
+        Look(&dialog, name + " at " + std::to_string(GetParam().width()));
     }
 
     // Reads the drive's files as the user does, looking at the list of files once it is dated
@@ -101,11 +104,20 @@ class ViewPictures : public InProcessTrackerTest {
         ASSERT_TRUE(listed);
     }
 
+    void StartWithTheDrive();
+    void LookAtTheAnalysisView(size_t first, size_t last);
+
     std::string cut_;
     int looks_ = 0;
+    CSportUser* user_ = nullptr;
+    CStatisticsPageDlg* statistics_ = nullptr;
+    std::string at_;
+    std::unique_ptr<ScopedEnv> drives_;
 };
 
-TEST_F(ViewPictures, NoTextIsCutWhereItHasRoom) {
+// The watch's drive read, the user given thresholds of their own, dated, for the zones and the
+// thresholds dialog; the window at the size of the test.
+void ViewPictures::StartWithTheDrive() {
     const std::string devices = devicefiles::DeviceFilesDir();
     const std::string drive = tmp_.File("watch");
     for (const DriveFile& file : kDriveFiles) {
@@ -116,66 +128,89 @@ TEST_F(ViewPictures, NoTextIsCutWhereItHasRoom) {
         fs::create_symlink(devices + file.source,
                            folder + "/" + fs::path(file.source).filename().string());
     }
-    const ScopedEnv drives("GTS_REMOVABLE_DRIVES", drive);
+    drives_ = std::make_unique<ScopedEnv>("GTS_REMOVABLE_DRIVES", drive);
     Start();
     CMainFrame& frame = Frame();
     frame.show();
     ReadTheDrive();
-    CSportDB& sportLog = CSportDB::Instance();
-    CSportUser* user = sportLog.GetActiveUser();
-    ASSERT_NE(user, nullptr);
-    ASSERT_EQ(user->GetActivities().size(), 4u);
-    // Thresholds of the user's own, dated, for the zones and the thresholds dialog.
+    user_ = CSportDB::Instance().GetActiveUser();
+    ASSERT_NE(user_, nullptr);
+    ASSERT_EQ(user_->GetActivities().size(), 4u);
     CAthleteThresholds thresholds;
     thresholds.Set(ThresholdKind::Power, {2010, 1, 1}, 250);
     thresholds.Set(ThresholdKind::HeartRate, {2010, 1, 1}, 165);
     // And a threshold pace, for the run's pace zones.
     thresholds.Set(ThresholdKind::RunPace, {2010, 1, 1}, 300);
-    user->SetThresholds(thresholds);
+    user_->SetThresholds(thresholds);
+    statistics_ = frame.findChild<CStatisticsPageDlg*>();
+    ASSERT_NE(statistics_, nullptr);
+    frame.showNormal();
+    frame.resize(GetParam());
+    ASSERT_EQ(frame.size(), GetParam());
+    at_ = std::to_string(GetParam().width()) + "x" + std::to_string(GetParam().height());
+}
 
+// The Analysis view: each of the activities from first to last (in the user's order) on each of
+// its tabs, no pane of the window pushed past its edge.
+void ViewPictures::LookAtTheAnalysisView(size_t first, size_t last) {
+    ASSERT_NO_FATAL_FAILURE(StartWithTheDrive());
+    CMainFrame& frame = Frame();
     auto* activities = dynamic_cast<CActivityPageDlg*>(frame.Pane(FramePaneKind::kActivityPage));
-    auto* statistics = frame.findChild<CStatisticsPageDlg*>();
     ASSERT_NE(activities, nullptr);
-    ASSERT_NE(statistics, nullptr);
     CTabPageWnds* tabs = activities->TabContainer();
     ASSERT_NE(tabs, nullptr);
-    for (const QSize size : kWindowSizes) {
-        const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height());
-        frame.showNormal();
-        frame.resize(size);
-        // The Analysis view: each activity on each of its tabs.
-        Command(kCmdAnalysis);
-        for (CSportTrack* activity : user->GetActivities()) {
-            activities->Tree()->SelectActivity(activity);
-            const std::string name = activitytest::U8(activity->GetName());
-            for (int tab = 0; tab < tabs->count(); ++tab) {
-                tabs->setCurrentIndex(tab);
-                const std::string where =
-                    at + " Analysis, " + name + ", " + tabs->tabText(tab).toStdString();
-                Look(activities, where);
-                Look(tabs, where);
-            }
+    Command(kCmdAnalysis);
+    const std::vector<CSportTrack*> all = user_->GetActivities();
+    ASSERT_LT(last, all.size());
+    for (size_t i = first; i <= last; ++i) {
+        CSportTrack* activity = all[i];
+        activities->Tree()->SelectActivity(activity);
+        const std::string name = activitytest::U8(activity->GetName());
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            const std::string where =
+                at_ + " Analysis, " + name + ", " + tabs->tabText(tab).toStdString();
+            Look(activities, where);
+            Look(tabs, where);
+            for (const std::string& line : testsupport::CutWidgets(&frame))
+                cut_ += where + ": " + line + "\n";
         }
-        // The Statistics view over all the user's years, each of its views.
-        Command(kCmdStatistics);
-        statistics->PeriodButton(CStatisticsPageDlg::kAllPeriods)->click();
-        QTabWidget* views = statistics->WorkArea()->ViewTabs();
-        for (int view = 0; view < views->count(); ++view) {
-            views->setCurrentIndex(view);
-            const std::string where = at + " Statistics, " + views->tabText(view).toStdString();
-            Look(statistics, where);
-            Look(statistics->WorkArea(), where);
-        }
-        views->setCurrentIndex(0);
     }
+    EXPECT_GT(looks_, 15);
+    EXPECT_EQ(cut_, "");
+}
 
-    // The sport log's dialogs, of the ride with power.
+// The four activities in two tests a size, each of them quick.
+TEST_P(ViewPictures, NoTextIsCutInTheAnalysisViewOfTheFirstTwoActivities) {
+    LookAtTheAnalysisView(0, 1);
+}
+TEST_P(ViewPictures, NoTextIsCutInTheAnalysisViewOfTheLastTwoActivities) {
+    LookAtTheAnalysisView(2, 3);
+}
+
+// The Statistics view over all the user's years, each of its views; the sport log's dialogs, of
+// the ride with power; the exports' and the send's choice of tracks.
+TEST_P(ViewPictures, NoTextIsCutInTheStatisticsAndTheDialogs) {
+    ASSERT_NO_FATAL_FAILURE(StartWithTheDrive());
+    CMainFrame& frame = Frame();
+    CStatisticsPageDlg* statistics = statistics_;
+    Command(kCmdStatistics);
+    statistics->PeriodButton(CStatisticsPageDlg::kAllPeriods)->click();
+    QTabWidget* views = statistics->WorkArea()->ViewTabs();
+    for (int view = 0; view < views->count(); ++view) {
+        views->setCurrentIndex(view);
+        const std::string where = at_ + " Statistics, " + views->tabText(view).toStdString();
+        Look(statistics, where);
+        Look(statistics->WorkArea(), where);
+    }
+    views->setCurrentIndex(0);
+
     CSportTrack* ride = nullptr;
-    for (CSportTrack* activity : user->GetActivities())
+    for (CSportTrack* activity : user_->GetActivities())
         if (activity->HasPower()) ride = activity;
     ASSERT_NE(ride, nullptr);
     {
-        CEditUserThresholdsDlg dialog(user, &frame);
+        CEditUserThresholdsDlg dialog(user_, &frame);
         LookAtDialog(dialog, "Thresholds");
     }
     {
@@ -183,11 +218,11 @@ TEST_F(ViewPictures, NoTextIsCutWhereItHasRoom) {
         LookAtDialog(dialog, "Activity properties");
     }
     {
-        CEditUserBirthDlg dialog(user, &frame);
+        CEditUserBirthDlg dialog(user_, &frame);
         LookAtDialog(dialog, "Birth date");
     }
     {
-        CEditUserWeightDlg dialog(user, &frame);
+        CEditUserWeightDlg dialog(user_, &frame);
         LookAtDialog(dialog, "Weight");
     }
     {
@@ -195,22 +230,28 @@ TEST_F(ViewPictures, NoTextIsCutWhereItHasRoom) {
         LookAtDialog(dialog, "Statistics export fields");
     }
     {
-        CExportTrackReportDlg dialog(sportLog.GetLine(ride), &frame);
+        CExportTrackReportDlg dialog(CSportDB::Instance().GetLine(ride), &frame);
         LookAtDialog(dialog, "Track report");
     }
-    // The exports' and the send's choice of tracks.
     for (int command : {kCmdExportActivityFit, kCmdExportCourseTcx, kCmdSendCourseToDevice}) {
         testsupport::WhenModal<CSelectTrackDlg>([this, command](CSelectTrackDlg& dialog) {
             Look(&dialog, "Select tracks of command " + std::to_string(command));
-            dialog.resize(kWindowSizes[0]);
-            Look(&dialog, "Select tracks of command " + std::to_string(command) + " at 1280");
+            dialog.resize(GetParam());
+            Look(&dialog, "Select tracks of command " + std::to_string(command) + " at " +
+                              std::to_string(GetParam().width()));
             dialog.reject();
         });
         Command(command);
     }
-    EXPECT_GT(looks_, 60);
+    EXPECT_GT(looks_, 25);
     EXPECT_EQ(cut_, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(AtSize, ViewPictures, testing::ValuesIn(kWindowSizes),
+                         [](const testing::TestParamInfo<QSize>& size) {
+                             return std::to_string(size.param.width()) + "x" +
+                                    std::to_string(size.param.height());
+                         });
 
 }  // namespace
 }  // namespace apptest

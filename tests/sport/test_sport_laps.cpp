@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "sport/activity_lap_rows.h"
 #include "sport/activity_laps.h"
 #include "sport/sport_values.h"
 #include "store/objects/line_laps.h"
@@ -25,6 +26,18 @@ uint64_t Noon(const CSportDate& date) {
 
 uint64_t At(uint64_t start, double seconds) {
     return start + static_cast<uint64_t>(seconds * kTicksPerSecond);
+}
+
+// The point of the activity's track at the index, counted from its first; null past its last.
+wivWayPoint_C* PointOf(CSportTrack* activity, size_t index) {
+    wivObjList list;
+    wivLine_ListWayPointsAll(activity->GetLine(), list, kLevelNone);
+    size_t i = 0;
+    for (auto* pos = list.GetHeadPosition(); pos; ++i) {
+        auto* wp = static_cast<wivWayPoint_C*>(list.GetNext(pos));
+        if (i == index) return wp;
+    }
+    return nullptr;
 }
 
 // The session of four minutes from the start and its two laps of two minutes, with the figures
@@ -193,8 +206,8 @@ TEST_F(SportStoreTest, OurFiguresOfALapAreOverItsPoints) {
 }
 
 // The laps and session totals of an activity's track stay with the activity when its project is
-// closed; cut in two, each part keeps those that start on it, and what the cut runs through
-// keeps none of its device's figures; deleted, none stays behind.
+// closed; cut in two, each part keeps those that start on it and its piece of what the cut runs
+// through, which keeps none of its device's figures; deleted, none stays behind.
 TEST_F(SportStoreTest, AnActivityKeepsItsLapsWithoutItsProject) {
     auto store = OpenStore();
     ASSERT_NE(store->CreateUser(u"Ann", true), nullptr);
@@ -232,13 +245,22 @@ TEST_F(SportStoreTest, AnActivityKeepsItsLapsWithoutItsProject) {
     ASSERT_EQ(rest->GetLaps(kLapLap).size(), 1u);
     EXPECT_EQ(rest->GetLaps(kLapLap)[0].start, At(start, 120));
     EXPECT_EQ(rest->GetLaps(kLapLap)[0].distance, 300);
-    // The session, cut through at two minutes, keeps its times and none of the figures its
-    // device gave of the whole; the first lap, whole on the first part, keeps its own.
+    // The session, cut through at two minutes, is cut there: each part holds its piece, with
+    // none of the figures its device gave of the whole; the first lap, whole on the first part,
+    // keeps its own. The second piece starts no file: the parts are no legs of one activity.
     const wivLapValues cutSession = activity->GetLaps(kLapSession)[0];
     EXPECT_EQ(cutSession.start, start);
-    EXPECT_EQ(cutSession.end, At(start, 240));
+    EXPECT_EQ(cutSession.end, At(start, 120));
     EXPECT_EQ(cutSession.distance, -1);
     EXPECT_EQ(cutSession.calories, -1);
+    EXPECT_EQ(cutSession.fileStart, start);
+    ASSERT_EQ(rest->GetLaps(kLapSession).size(), 1u);
+    const wivLapValues restSession = rest->GetLaps(kLapSession)[0];
+    EXPECT_EQ(restSession.start, At(start, 120));
+    EXPECT_EQ(restSession.end, At(start, 240));
+    EXPECT_EQ(restSession.distance, -1);
+    EXPECT_EQ(restSession.fileStart, 0u);
+    EXPECT_EQ(rest->GetFileStart(), 0u);
     EXPECT_EQ(activity->GetLaps(kLapLap)[0].distance, 300);
 
     store->DeleteActivity(activity);
@@ -264,14 +286,6 @@ TEST_F(SportStoreTest, TheTwoPartsOfACutMergedAgainGiveTheWholeItsDevicesFigures
     CSportTrack* later = store->GetSportTrackOfLine(other);
     ASSERT_NE(activity, nullptr);
     ASSERT_NE(later, nullptr);
-    const auto points = [](wivLine_C* of) {
-        wivObjList list;
-        wivLine_ListWayPointsAll(of, list, kLevelNone);
-        std::vector<wivWayPoint_C*> wps;
-        for (auto* pos = list.GetHeadPosition(); pos;)
-            wps.push_back(static_cast<wivWayPoint_C*>(list.GetNext(pos)));
-        return wps;
-    };
     const auto expectWhole = [&](CSportTrack* whole) {
         ASSERT_EQ(whole->GetLaps(kLapSession).size(), 1u);
         EXPECT_TRUE(wivLapValues_Equal(whole->GetLaps(kLapSession)[0], session));
@@ -284,13 +298,19 @@ TEST_F(SportStoreTest, TheTwoPartsOfACutMergedAgainGiveTheWholeItsDevicesFigures
 
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        // Cut after 2 minutes, before the point of 3: through the session and the second lap.
-        CSportTrack* rest = store->SplitActivity(activity, points(activity->GetLine())[2]);
+        // Cut after 2 minutes, at the point of 3: through the session and the second lap, each
+        // part holding its piece of them.
+        CSportTrack* rest = store->SplitActivity(activity, PointOf(activity, 2));
         ASSERT_NE(rest, nullptr);
         EXPECT_EQ(activity->GetLaps(kLapSession)[0].distance, -1);
         EXPECT_EQ(activity->GetLaps(kLapLap)[1].calories, -1);
+        EXPECT_EQ(activity->GetLaps(kLapLap)[1].end, At(start, 180));
         EXPECT_EQ(activity->GetLaps(kLapLap)[0].calories, 15);
-        EXPECT_TRUE(rest->GetLaps(kLapLap).empty());
+        ASSERT_EQ(rest->GetLaps(kLapLap).size(), 1u);
+        EXPECT_EQ(rest->GetLaps(kLapLap)[0].start, At(start, 180));
+        EXPECT_EQ(rest->GetLaps(kLapLap)[0].end, At(start, 240));
+        EXPECT_EQ(rest->GetLaps(kLapLap)[0].order, 2);
+        EXPECT_EQ(rest->GetLaps(kLapLap)[0].calories, -1);
 
         if (round == 1) {
             // The first part with another track: not the whole again.
@@ -305,6 +325,134 @@ TEST_F(SportStoreTest, TheTwoPartsOfACutMergedAgainGiveTheWholeItsDevicesFigures
     }
     EXPECT_TRUE(store->Save());
     EXPECT_EQ(Sql("SELECT count(*) FROM Lap WHERE fZero = 0;"), "3\n");
+}
+
+// A lap cut through by a split is each part's up to the cut and from it: our figures of the
+// first part's piece are those of its own minutes, and the second part's Laps page starts at its
+// own start; a part cut again and all three merged give every stretch back whole, the innermost
+// cut first; two of the three merged give nothing back.
+TEST_F(SportStoreTest, ALapCutThroughIsEachPartsOwnUntilThePartsMeetAgain) {
+    auto store = OpenStore();
+    ASSERT_NE(store->CreateUser(u"Ann", true), nullptr);
+    const uint64_t start = Noon({2010, 9, 3});
+    // Seven points a minute apart; a session of six minutes, laps of two and four.
+    wivLine_C* line = Track(u"Ride", start, Measured({0, 150, 300, 450, 600, 750, 900}));
+    std::vector<wivLapValues> given(3);
+    given[0].type = kLapSession;
+    given[0].end = At(start, 360);
+    given[0].fileStart = start;
+    given[0].calories = 60;
+    given[1].order = 1;
+    given[1].end = At(start, 120);
+    given[2].order = 2;
+    given[2].start = At(start, 120);
+    given[2].end = At(start, 360);
+    for (wivLapValues& stretch : given) {
+        if (stretch.type == kLapLap) stretch.distance = stretch.order == 1 ? 300 : 600;
+        if (stretch.start == 0) stretch.start = start;
+        stretch.elapsed = static_cast<double>(stretch.end - stretch.start) / kTicksPerSecond;
+        ASSERT_NE(wivLine_AddLap(line, stretch), nullptr);
+    }
+    store->AddActivitiesFromTracks({line}, {}, {});
+    CSportTrack* activity = store->GetSportTrackOfLine(line);
+    ASSERT_NE(activity, nullptr);
+
+    // Cut at three minutes, through the second lap: the first part's piece holds its one point
+    // and the minute to the cut, not the four minutes of the whole lap.
+    CSportTrack* rest = store->SplitActivity(activity, PointOf(activity, 2));
+    ASSERT_NE(rest, nullptr);
+    const SportLapList first = SportLapListOf(*activity);
+    ASSERT_EQ(first.entries.size(), 2u);
+    EXPECT_EQ(first.entries[1].end, At(start, 180));
+    EXPECT_EQ(first.entries[1].ours.figure[kLapFigureElapsed], 60);
+    EXPECT_EQ(first.entries[1].device.figure[kLapFigureDistance], -1);
+    const SportLapList second = SportLapListOf(*rest);
+    ASSERT_EQ(second.entries.size(), 1u);
+    EXPECT_EQ(second.entries[0].start, At(start, 180));
+    EXPECT_EQ(second.entries[0].end, At(start, 360));
+    EXPECT_EQ(second.entries[0].ours.figure[kLapFigureElapsed], 180);
+    EXPECT_NEAR(second.entries[0].ours.figure[kLapFigureDistance], 0.45, 1e-9);
+
+    // The second part cut again at five minutes: the piece of the lap is cut too.
+    CSportTrack* last = store->SplitActivity(rest, PointOf(rest, 1));
+    ASSERT_NE(last, nullptr);
+    ASSERT_EQ(last->GetLaps(kLapLap).size(), 1u);
+    EXPECT_EQ(last->GetLaps(kLapLap)[0].start, At(start, 300));
+    ASSERT_EQ(rest->GetLaps(kLapLap).size(), 1u);
+    EXPECT_EQ(rest->GetLaps(kLapLap)[0].end, At(start, 300));
+    // The first two alone: the lap's pieces do not reach its end, and nothing comes back.
+    CSportTrack* two = store->MergeActivities({activity, rest}, u"", nullptr, nullptr);
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->GetLaps(kLapLap)[1].distance, -1);
+    EXPECT_EQ(two->GetLaps(kLapSession)[0].calories, -1);
+    CSportTrack* whole = store->MergeActivities({last, two}, u"", nullptr, nullptr);
+    ASSERT_NE(whole, nullptr);
+    const std::vector<wivLapValues> back = whole->GetLaps();
+    ASSERT_EQ(back.size(), given.size());
+    for (size_t i = 0; i < back.size(); ++i)
+        EXPECT_TRUE(wivLapValues_Equal(back[i], given[i])) << i;
+}
+
+// The calories a device gave of a ride split in two are shared by the parts, by the time each
+// part's timer ran, and marked as ours; merged, the ride has the device's calories again, once,
+// however often it is cut and merged; a part merged with another ride keeps the sum, as ours.
+TEST_F(SportStoreTest, ASplitRidesCaloriesAreSharedAndAMergeGivesTheDevicesBackOnce) {
+    auto store = OpenStore();
+    CSportUser* user = store->CreateUser(u"Ann", true);
+    ASSERT_NE(user, nullptr);
+    user->SetWeight(70);
+    const uint64_t start = Noon({2010, 9, 4});
+    std::vector<TrackPoint> points = Measured({0, 150, 300, 450, 600});
+    for (TrackPoint& p : points) p.bpm = 150;
+    wivLine_C* line = Track(u"Ride", start, points);
+    AddSessionAndLaps(line, start);
+    // What of the session's 240 s its timer time of 238.5 s leaves, as the reader lays it: a
+    // pause of 1.5 s up to the point of two minutes.
+    wivLapValues pause;
+    pause.type = kLapPause;
+    pause.start = At(start, 118.5);
+    pause.end = At(start, 120);
+    ASSERT_NE(wivLine_AddLap(line, pause), nullptr);
+    wivLine_C* other = Track(u"Later", At(start, 3600), points);
+    store->AddActivitiesFromTracks({line, other}, {}, {{line, 30}, {other, 40}});
+    CSportTrack* activity = store->GetSportTrackOfLine(line);
+    CSportTrack* later = store->GetSportTrackOfLine(other);
+    ASSERT_NE(activity, nullptr);
+    ASSERT_NE(later, nullptr);
+    ASSERT_EQ(activity->GetCalories(), 30);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // Cut at the point of two minutes, the second part begins with the next one, at three
+        // minutes: the first part's piece of the session runs from 0 to 180 s (its points to
+        // 120 s and the step to the cut) and holds the pause, the second part's from 180 to
+        // 240 s. So the first part's timer ran 180 - 1.5 = 178.5 s, the second's 60 s, the
+        // whole's 238.5 s as its device counted. The device's 30 kcal go
+        // 30 * 178.5 / 238.5 = 22.4528... to the first part and 30 * 60 / 238.5 = 7.5471... to
+        // the second: by the timers to the tick, not by their whole seconds (178 s and 60 s
+        // would give 22.437). The sport log keeps a share to the millionth.
+        CSportTrack* rest = store->SplitActivity(activity, PointOf(activity, 2));
+        ASSERT_NE(rest, nullptr);
+        EXPECT_NEAR(activity->GetCalories(), 30 * 178.5 / 238.5, 1e-6);
+        EXPECT_NEAR(rest->GetCalories(), 30 * 60 / 238.5, 1e-6);
+        EXPECT_TRUE(activity->IsCaloriesShare());
+        EXPECT_TRUE(rest->IsCaloriesShare());
+        EXPECT_EQ(rest->GetCalorieEstimate().source, SportCalorieSource::kNone);
+        activity = store->MergeActivities({rest, activity}, u"", nullptr, nullptr);
+        ASSERT_NE(activity, nullptr);
+        EXPECT_EQ(activity->GetCalories(), 30);
+        EXPECT_FALSE(activity->IsCaloriesShare());
+        EXPECT_EQ(activity->GetLaps(kLapSession)[0].calories, 30);
+    }
+    CSportTrack* rest = store->SplitActivity(activity, PointOf(activity, 2));
+    ASSERT_NE(rest, nullptr);
+    CSportTrack* mixed = store->MergeActivities({activity, later}, u"", nullptr, nullptr);
+    ASSERT_NE(mixed, nullptr);
+    EXPECT_NEAR(mixed->GetCalories(), 30 * 178.5 / 238.5 + 40, 1e-6);
+    EXPECT_TRUE(mixed->IsCaloriesShare());
+    // The third part comes back: the ride is whole again beside the later one.
+    CSportTrack* all = store->MergeActivities({mixed, rest}, u"", nullptr, nullptr);
+    ASSERT_NE(all, nullptr);
+    EXPECT_NEAR(all->GetCalories(), 30 + 40, 1e-9);
 }
 
 }  // namespace

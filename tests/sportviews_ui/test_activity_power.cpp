@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "app/localized_strings.h"
 #include "app/program_resources.h"
@@ -305,13 +306,16 @@ TEST_F(ActivityPower, TheStatisticsShowFitnessAndBestEffortsThatOpenTheirActivit
     EXPECT_GT(series.fatigue[8], series.fitness[8]);
     EXPECT_LT(series.form[8], 0);
 
+    // Over every sport type, the rides' under their sport's name: their power, no run times.
     CBestEffortsWnd* table = area.Bests();
-    // Five powers, and a run's fastest 400 m, 1 km, 5 km, 10 km, half and whole marathon.
-    ASSERT_EQ(table->rowCount(), 11);
-    EXPECT_EQ(Rows(table).substr(0, Rows(table).find('\n')),
+    ASSERT_EQ(table->rowCount(), 6);
+    EXPECT_EQ(Rows(table).substr(0, Rows(table).find('\n')), "Biking|||");
+    EXPECT_EQ(table->columnSpan(0, 0), 4);
+    EXPECT_EQ(Rows(table).substr(
+                  Rows(table).find('\n') + 1,
+                  Rows(table).find('\n', Rows(table).find('\n') + 1) - Rows(table).find('\n') - 1),
               "Best 5 s power|280 W|Tuesday|2009-03-09");
-    EXPECT_EQ(table->item(5, 0)->text(), "Fastest 400 m");
-    // Rides give no run times.
+    // Twenty minutes reach no hour.
     EXPECT_EQ(table->item(5, 2)->text(), LocalizedText(kStrNoBestEffort));
 
     Selections selections;
@@ -319,13 +323,92 @@ TEST_F(ActivityPower, TheStatisticsShowFitnessAndBestEffortsThatOpenTheirActivit
     area.resize(800, 600);
     area.show();
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
-                      table->visualItemRect(table->item(0, 2)).center());
+                      table->visualItemRect(table->item(1, 2)).center());
     ASSERT_EQ(selections.selected.size(), 1u);
     EXPECT_EQ(selections.selected[0], best);
-    // A row no activity reaches opens nothing.
+    // A row no activity reaches opens nothing, nor does a sport's name.
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
                       table->visualItemRect(table->item(5, 2)).center());
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualItemRect(table->item(0, 0)).center());
     EXPECT_EQ(selections.selected.size(), 1u);
+}
+
+// Best efforts are each sport's own: over every sport type a run's power (of a foot pod) is the
+// runs' best, not the rides'; one sport type chosen lists its figures alone, as before. The Power
+// page compares a ride with the rides' best curves, and says a ride without heart rate has none
+// where its heart-rate zones would be.
+TEST_F(ActivityPower, BestEffortsAreEachSportsOwn) {
+    CSportTrack* ride = Ride(u"Ride", 0, {{20, 250}});
+    CSportTrack* run = Ride(u"Run", -1, {{25, 400}});
+    run->SetSportType(CSportObj::Running);
+    CSportTrack* bare = Ride(u"Bare", -2, {{10, 200}});
+    CAthleteThresholds thresholds;
+    thresholds.Set(ThresholdKind::HeartRate, {2009, 1, 1}, 160);
+    user->SetThresholds(thresholds);
+    CStatisticsWorkAreaDlg area(nullptr, store.get());
+    area.SetPeriod({{2009, 3, 1}, {2009, 3, 31}}, 0);
+    CBestEffortsWnd* table = area.Bests();
+    std::map<std::string, CSportTrack*> bestFive;
+    std::string sport;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (table->columnSpan(row, 0) > 1)
+            sport = table->item(row, 0)->text().toStdString();
+        else if (table->item(row, 0)->text() == QStringLiteral("Best 5 s power"))
+            bestFive[sport] = table->ActivityOfRow(row);
+    }
+    EXPECT_EQ(bestFive, (std::map<std::string, CSportTrack*>{{"Biking", ride}, {"Running", run}}));
+    EXPECT_NE(Rows(table).find("Running|||\nBest 5 s power|400 W|Run|"), std::string::npos)
+        << Rows(table);
+    // The runs' own times follow their power, from the fastest 400 m to the marathon; a ride's
+    // section has none.
+    const auto section = [&table](const std::string& sport) {
+        std::string rows;
+        bool in = false;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            if (table->columnSpan(row, 0) > 1)
+                in = table->item(row, 0)->text().toStdString() == sport;
+            else if (in)
+                rows += table->item(row, 0)->text().toStdString() + "\n";
+        }
+        return rows;
+    };
+    const std::string runs = section("Running");
+    EXPECT_LT(runs.find("Best 5 s power\n"), runs.find("Fastest 400 m\nFastest 1 km\n")) << runs;
+    EXPECT_NE(runs.find("Fastest 400 m\nFastest 1 km\nFastest 5 km\nFastest 10 km\n"),
+              std::string::npos)
+        << runs;
+    EXPECT_EQ(runs.substr(runs.size() - std::string("Fastest marathon\n").size()),
+              "Fastest marathon\n");
+    EXPECT_EQ(section("Biking").find("Fastest"), std::string::npos) << section("Biking");
+
+    CActivityPowerDlg page(nullptr, [] { return kDay; });
+    page.resize(900, 1200);
+    page.show();
+    page.ShowActivity(bare);
+    // All time and the last 90 days are the rides': 250 W, not the run's 400 W.
+    ASSERT_EQ(page.Chart()->Curves().size(), 3u);
+    EXPECT_EQ(page.Chart()->Curves()[0].points.front().watts, 250);
+    EXPECT_EQ(page.Chart()->Curves()[1].points.front().watts, 250);
+    EXPECT_TRUE(page.HeartRateZones()->isVisible());
+    EXPECT_FALSE(page.NoHeartRate()->isVisible());
+    // A ride of power alone: no heart rate, said where its zones would be.
+    CSportTrack* powerOnly = nullptr;
+    {
+        std::vector<sporttest::TrackPoint> points = Hour([](int, sporttest::TrackPoint& p) {
+            p.watts = 180;
+            p.flags = kPointPowerRead;
+        });
+        powerOnly = user->AddActivity(
+            Track(u"PowerOnly", kStart - uint64_t{86400} * 3 * kTicksPerSecond, points), u"Trips",
+            CSportObj::Cycling, false);
+        powerOnly->ComputeStatistics();
+    }
+    page.ShowActivity(powerOnly);
+    EXPECT_FALSE(page.HeartRateZones()->isVisible());
+    EXPECT_TRUE(page.NoHeartRate()->isVisible());
+    EXPECT_EQ(page.NoHeartRate()->text(), Text(kStrNoHeartRateRecorded));
+    EXPECT_EQ(testsupport::CutTexts(&page), std::vector<std::string>{});
 }
 
 // The fitness chart over fifteen years marks each year, and its value lines are labelled with

@@ -252,4 +252,25 @@ std::vector<std::string> CutTexts(QWidget* root) {
     return cut;
 }
 
+std::vector<std::string> CutWidgets(QWidget* root) {
+    std::vector<std::string> cut;
+    if (!root || !root->isVisible()) return cut;
+    for (QWidget* child : root->findChildren<QWidget*>()) {
+        QWidget* parent = child->parentWidget();
+        if (!child->isVisible() || child->isWindow() || !parent || IsWebPage(child)) continue;
+        // What a scrolled area shows scrolls: its page and what the page holds.
+        bool scrolled = false;
+        for (QWidget* w = child; w && w != root && !scrolled; w = w->parentWidget())
+            scrolled = IsViewport(w) || qobject_cast<const QAbstractScrollArea*>(w->parentWidget());
+        if (scrolled) continue;
+        const QRect rect = child->geometry();
+        if (parent->rect().contains(rect) || rect.isEmpty()) continue;
+        cut.push_back(Name(child) + " (" + std::to_string(rect.width()) + "x" +
+                      std::to_string(rect.height()) + " at " + std::to_string(rect.x()) + "," +
+                      std::to_string(rect.y()) + ") is cut by its parent of " +
+                      std::to_string(parent->width()) + "x" + std::to_string(parent->height()));
+    }
+    return cut;
+}
+
 }  // namespace testsupport

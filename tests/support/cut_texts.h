@@ -31,4 +31,9 @@ std::vector<PaintedText> PaintedTexts(QWidget* widget);
 // are left out.
 std::vector<std::string> CutTexts(QWidget* root);
 
+// Every visible widget under root that its parent does not hold whole, a line each, naming it
+// and its parent: a control pushed past the edge of its window or pane. The contents of a
+// scrolled area (which scroll into view) and of web pages are left out.
+std::vector<std::string> CutWidgets(QWidget* root);
+
 }  // namespace testsupport

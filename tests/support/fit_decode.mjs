@@ -10,8 +10,8 @@
 //                          heartRate, cadence, power, distance, speed, temperature]
 //   laps, sessions         start, end, sport, subSport, distance, timerTime, elapsedTime, and
 //                          their averages: avgHeartRate, avgCadence, avgPower, normalizedPower;
-//                          a lap's stroke and work (J), a session's total ascent (ascent,
-//                          metres)
+//                          their other sums: calories, maxHeartRate, maxCadence, maxPower,
+//                          avgSpeed, maxSpeed, ascent; a lap's stroke and work (J)
 //   lengths                start, end, elapsedTime, timerTime, type, strokes, stroke
 //   coursePoints           time, lat, lon, name, type
 //   timerEvents            the timer's events in file order: [time, eventType] (0 start, 1 stop,
@@ -124,8 +124,19 @@ const span = (m) => ({
     elapsedTime: value(m.totalElapsedTime),
     timerTime: value(m.totalTimerTime),
 });
+// The device's other sums of a lap or session.
+const sums = (m) => ({
+    calories: value(m.totalCalories),
+    maxHeartRate: heartRate(m.maxHeartRate),
+    maxCadence: value(m.maxCadence),
+    maxPower: value(m.maxPower),
+    avgSpeed: first(m.enhancedAvgSpeed, m.avgSpeed),
+    maxSpeed: first(m.enhancedMaxSpeed, m.maxSpeed),
+    ascent: value(m.totalAscent),
+});
 const laps = (messages.lapMesgs ?? []).map((m) => ({
     ...span(m),
+    ...sums(m),
     sport: value(m.sport),
     subSport: value(m.subSport),
     distance: value(m.totalDistance),
@@ -138,6 +149,7 @@ const laps = (messages.lapMesgs ?? []).map((m) => ({
 }));
 const sessions = (messages.sessionMesgs ?? []).map((m) => ({
     ...span(m),
+    ...sums(m),
     sport: value(m.sport),
     subSport: value(m.subSport),
     distance: value(m.totalDistance),
@@ -145,7 +157,6 @@ const sessions = (messages.sessionMesgs ?? []).map((m) => ({
     avgCadence: value(m.avgCadence),
     avgPower: value(m.avgPower),
     normalizedPower: value(m.normalizedPower),
-    ascent: value(m.totalAscent),
 }));
 const lengths = (messages.lengthMesgs ?? []).map((m) => ({
     ...span(m),

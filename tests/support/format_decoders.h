@@ -40,7 +40,9 @@ struct DecodedRecord {
 // A lap, session or (pool) length: the message's start and end times, and what it adds up.
 struct DecodedSpan {
     std::optional<double> start, end, elapsedTime, timerTime, sport, subSport, distance,
-        avgHeartRate, avgCadence, avgPower, normalizedPower, type, strokes, stroke, work, ascent;
+        avgHeartRate, avgCadence, avgPower, normalizedPower, type, strokes, stroke, work;
+    // FIT: the device's other sums of a lap or session (speeds in m/s, the ascent in metres).
+    std::optional<double> calories, maxHeartRate, maxCadence, maxPower, avgSpeed, maxSpeed, ascent;
 };
 
 struct DecodedCoursePoint {
@@ -137,6 +139,12 @@ inline std::vector<DecodedSpan> Spans(const quvoJsonValue_C* root, const char16_
                                               {u"strokes", &DecodedSpan::strokes},
                                               {u"stroke", &DecodedSpan::stroke},
                                               {u"work", &DecodedSpan::work},
+                                              {u"calories", &DecodedSpan::calories},
+                                              {u"maxHeartRate", &DecodedSpan::maxHeartRate},
+                                              {u"maxCadence", &DecodedSpan::maxCadence},
+                                              {u"maxPower", &DecodedSpan::maxPower},
+                                              {u"avgSpeed", &DecodedSpan::avgSpeed},
+                                              {u"maxSpeed", &DecodedSpan::maxSpeed},
                                               {u"ascent", &DecodedSpan::ascent}}));
     }
     return spans;
