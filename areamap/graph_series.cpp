@@ -27,6 +27,7 @@ const int64_t kCadenceTicks[] = {1, 2, 5, 10, 15, 20, 50, 100, 200, 250, 500, 10
 const int64_t kHeartRateTicks[] = {10, 15, 20, 25, 30, 50, 100};
 const int64_t kTemperatureTicks[] = {10, 20, 50, 100, 150, 200, 250, 300, 400, 500};
 const int64_t kPowerTicks[] = {10, 20, 25, 50, 100, 200, 250, 500, 1000};
+const int64_t kBalanceTicks[] = {10, 20, 50, 100, 200, 500, 1000};
 
 const int64_t kXDistanceTicks[] = {
     100,     500,     1000,     1500,     2000,     2500,     3000,     4000,   5000,
@@ -82,6 +83,7 @@ GraphSeriesTexts MakeEnglishTexts() {
         u"",        u"Temperature"};
     for (int s = 0; s < kSeriesPower; ++s) t.names[s] = names[s];
     t.names[kSeriesPower] = u"Power";
+    t.names[kSeriesWPrimeBalance] = u"W' balance";
     auto units = [&](int series, const char16_t* metric, const char16_t* imperial,
                      const char16_t* nautical) {
         t.units[series][0] = metric;
@@ -102,6 +104,7 @@ GraphSeriesTexts MakeEnglishTexts() {
     units(kSeriesSensorSpeed, u"km/h", u"mi/h", u"knot");
     units(kSeriesTemperature, u"\u00B0C", u"\u00B0F", u"\u00B0F");
     units(kSeriesPower, u"W", u"W", u"W");
+    units(kSeriesWPrimeBalance, u"kJ", u"kJ", u"kJ");
     return t;
 }
 
@@ -141,6 +144,8 @@ GraphTicks GraphSeriesTicks(int series) {
             return Ticks(kTemperatureTicks);
         case kSeriesPower:
             return Ticks(kPowerTicks);
+        case kSeriesWPrimeBalance:
+            return Ticks(kBalanceTicks);
         default:
             return {};
     }
@@ -160,6 +165,7 @@ int GraphSeriesFactor(int series) {
             return 1000;
         case kSeriesGrade:
         case kSeriesTemperature:
+        case kSeriesWPrimeBalance:
             return 10;
         default:
             return 1;

@@ -26,8 +26,11 @@ enum GraphSeries : int {
     kSeriesSensorSpeed = 12,
     kSeriesTemperature = 13,
     kSeriesPower = 14,  // watts of a sport file's points
+    // Tenths of kJ of an activity's W' balance: the chart of an activity fills it in, no track's
+    // points hold it.
+    kSeriesWPrimeBalance = 15,
 };
-constexpr int kGraphSeriesCount = 15;
+constexpr int kGraphSeriesCount = 16;
 
 // The unit systems of the unit texts, by the chart's distance unit.
 constexpr int kGraphUnitSystems = 3;

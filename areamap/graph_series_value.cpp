@@ -131,6 +131,10 @@ int64_t GraphSeriesValue(const std::vector<GraphSample_S>& samples, int series, 
             // A point without power is a gap in the curve, not a drop to nothing; coasting (0 W
             // read) is a drop.
             return reading(kSensorPower, &value) ? GraphTrunc(value) : 0;
+        case kSeriesWPrimeBalance:
+            // No point holds it: the chart of an activity puts it in.
+            missing = true;
+            return 0;
         default:
             return 0;
     }

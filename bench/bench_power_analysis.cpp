@@ -4,7 +4,7 @@
 // analysis (the grid, the curve, the weighted power, the zones) is printed for information. The
 // curve grows with the ride's length, never faster: a second of a two weeks' ride at one steady
 // power (where no window can be passed over) may cost at most 1.5 times a second of a day's, whose
-// curve keeps fewer durations (48 against 61).
+// curve keeps fewer durations (57 against 70).
 
 //
 // Then the views over ten years of daily activities (3,650 rides of an hour, their figures kept

@@ -7,6 +7,7 @@
 #include "sport/power_analysis.h"
 #include "sport/sport_fields.h"
 #include "store/records/object_records.h"
+#include "store/values/track_figures.h"
 
 namespace {
 
@@ -26,6 +27,9 @@ constexpr const char16_t* kBestRunField = u"BestRunTimes";
 constexpr const char16_t* kThresholdsField = u"EffortThresholds";
 constexpr const char16_t* kZoneThresholdsField = u"EffortZoneThresholds";
 constexpr const char16_t* kPowerSecondsField = u"EffortPowerSeconds";
+constexpr const char16_t* kBalanceField = u"WPrimeBalance";
+constexpr const char16_t* kFoundField = u"FoundIntervals";
+constexpr const char16_t* kPaceZonesField = u"PaceZoneTimes";
 
 std::vector<int32_t> MakeKeptSeconds() {
     std::vector<int32_t> seconds = {
@@ -34,6 +38,11 @@ std::vector<int32_t> MakeKeptSeconds() {
         480,  600,  720,   900,   1200,  1500,  1800,  2400,  3000,  3600,  4500, 5400,
         7200, 9000, 10800, 14400, 18000, 21600, 28800, 36000, 43200, 57600, 72000};
     for (int32_t day = 1; day <= 14; ++day) seconds.push_back(day * 86400);
+    // Every minute the critical-power model is fitted on.
+    for (int32_t t = kModelFirstSeconds; t <= kModelLastSeconds; t += kModelStepSeconds)
+        seconds.push_back(t);
+    std::sort(seconds.begin(), seconds.end());
+    seconds.erase(std::unique(seconds.begin(), seconds.end()), seconds.end());
     return seconds;
 }
 
@@ -76,12 +85,81 @@ std::array<BestFigure, N> FiguresOf(const std::vector<double>& values) {
 }
 
 std::vector<double> ThresholdList(const EffortThresholds& t) {
-    return {t.power, t.heartRate, t.maxHeartRate, t.restingHeartRate, t.female ? 1.0 : 0.0};
+    return {t.power,         t.heartRate, t.maxHeartRate, t.restingHeartRate, t.female ? 1.0 : 0.0,
+            t.criticalPower, t.wPrime,    t.paceSpeed};
 }
 
-// The thresholds of a list ThresholdList made; those given stay for a list of another length.
+// The thresholds of a list ThresholdList made (one kept before CP, W' and the pace were has
+// five); those given stay for a list of another length.
 void ThresholdsOfList(const std::vector<double>& t, EffortThresholds& thresholds) {
-    if (t.size() == 5) thresholds = {t[0], t[1], t[2], t[3], t[4] != 0};
+    if (t.size() != 5 && t.size() != 8) return;
+    thresholds = {t[0], t[1], t[2], t[3], t[4] != 0};
+    if (t.size() == 8) {
+        thresholds.criticalPower = t[5];
+        thresholds.wPrime = t[6];
+        thresholds.paceSpeed = t[7];
+    }
+}
+
+std::u16string FormatWhole(int64_t value) {
+    char text[24];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::u16string(text, end);
+}
+
+// The found intervals as "kind seconds timerStart timerEnd start end" entries joined by ';', the
+// file times whole.
+std::u16string FormatFound(const std::vector<FoundInterval>& found) {
+    std::u16string text;
+    for (const FoundInterval& f : found) {
+        if (!text.empty()) text += u';';
+        text += FormatWhole(static_cast<int32_t>(f.kind)) + u' ' + FormatWhole(f.seconds) + u' ' +
+                FormatNumber(f.timerStart) + u' ' + FormatNumber(f.timerEnd) + u' ' +
+                FormatWhole(f.start) + u' ' + FormatWhole(f.end);
+    }
+    return text;
+}
+
+bool ParseWhole(const std::u16string& word, int64_t& value) {
+    std::string narrow;
+    for (char16_t c : word) {
+        if (c > 0x7f) return false;
+        narrow += static_cast<char>(c);
+    }
+    const auto [end, error] = std::from_chars(narrow.data(), narrow.data() + narrow.size(), value);
+    return error == std::errc() && end == narrow.data() + narrow.size();
+}
+
+std::vector<FoundInterval> ParseFound(const std::u16string& text) {
+    std::vector<FoundInterval> found;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t end = std::min(text.find(u';', pos), text.size());
+        const std::u16string entry = text.substr(pos, end - pos);
+        pos = end + 1;
+        std::vector<std::u16string> words;
+        for (size_t at = 0; at < entry.size();) {
+            const size_t stop = std::min(entry.find(u' ', at), entry.size());
+            if (stop > at) words.push_back(entry.substr(at, stop - at));
+            at = stop + 1;
+        }
+        // An entry of another form, or of a kind not known, is passed over.
+        if (words.size() != 6) continue;
+        int64_t kind = 0, seconds = 0;
+        FoundInterval f;
+        bool ok = false, okEnd = false;
+        f.timerStart = ParseNumber(words[2], 0, words[2].size(), ok);
+        f.timerEnd = ParseNumber(words[3], 0, words[3].size(), okEnd);
+        if (!ParseWhole(words[0], kind) || !ParseWhole(words[1], seconds) ||
+            !ParseWhole(words[4], f.start) || !ParseWhole(words[5], f.end) || !ok || !okEnd ||
+            kind < 0 || kind > static_cast<int64_t>(FoundKind::Climb) || seconds < 0 ||
+            seconds > kMaxGridSeconds || f.timerEnd < f.timerStart || f.end < f.start)
+            continue;
+        f.kind = static_cast<FoundKind>(kind);
+        f.seconds = static_cast<int32_t>(seconds);
+        found.push_back(f);
+    }
+    return found;
 }
 
 }  // namespace
@@ -164,6 +242,22 @@ std::vector<EffortSample> EffortSamplesOf(const std::vector<TrackSample>& points
     return samples;
 }
 
+EffortHeights EffortHeightsOf(const std::vector<TrackSample>& points) {
+    const bool barometric = std::any_of(points.begin(), points.end(), [](const TrackSample& p) {
+        return IsTrackBaroHeight(p.baroAltitude);
+    });
+    EffortHeights heights;
+    heights.hysteresis = ClimbHysteresisOf(barometric);
+    heights.metres.reserve(points.size());
+    for (const TrackSample& point : points) {
+        if (!point.hasLog) continue;
+        double metres = std::nan("");
+        TrackHeightOf(point, barometric, &metres);
+        heights.metres.push_back(metres);
+    }
+    return heights;
+}
+
 const std::vector<int32_t>& KeptCurveSeconds() {
     static const std::vector<int32_t> seconds = MakeKeptSeconds();
     return seconds;
@@ -172,17 +266,26 @@ const std::vector<int32_t>& KeptCurveSeconds() {
 bool EffortThresholds::operator==(const EffortThresholds& other) const {
     return power == other.power && heartRate == other.heartRate &&
            maxHeartRate == other.maxHeartRate && restingHeartRate == other.restingHeartRate &&
-           female == other.female;
+           female == other.female && criticalPower == other.criticalPower &&
+           wPrime == other.wPrime && paceSpeed == other.paceSpeed;
 }
 
-EffortThresholds EffortThresholdsOf(const ThresholdsOn& on, bool female) {
-    const auto value = [](const ThresholdValue& v) { return v.set || v.estimated ? v.value : 0; };
+EffortThresholds EffortThresholdsOf(const ThresholdsOn& on, bool female, bool run, bool swim) {
+    const auto value = [](const ThresholdValue& v) {
+        return v.set || v.estimated || v.model ? v.value : 0;
+    };
     EffortThresholds t;
     t.power = value(on.power);
     t.heartRate = value(on.heartRate);
     t.maxHeartRate = value(on.maxHeartRate);
     t.restingHeartRate = value(on.restingHeartRate);
     t.female = female;
+    t.criticalPower = value(on.criticalPower);
+    // Kept in J as the balance counts it.
+    t.wPrime = value(on.wPrime) * 1000;
+    // A pace of s seconds a km is 3600 / s km/h; of s seconds a 100 m, 360 / s.
+    const double pace = run ? value(on.runPace) : swim ? value(on.swimPace) : 0;
+    if (pace > 0) t.paceSpeed = (run ? 3600 : 360) / pace;
     return t;
 }
 
@@ -206,7 +309,8 @@ double ActivityEffort::CurveAt(int32_t seconds) const {
 }
 
 ActivityEffort ComputeActivityEffort(const EffortSample* samples, size_t count,
-                                     const EffortThresholds& thresholds) {
+                                     const EffortThresholds& thresholds,
+                                     const EffortHeights& heights) {
     ActivityEffort effort;
     effort.thresholds = effort.zoneThresholds = thresholds;
     effort.timerSeconds = TimerSeconds(samples, count);
@@ -236,7 +340,21 @@ ActivityEffort ComputeActivityEffort(const EffortSample* samples, size_t count,
         effort.powerSeconds = static_cast<double>(PowerSeconds(grid));
         effort.bests.power = PowerBests(durations, watts);
         effort.powerZones = TimeInPowerZones(grid, thresholds.power).seconds;
+        if (thresholds.criticalPower > 0 && thresholds.wPrime > 0) {
+            const std::vector<double> balance =
+                WPrimeBalance(grid, PauseSecondsOf(grid, samples, count), thresholds.criticalPower,
+                              thresholds.wPrime);
+            effort.balance =
+                WPrimeBalanceFiguresOf(grid, balance, thresholds.criticalPower, thresholds.wPrime);
+            effort.hasBalance = true;
+        }
     }
+    if (thresholds.paceSpeed > 0 && std::any_of(grid.readings.begin(), grid.readings.end(),
+                                                [](uint8_t r) { return (r & kReadSpeed) != 0; }))
+        effort.paceZones = TimeInPaceZones(grid, thresholds.paceSpeed).seconds;
+    effort.found =
+        FindIntervals(grid, samples, count, heights.metres, heights.hysteresis,
+                      thresholds.criticalPower > 0 ? thresholds.criticalPower : thresholds.power);
     if (anyHeartRate) {
         effort.heartRateZones = TimeInHeartRateZones(grid, thresholds.heartRate).seconds;
         HeartRateBasis basis;
@@ -310,6 +428,13 @@ void WriteActivityEffort(SportFields& fields, const ActivityEffort& effort) {
     fields.SetText(kBestRunField, FormatNumberList(FigureList(effort.bests.run)));
     fields.SetText(kThresholdsField, FormatNumberList(ThresholdList(effort.thresholds)));
     fields.SetText(kZoneThresholdsField, FormatNumberList(ThresholdList(effort.zoneThresholds)));
+    const WPrimeBalanceFigures& b = effort.balance;
+    fields.SetText(kBalanceField, effort.hasBalance
+                                      ? FormatNumberList({b.lowest, b.lowestAt, b.spent, b.end,
+                                                          static_cast<double>(b.matches)})
+                                      : std::u16string());
+    fields.SetText(kFoundField, FormatFound(effort.found));
+    fields.SetText(kPaceZonesField, FormatNumberList(effort.paceZones));
 }
 
 ActivityEffort ReadActivityEffort(const SportFields& fields) {
@@ -349,10 +474,22 @@ ActivityEffort ReadActivityEffort(const SportFields& fields) {
     effort.heartRateLoad = number(kHeartLoadField);
     effort.bests.power =
         FiguresOf<kPowerBestCount>(ParseNumberList(fields.GetText(kBestPowerField)));
-    effort.bests.run = FiguresOf<kRunBestCount>(ParseNumberList(fields.GetText(kBestRunField)));
+    // A list kept before the 400 m was among the distances starts at the 1 km.
+    std::vector<double> runBests = ParseNumberList(fields.GetText(kBestRunField));
+    if (runBests.size() + 1 == kRunBestCount) runBests.insert(runBests.begin(), -1);
+    effort.bests.run = FiguresOf<kRunBestCount>(runBests);
     ThresholdsOfList(ParseNumberList(fields.GetText(kThresholdsField)), effort.thresholds);
     // Of an activity counted before they were kept apart, those of the load.
     effort.zoneThresholds = effort.thresholds;
     ThresholdsOfList(ParseNumberList(fields.GetText(kZoneThresholdsField)), effort.zoneThresholds);
+    const std::vector<double> balance = ParseNumberList(fields.GetText(kBalanceField));
+    if (balance.size() == 5 && balance[4] >= 0) {
+        effort.hasBalance = true;
+        effort.balance = {balance[0], balance[1], balance[2], balance[3],
+                          static_cast<int32_t>(balance[4])};
+    }
+    effort.found = ParseFound(fields.GetText(kFoundField));
+    effort.paceZones = ParseNumberList(fields.GetText(kPaceZonesField));
+    if (effort.paceZones.size() != static_cast<size_t>(kPaceZones.count)) effort.paceZones.clear();
     return effort;
 }

@@ -18,6 +18,8 @@
 #include "sport/activity_grid.h"
 #include "sport/athlete_thresholds.h"
 #include "sport/best_efforts.h"
+#include "sport/critical_power.h"
+#include "sport/found_intervals.h"
 #include "store/values/track_figures.h"
 #include "store/values/track_profile.h"
 
@@ -34,6 +36,13 @@ class SportFields;
 std::vector<EffortSample> EffortSamplesOf(const std::vector<TrackSample>& points,
                                           const TrackProfilePoint* profile,
                                           const TrackTimer* timer = nullptr);
+// The heights of the same points as the climb counts them (TrackHeightOf: the barometric ones in a
+// barometric track), NaN for a point without one, with the climb's hysteresis for them.
+struct EffortHeights {
+    std::vector<double> metres;
+    double hysteresis = 0;
+};
+EffortHeights EffortHeightsOf(const std::vector<TrackSample>& points);
 
 // One point of a kept power curve.
 struct CurvePoint {
@@ -51,10 +60,19 @@ struct EffortThresholds {
     double maxHeartRate = 0;
     double restingHeartRate = 0;
     bool female = false;
+    // The W' balance and the efforts count against these: the user's, else the model's of the
+    // day; 0 for none.
+    double criticalPower = 0;  // W
+    double wPrime = 0;         // J
+    // The speed (km/h) of the threshold pace of the activity's sport, a run's or a swim's; 0 for
+    // none.
+    double paceSpeed = 0;
     bool operator==(const EffortThresholds& other) const;
     bool operator!=(const EffortThresholds& other) const { return !(*this == other); }
 };
-EffortThresholds EffortThresholdsOf(const ThresholdsOn& on, bool female);
+// The pace zones count against the run's threshold pace where run, the swim's where swim.
+EffortThresholds EffortThresholdsOf(const ThresholdsOn& on, bool female, bool run = false,
+                                    bool swim = false);
 
 struct ActivityEffort {
     bool hasPower = false;  // a second with a power reading
@@ -74,9 +92,16 @@ struct ActivityEffort {
     // Seconds a zone, empty without a threshold (or without any reading of the value).
     std::vector<double> powerZones;
     std::vector<double> heartRateZones;
+    std::vector<double> paceZones;  // of a run or a swim against zoneThresholds.paceSpeed
     // Against the heart rates of zoneThresholds; 0 where they do not allow one.
     double heartRateLoad = 0;
     ActivityBests bests;
+    // Against zoneThresholds' CP and W' (hasBalance false without them or without power).
+    bool hasBalance = false;
+    WPrimeBalanceFigures balance;
+    // The bests, the efforts (against zoneThresholds' CP, else its threshold power) and the
+    // climbs found in the activity.
+    std::vector<FoundInterval> found;
     // What the intensity and the load were counted against.
     EffortThresholds thresholds;
     // What the zones and the heart-rate load were counted against: those of their day when the
@@ -96,12 +121,14 @@ struct ActivityEffort {
     double CurveAt(int32_t seconds) const;
 };
 
-// Every figure of the samples against the thresholds.
+// Every figure of the samples against the thresholds; the climbs of the heights where they are
+// given (one a sample).
 ActivityEffort ComputeActivityEffort(const EffortSample* samples, size_t count,
-                                     const EffortThresholds& thresholds);
+                                     const EffortThresholds& thresholds,
+                                     const EffortHeights& heights = {});
 // The figures that take a threshold power counted again from the weighted power kept, for other
-// thresholds; the zones and the heart-rate load need the samples and stay as they were counted
-// (zoneThresholds).
+// thresholds; the zones, the heart-rate load, the W' balance and the found intervals need the
+// samples and stay as they were counted (zoneThresholds).
 void RescaleActivityEffort(ActivityEffort& effort, const EffortThresholds& thresholds);
 
 // Into the activity's fields and back; an activity whose fields hold none reads as no effort.

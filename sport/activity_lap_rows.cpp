@@ -1,17 +1,26 @@
 #include "sport/activity_lap_rows.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "app/edit_journal.h"
+#include "app/edit_undo.h"
+#include "app/map_edit_events.h"
 #include "app/resource_ids.h"
+#include "sport/activity_effort.h"
 #include "sport/activity_laps.h"
 #include "sport/activity_stretches.h"
+#include "sport/power_analysis.h"
 #include "sport/sport_calendar.h"
 #include "sport/sport_track.h"
 #include "sport/training_texts.h"
+#include "store/objects/line_laps.h"
 #include "store/projects/track_line.h"
+#include "store/records/object_kinds.h"
+#include "store/records/object_records.h"
 #include "store/values/unit_formatter.h"
 
 namespace {
@@ -177,6 +186,31 @@ SportLapValues SportLapOurValues(const SportLapFigures& ours) {
     return v;
 }
 
+namespace {
+
+// The open track's points and its profile: the profile the activity keeps where it is that of
+// these points (as it is unless the track changed since), else one made of them: a long track's
+// takes long to make.
+struct LapTrack {
+    const wivLine_C* line = nullptr;
+    std::vector<TrackSample> points;
+    const TrackProfilePoint* profile = nullptr;
+    std::unique_ptr<TrackProfilePoint[]> made;
+
+    explicit LapTrack(CSportTrack& activity) : line(activity.GetLineQuietly()) {
+        if (!line) return;
+        points = ListTrackSamples(line);
+        int32_t kept = 0;
+        profile = activity.GetProfile(kept);
+        if (!ProfileOf(profile, kept, points)) {
+            made = BuildTrackProfile(points.data(), points.size());
+            profile = made.get();
+        }
+    }
+};
+
+}  // namespace
+
 SportLapList SportLapListOf(CSportTrack& activity, double splitKm) {
     SportLapList list;
     const std::vector<wivLapValues> all = activity.GetLaps();
@@ -185,22 +219,13 @@ SportLapList SportLapListOf(CSportTrack& activity, double splitKm) {
         if (v.type == kLapLap) laps.push_back(v);
     }
     // Ours over the track's points where it is open.
-    const wivLine_C* line = activity.GetLineQuietly();
-    const std::vector<TrackSample> points =
-        line ? ListTrackSamples(line) : std::vector<TrackSample>();
-    // The profile the activity keeps where it is that of these points (as it is unless the
-    // track changed since), else one made of them: a long track's takes long to make.
-    int32_t kept = 0;
-    const TrackProfilePoint* profile = line ? activity.GetProfile(kept) : nullptr;
-    std::unique_ptr<TrackProfilePoint[]> made;
-    if (!ProfileOf(profile, kept, points)) {
-        made = BuildTrackProfile(points.data(), points.size());
-        profile = made.get();
-    }
+    const LapTrack track(activity);
+    const std::vector<TrackSample>& points = track.points;
+    const TrackProfilePoint* profile = track.profile;
     list.linked = !points.empty();
     list.splits = laps.empty();
     const SportAverageRules rules = SportAverageRulesOf(points, all);
-    const TrackTimer timer = line ? TrackTimerOf(line, points) : TrackTimer();
+    const TrackTimer timer = track.line ? TrackTimerOf(track.line, points) : TrackTimer();
     const SportPoolLengths pool = SportPoolLengthsOf(all);
     // Where the search for a stretch's points begins: the first point of the one before, while
     // the stretches follow each other over points whose times rise.
@@ -223,6 +248,65 @@ SportLapList SportLapListOf(CSportTrack& activity, double splitKm) {
         list.entries.push_back(entry);
     }
     return list;
+}
+
+std::vector<SportFoundEntry> SportFoundEntriesOf(CSportTrack& activity) {
+    std::vector<SportFoundEntry> entries;
+    const LapTrack track(activity);
+    if (track.points.empty()) return entries;
+    const SportAverageRules rules = SportAverageRulesOf(track.points, activity.GetLaps());
+    const TrackTimer timer = track.line ? TrackTimerOf(track.line, track.points) : TrackTimer();
+    const std::vector<EffortSample> samples =
+        EffortSamplesOf(track.points, track.profile, track.line ? &timer : nullptr);
+    for (const FoundInterval& interval : activity.GetEffort().found) {
+        SportFoundEntry entry;
+        entry.interval = interval;
+        const uint64_t start = static_cast<uint64_t>(interval.start);
+        const uint64_t end = static_cast<uint64_t>(interval.end);
+        entry.ours =
+            SportLapOurValues(ComputeLapFigures(track.points, track.profile, start, end, rules, 0));
+        // The weighted power of the interval's own samples: those from its start to its end.
+        const auto first =
+            std::lower_bound(samples.begin(), samples.end(), interval.start,
+                             [](const EffortSample& s, int64_t time) { return s.time < time; });
+        const auto last =
+            std::upper_bound(first, samples.end(), interval.end,
+                             [](int64_t time, const EffortSample& s) { return time < s.time; });
+        if (last - first >= 2) {
+            const ActivityGrid grid = BuildActivityGrid(&*first, static_cast<size_t>(last - first));
+            const double weighted = WeightedPower(grid);
+            if (weighted > 0) entry.weightedPower = weighted;
+        }
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+bool KeepFoundAsLap(CSportTrack& activity, const FoundInterval& interval, int32_t sender) {
+    wivLine_C* line = activity.GetLineQuietly();
+    if (!line || interval.end <= interval.start) return false;
+    wivLapValues lap;
+    lap.type = kLapLap;
+    lap.start = static_cast<uint64_t>(interval.start);
+    lap.end = static_cast<uint64_t>(interval.end);
+    lap.elapsed = static_cast<double>(interval.end - interval.start) / kTicksPerSecond;
+    lap.timer = interval.timerEnd - interval.timerStart;
+    const uint32_t id = wivObj_GetId(line);
+    // Redo runs it again on the rows as undo left them, so it finds the line by its id then.
+    return RunUndoableEdit(
+        [id, lap](EditJournal_C& journal, int32_t from) {
+            auto* line = journal.Find<wivLine_C>(kKindLine, id);
+            if (!line || line->m_deleted) return;
+            wivLapValues kept = lap;
+            for (const wivLapValues& other : wivLine_GetLaps(line, kLapLap)) {
+                if (other.start == kept.start && other.end == kept.end) return;
+                kept.order = std::max(kept.order, other.order + 1);
+            }
+            if (!wivLine_AddLap(line, kept)) return;
+            journal.RefigureActivityOf(line);
+            FireDBModified(from, kDBModEdited, line);
+        },
+        sender);
 }
 
 SportClockOfDay::SportClockOfDay(CSportTrack& activity) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "sport/found_intervals.h"
+
 #include "store/objects/lap_values.h"
 
 class CSportTrack;
@@ -75,6 +77,21 @@ struct SportLapList {
 // The activity's laps; where it has none and splitKm is above 0, splits of splitKm along its
 // track. Ours over the track's points are found in one walk for all of them.
 SportLapList SportLapListOf(CSportTrack& activity, double splitKm = 0);
+
+// An interval found in the activity (ActivityEffort::found) with our figures over its points,
+// and its weighted power (watts; below 0 under 30 s of power).
+struct SportFoundEntry {
+    FoundInterval interval;
+    SportLapValues ours;
+    double weightedPower = -1;
+};
+// The activity's found intervals, in the order it keeps them; none while its track is not open.
+std::vector<SportFoundEntry> SportFoundEntriesOf(CSportTrack& activity);
+// Keeps the found interval as a lap of the activity's track, with our figures only (its device
+// gave none), as one step of the undo history announced from the sender; the activity's figures
+// are worked out again with it. False, with nothing done, while its track is not open or where
+// the track has a lap of just that stretch already.
+bool KeepFoundAsLap(CSportTrack& activity, const FoundInterval& interval, int32_t sender);
 
 // The time of day of a file time in the activity's zone, "hh:mm:ss"; empty for none (0).
 class SportClockOfDay {

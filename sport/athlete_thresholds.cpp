@@ -10,16 +10,14 @@ namespace {
 
 // The user's field of each kind, in the order of ThresholdKind.
 constexpr const char16_t* kThresholdFields[kThresholdKindCount] = {
-    u"FieldThresholdPower",
-    u"FieldThresholdHeartRate",
-    u"FieldMaxHeartRate",
-    u"FieldRestingHeartRate",
+    u"FieldThresholdPower",   u"FieldThresholdHeartRate", u"FieldMaxHeartRate",
+    u"FieldRestingHeartRate", u"FieldCriticalPower",      u"FieldWPrime",
+    u"FieldThresholdRunPace", u"FieldCriticalSwimSpeed",
 };
 constexpr const char16_t* kDeviceFields[kThresholdKindCount] = {
-    u"DeviceThresholdPower",
-    u"DeviceThresholdHeartRate",
-    u"DeviceMaxHeartRate",
-    u"DeviceRestingHeartRate",
+    u"DeviceThresholdPower",   u"DeviceThresholdHeartRate", u"DeviceMaxHeartRate",
+    u"DeviceRestingHeartRate", u"DeviceCriticalPower",      u"DeviceWPrime",
+    u"DeviceThresholdRunPace", u"DeviceCriticalSwimSpeed",
 };
 
 constexpr double kAgeMaxHeartRate = 220;
@@ -129,9 +127,13 @@ ThresholdsOn CAthleteThresholds::On(const CSportDate& day, const CSportDate& bir
     on.heartRate = SetOn(ThresholdKind::HeartRate, day);
     on.maxHeartRate = SetOn(ThresholdKind::MaxHeartRate, day);
     on.restingHeartRate = SetOn(ThresholdKind::RestingHeartRate, day);
+    on.criticalPower = SetOn(ThresholdKind::CriticalPower, day);
+    on.wPrime = SetOn(ThresholdKind::WPrime, day);
+    on.runPace = SetOn(ThresholdKind::RunPace, day);
+    on.swimPace = SetOn(ThresholdKind::SwimPace, day);
     const int32_t age = AgeOn(birth, day);
     if (!on.maxHeartRate.set && age >= 0 && age < kAgeMaxHeartRate)
-        on.maxHeartRate = {kAgeMaxHeartRate - age, false, true, false, {}};
+        on.maxHeartRate = {kAgeMaxHeartRate - age, false, true, false, {}, false};
     return on;
 }
 

@@ -21,8 +21,12 @@ enum class ThresholdKind : int32_t {
     HeartRate = 1,  // beats a minute at threshold
     MaxHeartRate = 2,
     RestingHeartRate = 3,
+    CriticalPower = 4,  // watts
+    WPrime = 5,         // kJ
+    RunPace = 6,        // seconds a km
+    SwimPace = 7,       // seconds a 100 m: the critical swim speed
 };
-constexpr int kThresholdKindCount = 4;
+constexpr int kThresholdKindCount = 8;
 
 struct DatedThreshold {
     CSportDate from;
@@ -30,18 +34,22 @@ struct DatedThreshold {
 };
 
 // A value on a day: set is false where there is none; estimated where it was not set but worked
-// out; device where a device gave it (on the day from).
+// out; device where a device gave it (on the day from); model where the critical-power model of
+// the athlete's best efforts gave it.
 struct ThresholdValue {
     double value = 0;
     bool set = false;
     bool estimated = false;
     bool device = false;
     CSportDate from;
+    bool model = false;
 };
 
 // The values that hold on one day.
 struct ThresholdsOn {
     ThresholdValue power, heartRate, maxHeartRate, restingHeartRate;
+    ThresholdValue criticalPower, wPrime;  // watts, kJ
+    ThresholdValue runPace, swimPace;      // seconds a km, seconds a 100 m
 };
 
 class CAthleteThresholds {

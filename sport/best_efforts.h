@@ -13,9 +13,10 @@
 constexpr size_t kPowerBestCount = 5;
 // 5 s, 1 min, 5 min, 20 min, 60 min.
 constexpr std::array<int32_t, kPowerBestCount> kPowerBestSeconds = {5, 60, 300, 1200, 3600};
-constexpr size_t kRunBestCount = 5;
-// 1 km, 5 km, 10 km, the half marathon and the marathon.
-constexpr std::array<double, kRunBestCount> kRunBestMetres = {1000, 5000, 10000, 21097.5, 42195};
+constexpr size_t kRunBestCount = 6;
+// 400 m, 1 km, 5 km, 10 km, the half marathon and the marathon.
+constexpr std::array<double, kRunBestCount> kRunBestMetres = {400,   1000,    5000,
+                                                              10000, 21097.5, 42195};
 
 // A figure an activity may lack: found is false where it is too short for it.
 struct BestFigure {

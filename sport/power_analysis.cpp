@@ -46,6 +46,7 @@ constexpr size_t kRollingSeconds = 30;
 
 constexpr double kPowerZonePercent[] = {0, 55, 75, 90, 105, 120, 150};
 constexpr double kHeartRateZonePercent[] = {0, 81, 90, 94, 100};
+constexpr double kPaceZonePercent[] = {0, 80, 88, 95, 102};
 
 template <class Reading>
 ZoneTimes TimeInZones(const ZoneScheme& scheme, const ActivityGrid& grid, double threshold,
@@ -66,6 +67,7 @@ ZoneTimes TimeInZones(const ZoneScheme& scheme, const ActivityGrid& grid, double
 
 const ZoneScheme kPowerZones{kPowerZonePercent, 7};
 const ZoneScheme kHeartRateZones{kHeartRateZonePercent, 5};
+const ZoneScheme kPaceZones{kPaceZonePercent, 5};
 
 std::vector<double> MeanMaxPower(const int32_t* watts, size_t count,
                                  const std::vector<int32_t>& seconds) {
@@ -168,6 +170,13 @@ ZoneTimes TimeInHeartRateZones(const ActivityGrid& grid, double thresholdHeartRa
     return TimeInZones(kHeartRateZones, grid, thresholdHeartRate, [&grid](size_t k, double& value) {
         value = grid.heartRate[k];
         return grid.Has(k, kReadHeartRate);
+    });
+}
+
+ZoneTimes TimeInPaceZones(const ActivityGrid& grid, double thresholdSpeed) {
+    return TimeInZones(kPaceZones, grid, thresholdSpeed, [&grid](size_t k, double& value) {
+        value = grid.speed[k];
+        return grid.Has(k, kReadSpeed);
     });
 }
 

@@ -50,6 +50,8 @@ struct ZoneScheme {
 extern const ZoneScheme kPowerZones;
 // 0, 81, 90, 94, 100 % of threshold heart rate.
 extern const ZoneScheme kHeartRateZones;
+// 0, 80, 88, 95, 102 % of the threshold speed (that of the threshold pace).
+extern const ZoneScheme kPaceZones;
 
 // A zone's bounds in the value's own unit, for display; the last zone's upper bound is infinity.
 struct ZoneBounds {
@@ -68,6 +70,8 @@ struct ZoneTimes {
 // zones for a threshold of 0 or less: all time is unread then.
 ZoneTimes TimeInPowerZones(const ActivityGrid& grid, double thresholdPower);
 ZoneTimes TimeInHeartRateZones(const ActivityGrid& grid, double thresholdHeartRate);
+// By the speed the device logged (km/h), against the threshold speed in km/h.
+ZoneTimes TimeInPaceZones(const ActivityGrid& grid, double thresholdSpeed);
 
 // The heart rates a heart-rate load is measured against.
 struct HeartRateBasis {

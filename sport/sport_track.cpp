@@ -1,6 +1,7 @@
 #include "sport/sport_track.h"
 
 #include <algorithm>
+#include <cmath>
 #include <future>
 #include <limits>
 #include <system_error>
@@ -12,6 +13,7 @@
 #include "sport/sport_equipment.h"
 #include "sport/sport_user.h"
 #include "sport/sport_values.h"
+#include "sport/training_summary.h"
 #include "store/objects/delete_cascade.h"
 #include "store/objects/device_thresholds.h"
 #include "store/objects/line.h"
@@ -372,9 +374,11 @@ void CSportTrack::ComputeStatistics() {
     // The effort, the power curve above all, needs the samples alone: it is counted on a thread
     // of its own while the statistics are counted here, over the store's points.
     const std::vector<EffortSample> samples = EffortSamplesOf(points, m_samples.get(), &timer);
-    std::future<ActivityEffort> effort = Apart([&samples, thresholds = GetThresholdsOfDay()] {
-        return ComputeActivityEffort(samples.data(), samples.size(), thresholds);
-    });
+    const EffortHeights heights = EffortHeightsOf(points);
+    std::future<ActivityEffort> effort =
+        Apart([&samples, &heights, thresholds = GetThresholdsOfDay()] {
+            return ComputeActivityEffort(samples.data(), samples.size(), thresholds, heights);
+        });
     const std::vector<wivLapValues> stretches = GetLaps();
     const SportAverageRules rules = SportAverageRulesOf(points, stretches);
     WriteStatistics(ComputeActivityStatistics(points, m_samples.get(), length, timer, rules));
@@ -394,10 +398,37 @@ const ActivityEffort& CSportTrack::GetEffort() const {
     return *m_effort;
 }
 
+std::vector<double> CSportTrack::GetWPrimeBalanceOfPoints() {
+    const ActivityEffort& effort = GetEffort();
+    if (!m_line || !effort.hasBalance) return {};
+    const std::vector<TrackSample> points = ListTrackSamples(m_line);
+    const std::unique_ptr<TrackProfilePoint[]> profile =
+        BuildTrackProfile(points.data(), points.size());
+    const TrackTimer timer = TrackTimerOf(m_line, points);
+    const std::vector<EffortSample> samples = EffortSamplesOf(points, profile.get(), &timer);
+    const std::vector<double> balance =
+        WPrimeBalanceAtSamples(samples.data(), samples.size(), effort.zoneThresholds.criticalPower,
+                               effort.zoneThresholds.wPrime);
+    // The samples are the points with a logged time in the order of their times, with the
+    // timer's start and end where no point lies there: each point takes its time's.
+    std::vector<double> atPoints(points.size(), std::nan(""));
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (!points[i].hasLog) continue;
+        const auto at =
+            std::lower_bound(samples.begin(), samples.end(), points[i].time,
+                             [](const EffortSample& s, int64_t time) { return s.time < time; });
+        if (at != samples.end() && at->time == points[i].time)
+            atPoints[i] = balance[static_cast<size_t>(at - samples.begin())];
+    }
+    return atPoints;
+}
+
 EffortThresholds CSportTrack::GetThresholdsOfDay() {
     if (!m_user) return {};
-    const ThresholdsOn on = m_user->GetThresholds().On(GetStartDate(true), m_user->GetBirth());
-    return EffortThresholdsOf(on, m_user->GetGender() == 1);
+    const int32_t sport = GetSportType();
+    return EffortThresholdsOf(UserThresholdsOn(m_user, GetStartDate(true)),
+                              m_user->GetGender() == 1, sport == CSportObj::Running,
+                              sport == CSportObj::Swimming);
 }
 
 bool CSportTrack::UpdateEffortThresholds() {
@@ -405,8 +436,16 @@ bool CSportTrack::UpdateEffortThresholds() {
     const ActivityEffort& kept = GetEffort();
     if (m_line) {
         if (kept.thresholds == thresholds && kept.zoneThresholds == thresholds) return false;
-        const std::vector<EffortSample> samples = GetEffortSamples();
-        WriteEffort(ComputeActivityEffort(samples.data(), samples.size(), thresholds));
+        std::vector<TrackSample> points = ListTrackSamples(m_line);
+        // The climbs as the statistics count them.
+        TerrainForTrackWithoutHeights(points);
+        const std::unique_ptr<TrackProfilePoint[]> profile =
+            BuildTrackProfile(points.data(), points.size());
+        // The timer the statistics counted by: other thresholds move no interval on it.
+        const TrackTimer timer = TrackTimerOf(m_line, points);
+        const std::vector<EffortSample> samples = EffortSamplesOf(points, profile.get(), &timer);
+        WriteEffort(ComputeActivityEffort(samples.data(), samples.size(), thresholds,
+                                          EffortHeightsOf(points)));
         return true;
     }
     // The zones and the heart-rate load keep the thresholds they were counted against until the

@@ -23,7 +23,7 @@ struct wivLine_C;
 struct wivWayPoint_C;
 
 // The version of the statistics an activity's fields were computed with.
-constexpr double kSportStatisticsVersion = 0.114;
+constexpr double kSportStatisticsVersion = 0.115;
 // Heart-rate zones and cadence ranges.
 constexpr int kSportZoneCount = 6;
 
@@ -201,6 +201,10 @@ class CSportTrack : public CSportObj {
     void ComputeStatistics();
     // The effort kept in the fields, read once and kept until it is written again.
     const ActivityEffort& GetEffort() const;
+    // The W' balance (J) at each point of the track (ListTrackSamples), against the CP and W'
+    // its figures were counted with; NaN at a point without a logged time; empty without a
+    // track or without a balance.
+    std::vector<double> GetWPrimeBalanceOfPoints();
     // The thresholds that hold on the activity's local start day for its user.
     EffortThresholds GetThresholdsOfDay();
     // Counts the figures that take a threshold again when the thresholds of its day are other

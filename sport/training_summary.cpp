@@ -68,6 +68,47 @@ CBestEfforts BestEffortsOf(const std::vector<CSportTrack*>& activities) {
     return efforts;
 }
 
+CriticalPowerModel CriticalPowerOf(const std::vector<CSportTrack*>& activities) {
+    std::vector<CurvePoint> curve;
+    for (const BestCurvePoint& point : BestPowerCurve(activities))
+        curve.push_back({point.seconds, point.watts});
+    return FitCriticalPower(curve);
+}
+
+CriticalPowerModel CriticalPowerOn(CSportUser* user, const CSportDate& day) {
+    CSportDateSpan recent;
+    GetStatisticsPeriodSpan(recent, day, kSportPeriodPast90Days);
+    // Not by a query, which sorts the user's activities by their start: it runs while an
+    // activity's figures are counted, before its start is known.
+    std::vector<CSportTrack*> activities;
+    if (user) {
+        for (CSportTrack* activity : user->GetActivities()) {
+            const CSportDate date = activity->GetStartDate(true);
+            if (!(date < recent.from) && !(recent.to < date)) activities.push_back(activity);
+        }
+    }
+    return CriticalPowerOf(activities);
+}
+
+ThresholdsOn UserThresholdsOn(CSportUser* user, const CSportDate& day) {
+    if (!user) return {};
+    ThresholdsOn on = user->GetThresholds().On(day, user->GetBirth());
+    if (on.power.set && on.criticalPower.set && on.wPrime.set) return on;
+    const CriticalPowerModel model = CriticalPowerOn(user, day);
+    if (!model.fitted) return on;
+    const auto fromModel = [&day](double value) {
+        ThresholdValue v;
+        v.value = value;
+        v.model = true;
+        v.from = day;
+        return v;
+    };
+    if (!on.power.set) on.power = fromModel(model.criticalPower);
+    if (!on.criticalPower.set) on.criticalPower = fromModel(model.criticalPower);
+    if (!on.wPrime.set) on.wPrime = fromModel(model.wPrime / 1000);
+    return on;
+}
+
 std::vector<SportBestEfforts> BestEffortsBySport(const std::vector<CSportTrack*>& activities) {
     std::map<int32_t, CBestEfforts> bySport;
     for (size_t i = 0; i < activities.size(); ++i)

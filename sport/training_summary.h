@@ -8,6 +8,7 @@
 
 #include "sport/activity_effort.h"
 #include "sport/best_efforts.h"
+#include "sport/critical_power.h"
 #include "sport/sport_calendar.h"
 #include "sport/training_load.h"
 
@@ -54,6 +55,14 @@ TrainingLoadSeries UserTrainingLoad(CSportUser* user, int32_t sportType, const C
 // The best efforts of the activities, each naming the activity (its index in the list): the
 // power of every activity, the run times of runs only.
 CBestEfforts BestEffortsOf(const std::vector<CSportTrack*>& activities);
+
+// The critical-power model of the activities' best curve (BestPowerCurve).
+CriticalPowerModel CriticalPowerOf(const std::vector<CSportTrack*>& activities);
+// The model of the user's activities of the 90 days up to the day, both included.
+CriticalPowerModel CriticalPowerOn(CSportUser* user, const CSportDate& day);
+// The thresholds of the user on the day, where the user set none and no device gave one the
+// model's of the day (marked model): CP and W', and CP for the threshold power.
+ThresholdsOn UserThresholdsOn(CSportUser* user, const CSportDate& day);
 
 // The best efforts of each sport type among the activities apart, in the order of the types'
 // numbers, each naming its activity by its index in the whole list: a runner's power (of a foot

@@ -119,11 +119,16 @@ std::u16string PowerBestName(size_t index) {
 }
 
 std::u16string RunBestName(size_t index) {
-    static const char16_t* const kDistances[] = {u"1 km", u"5 km", u"10 km"};
+    static const char16_t* const kDistances[] = {u"400 m", u"1 km", u"5 km", u"10 km"};
     if (index < std::size(kDistances)) return Formatted(kStrBestTimeOf, kDistances[index]);
-    if (index == 3) return Formatted(kStrBestTimeOf, Label(kStrHalfMarathon));
-    if (index == 4) return Formatted(kStrBestTimeOf, Label(kStrMarathon));
+    if (index == 4) return Formatted(kStrBestTimeOf, Label(kStrHalfMarathon));
+    if (index == 5) return Formatted(kStrBestTimeOf, Label(kStrMarathon));
     return {};
+}
+
+std::u16string RunBestValue(size_t index, double seconds) {
+    if (index >= kRunBestCount || !(seconds > 0)) return Clock(seconds);
+    return Clock(seconds) + u" (" + Clock(seconds * 1000 / kRunBestMetres[index]) + u" /km)";
 }
 
 std::vector<NamedValue> EffortFigures(const ActivityEffort& effort) {
@@ -152,6 +157,36 @@ std::vector<ZoneRow> HeartRateZoneRows(const ActivityEffort& effort) {
                     u"bpm");
 }
 
+std::vector<ZoneRow> PaceZoneRows(const ActivityEffort& effort, bool swim) {
+    const double speed = effort.zoneThresholds.paceSpeed;
+    std::vector<ZoneRow> rows;
+    if (effort.paceZones.size() != static_cast<size_t>(kPaceZones.count) || !(speed > 0))
+        return rows;
+    // The pace of a speed in km/h: seconds a km, or a 100 m.
+    const double distance = swim ? 360 : 3600;
+    const std::u16string unit = swim ? u" /100 m" : u" /km";
+    double total = 0;
+    for (double s : effort.paceZones) total += s;
+    const std::vector<ZoneBounds> bounds = ZoneBoundsOf(kPaceZones, speed);
+    for (size_t z = 0; z < bounds.size(); ++z) {
+        ZoneRow row;
+        row.name = Formatted(kStrZoneName, platform::FromUtf8(std::to_string(z + 1)));
+        const std::u16string slowest = Clock(distance / bounds[z].lower);
+        const std::u16string fastest =
+            std::isinf(bounds[z].upper) ? std::u16string() : Clock(distance / bounds[z].upper);
+        if (z == 0)
+            row.range = u"> " + fastest + unit;
+        else if (fastest.empty())
+            row.range = u"\u2264 " + slowest + unit;
+        else
+            row.range = fastest + u" - " + slowest + unit;
+        row.time = Clock(effort.paceZones[z]);
+        row.share = total > 0 ? Printed("%.1f %%", 100 * effort.paceZones[z] / total) : kNone;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 std::vector<NamedValue> ActivityBestRows(const ActivityEffort& effort, bool run) {
     std::vector<NamedValue> rows;
     for (size_t i = 0; i < kPowerBestCount; ++i)
@@ -160,9 +195,48 @@ std::vector<NamedValue> ActivityBestRows(const ActivityEffort& effort, bool run)
     if (run) {
         for (size_t i = 0; i < kRunBestCount; ++i)
             if (effort.bests.run[i].found)
-                rows.push_back({RunBestName(i), Clock(effort.bests.run[i].value)});
+                rows.push_back({RunBestName(i), RunBestValue(i, effort.bests.run[i].value)});
     }
     return rows;
+}
+
+std::u16string BalanceKilojoules(double joules) {
+    return std::isfinite(joules) ? Printed("%.1f kJ", joules / 1000) : kNone;
+}
+
+std::vector<NamedValue> BalanceRows(const ActivityEffort& effort) {
+    if (!effort.hasBalance) return {};
+    const WPrimeBalanceFigures& b = effort.balance;
+    const EffortThresholds& t = effort.zoneThresholds;
+    return {
+        {Label(kStrLowestWPrimeBalance),
+         BalanceKilojoules(b.lowest) + u' ' + Formatted(kStrWPrimeLowestAt, Clock(b.lowestAt))},
+        {Label(kStrWPrimeSpent), BalanceKilojoules(b.spent)},
+        {Label(kStrWPrimeMatches), Printed("%.0f", b.matches)},
+        {Label(kStrWPrimeAtEnd), BalanceKilojoules(b.end)},
+        {Label(kStrModelCountedAgainst),
+         Watts(t.criticalPower) + u", " + BalanceKilojoules(t.wPrime)},
+    };
+}
+
+std::vector<NamedValue> ModelRows(const CriticalPowerModel& model) {
+    return {
+        {Label(kStrCriticalPower), model.fitted ? Printed("%.1f W", model.criticalPower) : kNone},
+        {Label(kStrWPrime), model.fitted ? BalanceKilojoules(model.wPrime) : kNone},
+        {Label(kStrPeakPower), Watts(model.peakPower)},
+    };
+}
+
+std::u16string FoundName(const FoundInterval& interval) {
+    switch (interval.kind) {
+        case FoundKind::Best:
+            return Formatted(kStrFoundBest, CurveDuration(interval.seconds));
+        case FoundKind::Effort:
+            return Label(kStrFoundEffort);
+        case FoundKind::Climb:
+            return Label(kStrFoundClimb);
+    }
+    return {};
 }
 
 }  // namespace training_texts

@@ -36,6 +36,8 @@ std::u16string CurveDuration(int32_t seconds);
 // "Best 5 s power", "Fastest 5 km".
 std::u16string PowerBestName(size_t index);
 std::u16string RunBestName(size_t index);
+// A run's best time over its distance with the pace it kept: "19:45 (3:57 /km)".
+std::u16string RunBestValue(size_t index, double seconds);
 
 struct NamedValue {
     std::u16string name;
@@ -55,7 +57,22 @@ struct ZoneRow {
 std::vector<ZoneRow> PowerZoneRows(const ActivityEffort& effort);
 std::vector<ZoneRow> HeartRateZoneRows(const ActivityEffort& effort);
 
+// The pace zones of a run (paces a km) or a swim (paces a 100 m), their bounds as paces: the
+// first zone slower than 80 % of the threshold speed, the last from 102 % on. Empty where they
+// were not counted.
+std::vector<ZoneRow> PaceZoneRows(const ActivityEffort& effort, bool swim);
+
 // The activity's own best efforts that it reaches: power always, run times when asked.
 std::vector<NamedValue> ActivityBestRows(const ActivityEffort& effort, bool run);
+
+// kJ with a tenth: "12.3 kJ"; a balance may fall below 0.
+std::u16string BalanceKilojoules(double joules);
+// The W' balance of the activity: its lowest and when, the W' spent above CP, the matches, the
+// balance at the end, and the CP and W' it was counted against; empty without a balance.
+std::vector<NamedValue> BalanceRows(const ActivityEffort& effort);
+// The model's CP, W' and Pmax, "--" for those it lacks.
+std::vector<NamedValue> ModelRows(const CriticalPowerModel& model);
+// A found interval's name: "Best 5 min", "Effort", "Climb".
+std::u16string FoundName(const FoundInterval& interval);
 
 }  // namespace training_texts

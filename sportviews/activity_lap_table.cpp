@@ -101,6 +101,7 @@ constexpr int32_t kColumnFigure[kLapColumnCount] = {
     kLapFigureDistance,
     kLapFigureAvgSpeed,
     kLapFigureMaxSpeed,
+    -1,  // pace
     kLapFigureAvgHeartRate,
     kLapFigureMaxHeartRate,
     kLapFigureAvgCadence,
@@ -111,6 +112,8 @@ constexpr int32_t kColumnFigure[kLapColumnCount] = {
     kLapFigureCalories,
     kLapFigureLengths,
     -1,  // stroke
+    -1,  // weighted power
+    -1,  // VAM
 };
 
 // The cells of a stretch's values in the columns' forms.
@@ -148,6 +151,10 @@ ColumnFigures ColumnsOf(const SportLapValues& values, const Figures& figures) {
         }
     }
     c.cells[kLapColStroke].text = SwimStrokeName(values.stroke);
+    // The time a 100 m of the timer over the distance: a swim's pace.
+    const double timer = values.figure[kLapFigureTimer];
+    const double km = values.figure[kLapFigureDistance];
+    if (timer > 0 && km > 0) c.cells[kLapColPace] = Figures::Duration(timer / (km * 10));
     return c;
 }
 
@@ -160,9 +167,11 @@ bool DeviceOnly(int column) {
 // (next), numbered among those swum, taken from the lengths by their start from `at` on, which
 // moves past them: a length belongs to one lap, however its device's whole seconds make the laps
 // overlap, and each is looked at once for all the laps.
+// A length's pace counts the pool's length (poolKm, 0 where it is not known).
 std::vector<LapRow> LengthRows(uint64_t start, uint64_t next,
                                const std::vector<wivLapValues>& lengths, size_t& at,
-                               const Figures& figures, const SportClockOfDay& clock) {
+                               const Figures& figures, const SportClockOfDay& clock,
+                               double poolKm) {
     std::vector<LapRow> rows;
     while (at < lengths.size() && lengths[at].start < start) ++at;
     int swum = 0;
@@ -174,6 +183,9 @@ std::vector<LapRow> LengthRows(uint64_t start, uint64_t next,
         const ColumnFigures d = ColumnsOf(SportLapDeviceValues(length), figures);
         for (int c = kLapColElapsed; c < kLapColumnCount; ++c) row.cells[c].value = d.cells[c].text;
         row.cells[kLapColLengths].value.clear();
+        const double timer = length.timer > 0 ? length.timer : length.elapsed;
+        if (length.type == kLapLength && timer > 0 && poolKm > 0)
+            row.cells[kLapColPace].value = Figures::Duration(timer / (poolKm * 10)).text;
         row.cells[kLapColNumber].value =
             length.type == kLapRest ? Label(kStrLapRest) : Wide(FormatIntC(++swum, 1));
         row.cells[kLapColStart].value = clock(length.start);
@@ -218,7 +230,11 @@ LapTable BuildLapTable(CSportTrack& activity) {
         if (entry.lap >= 0) {
             const uint64_t next =
                 i + 1 < list.entries.size() ? list.entries[i + 1].start : UINT64_MAX;
-            row.lengths = LengthRows(entry.start, next, lengths, nextLength, figures, clock);
+            // The pool's length: the lap's distance over the lengths it swam.
+            const double km = entry.device.figure[kLapFigureDistance];
+            const double swum = entry.device.figure[kLapFigureLengths];
+            row.lengths = LengthRows(entry.start, next, lengths, nextLength, figures, clock,
+                                     km > 0 && swum > 0 ? km / swum : 0);
         }
         if (table.linked && entry.start != 0) {
             const ColumnFigures ours = ColumnsOf(entry.ours, figures);
@@ -244,6 +260,42 @@ LapTable BuildLapTable(CSportTrack& activity) {
                 table.shown[c] = table.shown[c] || !length.cells[c].value.empty();
         }
     }
+    // A pace a 100 m is a swimmer's measure.
+    table.shown[kLapColPace] =
+        table.shown[kLapColPace] && activity.GetSportType() == CSportObj::Swimming;
+    return table;
+}
+
+LapTable BuildFoundTable(CSportTrack& activity) {
+    LapTable table;
+    const CUnitFormatter& units = GetUnitFormatter();
+    const Figures figures(units);
+    const SportClockOfDay clock(activity);
+    for (const SportFoundEntry& entry : SportFoundEntriesOf(activity)) {
+        table.linked = true;
+        LapRow row;
+        row.start = static_cast<uint64_t>(entry.interval.start);
+        row.end = static_cast<uint64_t>(entry.interval.end);
+        row.cells[kLapColNumber].value = training_texts::FoundName(entry.interval);
+        row.cells[kLapColStart].value = clock(row.start);
+        const ColumnFigures ours = ColumnsOf(entry.ours, figures);
+        for (int c = kLapColElapsed; c < kLapColumnCount; ++c) {
+            if (!DeviceOnly(c)) row.cells[c].value = ours.cells[c].text;
+        }
+        if (entry.weightedPower > 0)
+            row.cells[kLapColWeightedPower].value = Figures::Whole(entry.weightedPower).text;
+        const double timer = entry.ours.figure[kLapFigureTimer];
+        const double ascent = entry.ours.figure[kLapFigureAscent];
+        if (entry.interval.kind == FoundKind::Climb && timer > 0 && ascent >= 0)
+            row.cells[kLapColVam].value = Figures::Whole(ascent / timer * 3600).text;
+        table.rows.push_back(std::move(row));
+    }
+    table.shown[kLapColNumber] = table.shown[kLapColStart] = true;
+    for (const LapRow& row : table.rows)
+        for (int c = 0; c < kLapColumnCount; ++c)
+            table.shown[c] = table.shown[c] || !row.cells[c].value.empty();
+    table.shown[kLapColPace] =
+        table.shown[kLapColPace] && activity.GetSportType() == CSportObj::Swimming;
     return table;
 }
 
@@ -289,6 +341,12 @@ std::u16string LapColumnTitle(int column, bool splits) {
             return Label(kStrLapLengths);
         case kLapColStroke:
             return Label(kStrLapStroke);
+        case kLapColPace:
+            return Label(kStrPace) + u" (min/100 m)";
+        case kLapColWeightedPower:
+            return Label(kStrStatWeightedPower) + u" (W)";
+        case kLapColVam:
+            return Label(kStrVam) + u" (m/h)";
         default:
             return {};
     }

@@ -20,6 +20,7 @@ enum LapColumn : int {
     kLapColDistance,
     kLapColAvgSpeed,
     kLapColMaxSpeed,
+    kLapColPace,  // of a swim: time a 100 m
     kLapColAvgHeartRate,
     kLapColMaxHeartRate,
     kLapColAvgCadence,
@@ -30,6 +31,9 @@ enum LapColumn : int {
     kLapColCalories,
     kLapColLengths,
     kLapColStroke,
+    // Of the intervals found in the activity only.
+    kLapColWeightedPower,
+    kLapColVam,  // metres climbed an hour, of a climb
     kLapColumnCount
 };
 
@@ -63,6 +67,11 @@ struct LapTable {
 // The activity's table in the process's units (GetUnitFormatter); empty rows without laps and
 // without a track to split.
 LapTable BuildLapTable(CSportTrack& activity);
+
+// The intervals found in the activity (ActivityEffort::found) as rows, its name in the number's
+// column ("Best 5 min", "Effort", "Climb"), our figures over its points; no rows while its track
+// is not open.
+LapTable BuildFoundTable(CSportTrack& activity);
 
 // A column's title in the UI language with the unit of its values.
 std::u16string LapColumnTitle(int column, bool splits);

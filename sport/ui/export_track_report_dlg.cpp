@@ -163,15 +163,17 @@ void WriteLaps(CRtfReport& rtf, wivLine_C* line) {
 }
 
 // The effort of the line's activity: its figures, its best efforts and the time in its zones
-// with their bounds, under headings; nothing for a line that is no activity or whose activity
-// has neither power nor heart-rate figures.
+// with their bounds (a run's or a swim's pace zones too), under headings; nothing for a line that
+// is no activity or whose activity has neither power, heart-rate nor pace figures.
 void WriteEffort(CRtfReport& rtf, wivLine_C* line) {
     // The sport store itself: the figures are its activity's own.
     CSportTrack* activity = line ? CSportDB::Instance().GetSportTrackOfLine(line) : nullptr;
     if (!activity) return;
     const ActivityEffort& effort = activity->GetEffort();
     // An outing without power or a heart-rate load has no effort to tell.
-    if (!effort.hasPower && effort.heartRateLoad <= 0 && effort.heartRateZones.empty()) return;
+    if (!effort.hasPower && effort.heartRateLoad <= 0 && effort.heartRateZones.empty() &&
+        effort.paceZones.empty())
+        return;
     WriteHeading(rtf, kStrPowerTab);
     for (const training_texts::NamedValue& figure : training_texts::EffortFigures(effort))
         WriteRow(rtf, {figure.name, figure.value}, {kLabelEdge + 1500, kValueEdge});
@@ -186,7 +188,9 @@ void WriteEffort(CRtfReport& rtf, wivLine_C* line) {
         uint32_t title;
         std::vector<training_texts::ZoneRow> rows;
     } tables[] = {{kStrPowerZones, training_texts::PowerZoneRows(effort)},
-                  {kStrHeartRateZonesOfThreshold, training_texts::HeartRateZoneRows(effort)}};
+                  {kStrHeartRateZonesOfThreshold, training_texts::HeartRateZoneRows(effort)},
+                  {kStrPaceZones, training_texts::PaceZoneRows(
+                                      effort, activity->GetSportType() == CSportObj::Swimming)}};
     for (const auto& table : tables) {
         if (table.rows.empty()) continue;
         WriteHeading(rtf, table.title);

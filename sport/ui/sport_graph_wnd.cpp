@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <algorithm>
+#include <cmath>
 
 #include "app/main_wnd_link.h"
 #include "app/sport_log_link.h"
@@ -31,6 +32,28 @@ CUnitFormatter UnitsOf(const GraphModel& model) {
 GraphBoundary BoundaryAt(const SportProfilePlace& place, const CUnitFormatter& units, int label) {
     return {place.elapsed / kTicksPerSecond, GraphTrunc(units.ConvertDistance(place.km * 1000)),
             label};
+}
+
+// The activity's W' balance on the axes that show it, tenths of kJ: a sample a profile element
+// with a waypoint, the profile's elements those of the track's points.
+void FillWPrimeBalance(const GraphModel& model, std::vector<GraphSample_S>& samples,
+                       CSportTrack& activity, const TrackProfilePoint* profile, size_t count) {
+    bool shown = false;
+    for (int axis = 0; axis < kGraphAxes; ++axis)
+        shown = shown || model.AxisSeries(axis) == kSeriesWPrimeBalance;
+    if (!shown) return;
+    const std::vector<double> balance = activity.GetWPrimeBalanceOfPoints();
+    size_t sample = 0;
+    for (size_t i = 0; i < count && sample < samples.size(); ++i) {
+        if (!profile[i].waypoint) continue;
+        GraphSample_S& s = samples[sample++];
+        const double joules = i < balance.size() ? balance[i] : std::nan("");
+        for (int axis = 0; axis < kGraphAxes; ++axis) {
+            if (model.AxisSeries(axis) != kSeriesWPrimeBalance) continue;
+            s.missing[axis] = std::isnan(joules);
+            s.value[axis] = s.missing[axis] ? 0 : GraphTrunc(std::round(joules / 100));
+        }
+    }
 }
 
 // A boundary at the start of each lap (or split) of the activity, numbered, and one at the end
@@ -139,6 +162,8 @@ bool CSportGraphWnd::FillSamples(std::vector<GraphSample_S>& samples) {
     GraphSamplesOfProfile(model, samples, profile, count > 0 ? static_cast<size_t>(count) : 0,
                           rules, &walk);
     model.Stats().noBaroAltitude = !walk.figures.barometric;
+    FillWPrimeBalance(model, samples, *activity, profile,
+                      count > 0 ? static_cast<size_t>(count) : 0);
     model.SetAxisRangesFromSamples();
     ShareGraphAxisRange(model, GraphAxisKind::kHeight);
     ShareGraphAxisRange(model, GraphAxisKind::kSpeed);

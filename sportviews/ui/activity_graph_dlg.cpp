@@ -50,6 +50,8 @@ constexpr SeriesEntry kSeriesEntries[] = {
 };
 // Last in both lists while the activity has power.
 constexpr SeriesEntry kPowerEntry = {0, u"Power", kSeriesPower};
+// After it while the activity has a W' balance.
+constexpr SeriesEntry kBalanceEntry = {kStrGraphWPrimeBalance, u"", kSeriesWPrimeBalance};
 constexpr int kFirstLeftEntry = 1;   // speed
 constexpr int kFirstRightEntry = 4;  // barometric altitude
 
@@ -217,6 +219,7 @@ void CActivityGraphDlg::FillSeriesList(QComboBox* list) {
     };
     for (const SeriesEntry& entry : kSeriesEntries) add(entry);
     if (m_powerListed) add(kPowerEntry);
+    if (m_balanceListed) add(kBalanceEntry);
     // The power entry gone, its axis shows nothing.
     list->setCurrentIndex(selected < list->count() ? selected : 0);
 }
@@ -245,8 +248,10 @@ void CActivityGraphDlg::LoadActivity(CSportTrack* activity, bool force) {
     }
     m_playPage->Reset();
     const bool power = activity && activity->HasPower();
-    if (power != m_powerListed) {
+    const bool balance = power && activity->GetEffort().hasBalance;
+    if (power != m_powerListed || balance != m_balanceListed) {
         m_powerListed = power;
+        m_balanceListed = balance;
         FillSeriesList(m_leftList);
         FillSeriesList(m_rightList);
         m_graph->SetAxisSeries(0, m_leftList->currentData().toInt());

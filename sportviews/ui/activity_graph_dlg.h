@@ -113,6 +113,7 @@ class CActivityGraphDlg : public QWidget, public SportMapGlobeView_A {
     bool m_earthView = false;
     // Whether the lists offer power: the loaded activity has it.
     bool m_powerListed = false;
+    bool m_balanceListed = false;
     CEventListener<&CActivityGraphDlg::OnSelectActivity, &CActivityGraphDlg::OnLanguageChange,
                    &CActivityGraphDlg::OnCursorSampleEvent>
         m_events{this, GetSportEventTrigger()};

@@ -5,7 +5,9 @@
 // seven power zones and the five heart-rate zones each with its bounds (or, without heart rate,
 // that it recorded none), and a note of how gaps and spikes are taken. "Thresholds..." edits the
 // user's dated thresholds. It follows the activity announced on the sport bus and the changes of
-// activities.
+// activities. Beside them: the critical-power model of the user's best efforts over a span the
+// statistics offer (the last 90 days unless chosen), its curve over the span's best curve on the
+// chart, and the activity's W' balance.
 #pragma once
 
 #include <QWidget>
@@ -17,6 +19,7 @@
 
 class CPowerCurveChart;
 class CSportTrack;
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -41,6 +44,8 @@ class CActivityPowerDlg : public QWidget {
     QTableWidget* Bests() const { return m_bests; }
     QTableWidget* PowerZones() const { return m_powerZones; }
     QTableWidget* HeartRateZones() const { return m_heartZones; }
+    // Of a run or a swim with a threshold pace.
+    QTableWidget* PaceZones() const { return m_paceZones; }
     QLabel* Note() const { return m_note; }
     QLabel* Missing() const { return m_missing; }
     // Says that the activity has no best efforts, where it has none.
@@ -48,9 +53,17 @@ class CActivityPowerDlg : public QWidget {
     // Says that the activity recorded no heart rate, in the place of its zones.
     QLabel* NoHeartRate() const { return m_noHeartRate; }
     QPushButton* ThresholdsButton() const { return m_thresholds; }
+    QTableWidget* ModelFigures() const { return m_model; }
+    // The spans of the statistics' period buttons in their order, "All" last.
+    QComboBox* ModelSpan() const { return m_modelSpan; }
+    // Says why there is no model, where there is none.
+    QLabel* ModelNote() const { return m_modelNote; }
+    QTableWidget* BalanceFigures() const { return m_balance; }
+    QLabel* NoBalance() const { return m_noBalance; }
 
   private:
     void Refresh();
+    CSportDate Today() const;
     void OnActivityChange(const SportEvtActivityChange& change);
     void OnSelectActivity(const SportEvtSelectActivity& select) { ShowActivity(select.activity); }
     void OnLanguageChange(const SportEvtLanguageChange&) { ReloadTexts(); }
@@ -62,6 +75,8 @@ class CActivityPowerDlg : public QWidget {
     QTableWidget* m_bests;
     QTableWidget* m_powerZones;
     QTableWidget* m_heartZones;
+    QTableWidget* m_paceZones;
+    QLabel* m_paceZonesTitle;
     QLabel* m_powerZonesTitle;
     QLabel* m_heartZonesTitle;
     QLabel* m_bestsTitle;
@@ -70,6 +85,14 @@ class CActivityPowerDlg : public QWidget {
     QLabel* m_missing;
     QLabel* m_note;
     QPushButton* m_thresholds;
+    QTableWidget* m_model;
+    QComboBox* m_modelSpan;
+    QLabel* m_modelSpanLabel;
+    QLabel* m_modelNote;
+    QLabel* m_modelTitle;
+    QTableWidget* m_balance;
+    QLabel* m_balanceTitle;
+    QLabel* m_noBalance;
     CEventListener<&CActivityPowerDlg::OnActivityChange, &CActivityPowerDlg::OnSelectActivity,
                    &CActivityPowerDlg::OnLanguageChange>
         m_events{this, GetSportEventTrigger()};

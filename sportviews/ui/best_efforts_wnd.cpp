@@ -58,7 +58,8 @@ void AddFigureRows(std::vector<Row>& rows, const CBestEfforts& bests, bool power
     for (size_t i = 0; runs && i < kRunBestCount; ++i) {
         const auto& effort = bests.Run()[i];
         rows.push_back({training_texts::RunBestName(i),
-                        effort.found ? training_texts::Clock(effort.value) : u"", &effort});
+                        effort.found ? training_texts::RunBestValue(i, effort.value) : u"",
+                        &effort});
     }
 }
 

@@ -10,7 +10,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimeEdit>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "app/resource_ids.h"
 #include "app/sport_events.h"
@@ -24,7 +26,50 @@ namespace {
 
 // The kinds in the order of ThresholdKind, with their names.
 constexpr uint32_t kKindNames[kThresholdKindCount] = {
-    kStrThresholdPower, kStrThresholdHeartRate, kStrMaxHeartRateThreshold, kStrRestingHeartRate};
+    kStrThresholdPower,   kStrThresholdHeartRate,     kStrMaxHeartRateThreshold,
+    kStrRestingHeartRate, kStrCriticalPowerThreshold, kStrWPrimeThreshold,
+    kStrRunPaceThreshold, kStrSwimPaceThreshold};
+
+// W' is kept in kJ, with its tenths; the others are whole.
+int DecimalsOf(int kind) {
+    return kind == static_cast<int>(ThresholdKind::WPrime) ? 1 : 0;
+}
+
+// A pace is kept in seconds and typed as minutes and seconds.
+bool IsPace(int kind) {
+    return kind == static_cast<int>(ThresholdKind::RunPace) ||
+           kind == static_cast<int>(ThresholdKind::SwimPace);
+}
+
+// The editor of a value of the kind.
+QWidget* ValueEditor(QWidget* parent, int kind, double value) {
+    if (IsPace(kind)) {
+        auto* pace = new QTimeEdit(parent);
+        pace->setDisplayFormat(QStringLiteral("mm:ss"));
+        pace->setTime(QTime(0, 0).addSecs(static_cast<int>(std::lround(value))));
+        return pace;
+    }
+    auto* number = new QDoubleSpinBox(parent);
+    number->setDecimals(DecimalsOf(kind));
+    number->setRange(0, 3000);
+    number->setValue(value);
+    return number;
+}
+
+// The value an editor holds; 0 for none.
+double ValueIn(const QWidget* editor) {
+    if (const auto* pace = qobject_cast<const QTimeEdit*>(editor))
+        return QTime(0, 0).secsTo(pace->time());
+    if (const auto* number = qobject_cast<const QDoubleSpinBox*>(editor)) return number->value();
+    return 0;
+}
+
+// A value as the table shows it: a pace as minutes and seconds.
+QString ValueText(int kind, double value) {
+    if (!IsPace(kind)) return QString::number(value, 'f', DecimalsOf(kind));
+    const int seconds = static_cast<int>(std::lround(value));
+    return QString::asprintf("%d:%02d", seconds / 60, seconds % 60);
+}
 
 CSportDate Today() {
     const QDate today = QDate::currentDate();
@@ -100,11 +145,18 @@ int CEditUserThresholdsDlg::AddRow(ThresholdKind kind, const CSportDate& from, d
     const QDate day(from.year, from.month, from.day);
     date->setDate(day.isValid() ? day : QDate::currentDate());
     m_table->setCellWidget(row, 1, date);
-    auto* number = new QDoubleSpinBox(m_table);
-    number->setDecimals(0);
-    number->setRange(0, 3000);
-    number->setValue(value);
-    m_table->setCellWidget(row, 2, number);
+    m_table->setCellWidget(row, 2, ValueEditor(m_table, static_cast<int>(kind), value));
+    // The row's editor follows its kind: a pace takes minutes and seconds.
+    connect(kinds, &QComboBox::currentIndexChanged, this, [this, kinds](int index) {
+        for (int r = 0; r < m_table->rowCount(); ++r) {
+            if (m_table->cellWidget(r, 0) != kinds) continue;
+            QWidget* editor = m_table->cellWidget(r, 2);
+            if (auto* number = qobject_cast<QDoubleSpinBox*>(editor); number && !IsPace(index))
+                number->setDecimals(DecimalsOf(index));
+            else
+                m_table->setCellWidget(r, 2, ValueEditor(m_table, index, 0));
+        }
+    });
     return row;
 }
 
@@ -115,7 +167,7 @@ void CEditUserThresholdsDlg::AddDeviceRow(ThresholdKind kind, const DatedThresho
     const QString cells[] = {
         LocalizedText(kKindNames[static_cast<int>(kind)]),
         LocalizedFormat(kStrThresholdFromDevice, day.toString(QStringLiteral("yyyy-MM-dd"))),
-        QString::number(given.value, 'f', 0)};
+        ValueText(static_cast<int>(kind), given.value)};
     for (int column = 0; column < 3; ++column) {
         auto* item = new QTableWidgetItem(cells[column]);
         // As the device gave it: neither edited nor removed here.
@@ -136,11 +188,11 @@ CAthleteThresholds CEditUserThresholdsDlg::Thresholds() const {
     for (int row = 0; row < m_table->rowCount(); ++row) {
         const auto* kinds = qobject_cast<QComboBox*>(m_table->cellWidget(row, 0));
         const auto* date = qobject_cast<QDateEdit*>(m_table->cellWidget(row, 1));
-        const auto* number = qobject_cast<QDoubleSpinBox*>(m_table->cellWidget(row, 2));
-        if (!kinds || !date || !number || number->value() <= 0) continue;
+        const double value = ValueIn(m_table->cellWidget(row, 2));
+        if (!kinds || !date || !(value > 0)) continue;
         const QDate day = date->date();
         thresholds.Set(static_cast<ThresholdKind>(kinds->currentIndex()),
-                       {day.year(), day.month(), day.day()}, number->value());
+                       {day.year(), day.month(), day.day()}, value);
     }
     return thresholds;
 }

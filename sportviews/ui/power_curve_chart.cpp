@@ -34,9 +34,32 @@ void CPowerCurveChart::SetCurves(std::vector<Curve> curves) {
     update();
 }
 
+std::vector<QPointF> CPowerCurveChart::LegendPlaces() const {
+    // A legend wider than the chart goes on in a line below, no name past the chart's edge.
+    const QFontMetrics metrics(font());
+    const double line = metrics.height() + 6;
+    const double left = metrics.horizontalAdvance(QStringLiteral("0000 W")) + 10;
+    std::vector<QPointF> places;
+    double x = left, y = line / 2;
+    for (const Curve& curve : m_curves) {
+        if (curve.points.empty()) continue;
+        const double wide = 22 + metrics.horizontalAdvance(curve.name);
+        if (x > left && x + wide > width()) {
+            x = left;
+            y += line;
+        }
+        places.push_back({x, y});
+        x += wide + 18;
+    }
+    return places;
+}
+
 QRectF CPowerCurveChart::PlotRect() const {
     const QFontMetrics metrics(font());
-    const int legend = metrics.height() + 6;
+    const std::vector<QPointF> places = LegendPlaces();
+    const int legend =
+        static_cast<int>(places.empty() ? metrics.height() / 2.0 + 3 : places.back().y()) +
+        (metrics.height() + 6) / 2;
     const int watts = metrics.horizontalAdvance(QStringLiteral("0000 W"));
     return QRectF(watts + 10, legend + 6, width() - watts - 30,
                   height() - legend - metrics.height() - 20);
@@ -54,7 +77,7 @@ void CPowerCurveChart::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::white);
     painter.setRenderHint(QPainter::Antialiasing);
     const QFontMetrics metrics(font());
-    const int legend = metrics.height() + 6;
+    const std::vector<QPointF> places = LegendPlaces();
     const QRectF plot = PlotRect();
     if (plot.width() < 20 || plot.height() < 20) return;
     double top = 100;
@@ -90,7 +113,7 @@ void CPowerCurveChart::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::black);
     painter.drawRect(plot);
 
-    double legendX = plot.left();
+    size_t place = 0;
     for (const Curve& curve : m_curves) {
         // The legend names only what the chart draws.
         if (curve.points.empty()) continue;
@@ -106,10 +129,9 @@ void CPowerCurveChart::paintEvent(QPaintEvent*) {
             painter.drawEllipse(QPointF(XOf(curve.points[0].seconds), yOf(curve.points[0].watts)),
                                 2, 2);
         }
-        painter.drawLine(QPointF(legendX, legend / 2.0), QPointF(legendX + 18, legend / 2.0));
+        const QPointF at = places[place++];
+        painter.drawLine(at, at + QPointF(18, 0));
         painter.setPen(Qt::black);
-        painter.drawText(QPointF(legendX + 22, legend / 2.0 + metrics.ascent() / 2.0 - 1),
-                         curve.name);
-        legendX += 40 + metrics.horizontalAdvance(curve.name);
+        painter.drawText(at + QPointF(22, metrics.ascent() / 2.0 - 1), curve.name);
     }
 }

@@ -35,6 +35,8 @@ class CPowerCurveChart : public QWidget {
     // The plot's place in the window: room left for the watts, above for the legend, below
     // for the durations.
     QRectF PlotRect() const;
+    // Where each named curve's entry of the legend starts: its line's middle.
+    std::vector<QPointF> LegendPlaces() const;
 
     std::vector<Curve> m_curves;
     double m_longest = 1;

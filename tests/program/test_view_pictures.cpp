@@ -139,6 +139,8 @@ void ViewPictures::StartWithTheDrive() {
     CAthleteThresholds thresholds;
     thresholds.Set(ThresholdKind::Power, {2010, 1, 1}, 250);
     thresholds.Set(ThresholdKind::HeartRate, {2010, 1, 1}, 165);
+    // And a threshold pace, for the run's pace zones.
+    thresholds.Set(ThresholdKind::RunPace, {2010, 1, 1}, 300);
     user_->SetThresholds(thresholds);
     statistics_ = frame.findChild<CStatisticsPageDlg*>();
     ASSERT_NE(statistics_, nullptr);

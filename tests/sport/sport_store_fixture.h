@@ -196,4 +196,12 @@ class SportStoreTest : public testing::Test {
     wivType_C* trackType_ = nullptr;
 };
 
+// The store fixture's folders and projects, outside a fixture of its own: the tests of the
+// analysis of real files share a suite.
+struct DeviceImport : SportStoreTest {
+    void TestBody() override {}
+    using SportStoreTest::ImportTracks;
+    using SportStoreTest::OpenStore;
+};
+
 }  // namespace sporttest

@@ -32,14 +32,6 @@ constexpr double kFileTimeOf1970 = 11644473600.0;
 
 using devicefiles::SportFilesDir;
 
-// The store fixture's folders and projects, outside a fixture of its own: the tests of the
-// analysis share a suite.
-struct DeviceImport : SportStoreTest {
-    void TestBody() override {}
-    using SportStoreTest::ImportTracks;
-    using SportStoreTest::OpenStore;
-};
-
 // The normalized power by its formula on the records of the span: the 30-record rolling average
 // of the records with power, in their order, from the 30th on; the fourth root of the mean of
 // its fourth powers.

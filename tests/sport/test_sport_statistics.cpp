@@ -93,7 +93,7 @@ TEST_F(SportStoreTest, StatisticsStoreWhatTheTrackGives) {
          "AscentDist=$L\nFlatDist=0.000000\n"},
         {"baro 2 m",
          {{0, 0, 400, 100}, {60, 1, 400, 102}, {120, 2, 400, 104}},
-         "AscentDist=$L\nFlatDist=0.000000\nDBVersion=0.114000\n"},
+         "AscentDist=$L\nFlatDist=0.000000\nDBVersion=0.115000\n"},
         {"grade 25", {{0, 0, 100}, {60, 1, 125}, {120, 2, 125}}, "MaxAscentGrade=0.000000\n"},
         {"grade -25",
          {{0, 0, 125}, {60, 1, 100}, {120, 2, 100}},

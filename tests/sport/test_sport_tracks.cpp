@@ -130,7 +130,7 @@ TEST_F(SportTracksTest, TracksOfMoreThanTwoPointsBecomeActivitiesWithTheirCalori
     EXPECT_EQ(FindTypeIn(db, kKindPOI, u"TypeGpxRoute"), nullptr);
     EXPECT_FALSE(store->IsChanged());
     EXPECT_EQ(Fields("Morning ride", "'FieldCaloriesValue', 'SportType', 'DBVersion'"),
-              "DBVersion=0.114000\nFieldCaloriesValue=512.250000\nSportType=Running\n");
+              "DBVersion=0.115000\nFieldCaloriesValue=512.250000\nSportType=Running\n");
 
     // The project opened again: the same tracks replace their activities, the calories come
     // from the cache as whole kcal.

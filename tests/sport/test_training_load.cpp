@@ -80,15 +80,16 @@ std::vector<EffortSample> MadeUpRun() {
 TEST(BestEfforts, ARunsShortestTimesOverItsDistances) {
     const std::vector<EffortSample> run = MadeUpRun();
     const std::array<BestFigure, kRunBestCount> bests = RunBests(run.data(), run.size());
-    // The fast km; 5 km after the pause; 10 km only across the pause, which ends a window.
-    const double expected[] = {200, 5000.0 / 3};
-    for (size_t i = 0; i < 2; ++i) {
+    // 400 m and the km in the fast km; 5 km after the pause; 10 km only across the pause, which
+    // ends a window.
+    const double expected[] = {80, 200, 5000.0 / 3};
+    for (size_t i = 0; i < 3; ++i) {
         ASSERT_TRUE(bests[i].found) << i;
         EXPECT_NEAR(bests[i].value, expected[i], 1e-6) << i;
     }
-    EXPECT_FALSE(bests[2].found);
     EXPECT_FALSE(bests[3].found);
     EXPECT_FALSE(bests[4].found);
+    EXPECT_FALSE(bests[5].found);
     // A distance that starts and ends between samples, at an even pace.
     const std::vector<EffortSample> even = {Point(0, 0), Point(10, 25), Point(20, 50),
                                             Point(30, 75)};

@@ -46,10 +46,11 @@ class LapFixture : public Base {
     // An activity of the user over the points with the stretches its device gave.
     CSportTrack* WithLaps(const std::u16string& name,
                           const std::vector<sporttest::TrackPoint>& points,
-                          const std::vector<wivLapValues>& laps) {
+                          const std::vector<wivLapValues>& laps,
+                          int32_t sport = CSportObj::Running) {
         wivLine_C* line = this->Track(name, kStart, points);
         for (const wivLapValues& lap : laps) EXPECT_NE(wivLine_AddLap(line, lap), nullptr);
-        CSportTrack* activity = this->user->AddActivity(line, u"Trips", CSportObj::Running, false);
+        CSportTrack* activity = this->user->AddActivity(line, u"Trips", sport, false);
         EXPECT_NE(activity, nullptr);
         activity->ComputeStatistics();
         return activity;

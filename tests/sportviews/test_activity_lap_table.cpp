@@ -153,6 +153,35 @@ TEST_F(LapTableTest, APoolsLengthsStandUnderTheirLap) {
     EXPECT_EQ(table.rows[1].lengths.size(), 2u);
 }
 
+TEST_F(LapTableTest, ASwimsLapsAndLengthsShowTheirPaceAHundredMetres) {
+    // 1000 m in 5 minutes in a pool of 25 m: 0:30 a 100 m; a length of 7.5 s and one of 12.5 s
+    // (its pace by the pool's length, the lap's distance over its lengths).
+    wivLapValues lap = Lap(0, 300);
+    lap.distance = 1000;
+    lap.timer = 300;
+    lap.lengths = 40;
+    wivLapValues quick = Lap(0, 7.5, kLapLength);
+    quick.elapsed = 7.5;
+    wivLapValues slow = Lap(7.5, 20, kLapLength);
+    slow.elapsed = 12.5;
+    slow.timer = 12.5;
+    wivLapValues rest = Lap(20, 30, kLapRest);
+    rest.elapsed = 10;
+    const std::vector<wivLapValues> stretches = {lap, quick, slow, rest};
+    CSportTrack* swim = WithLaps(u"Swim", Minutes(10), stretches, CSportObj::Swimming);
+    const LapTable table = BuildLapTable(*swim);
+    ASSERT_EQ(table.rows.size(), 1u);
+    ASSERT_TRUE(table.shown[kLapColPace]);
+    EXPECT_EQ(N(LapColumnTitle(kLapColPace, false)), "Pace (min/100 m)");
+    EXPECT_EQ(N(table.rows[0].cells[kLapColPace].Text()), "0:30");
+    std::vector<std::string> paces;
+    for (const LapRow& length : table.rows[0].lengths)
+        paces.push_back(N(length.cells[kLapColPace].Text()));
+    EXPECT_EQ(paces, (std::vector<std::string>{"0:30", "0:50", ""}));
+    // A run of the same stretches shows its speed, no pace a 100 m.
+    EXPECT_FALSE(BuildLapTable(*WithLaps(u"Run", Minutes(10), stretches)).shown[kLapColPace]);
+}
+
 // The spreadsheet and the report take their lap rows from the Laps page's own rule: a device's
 // timer time of 0 for a lap that lasted, and its reading of 0 over a whole lap, are none.
 TEST_F(LapTableTest, ThePageTheSpreadsheetAndTheReportShowOneRow) {

@@ -127,12 +127,15 @@ TEST_F(ActivityPower, ThePageShowsTheCurvesFiguresZonesAndTheNote) {
     page.ShowActivity(ride);
 
     const auto& curves = page.Chart()->Curves();
-    ASSERT_EQ(curves.size(), 3u);
+    // All time, the last 90 days, the critical-power model of their best efforts, and this
+    // activity's last.
+    ASSERT_EQ(curves.size(), 4u);
+    EXPECT_TRUE(curves[2].name.startsWith(Text(kStrModelCurve).remove(QStringLiteral("%s"))));
     // All time holds the older ride's five minutes at 400 W; this activity's curve ends with
     // its whole half hour.
     EXPECT_EQ(curves[0].points.front().watts, 400);
-    ASSERT_FALSE(curves[2].points.empty());
-    EXPECT_EQ(curves[2].points.back().seconds, 1800 - 1);
+    ASSERT_FALSE(curves[3].points.empty());
+    EXPECT_EQ(curves[3].points.back().seconds, 1800 - 1);
     EXPECT_LT(page.Chart()->XOf(5), page.Chart()->XOf(60));
     // On a logarithmic axis 1 s to 10 s spans what 10 s to 100 s does.
     EXPECT_NEAR(page.Chart()->XOf(10) - page.Chart()->XOf(1),
@@ -357,6 +360,27 @@ TEST_F(ActivityPower, BestEffortsAreEachSportsOwn) {
     EXPECT_EQ(bestFive, (std::map<std::string, CSportTrack*>{{"Biking", ride}, {"Running", run}}));
     EXPECT_NE(Rows(table).find("Running|||\nBest 5 s power|400 W|Run|"), std::string::npos)
         << Rows(table);
+    // The runs' own times follow their power, from the fastest 400 m to the marathon; a ride's
+    // section has none.
+    const auto section = [&table](const std::string& sport) {
+        std::string rows;
+        bool in = false;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            if (table->columnSpan(row, 0) > 1)
+                in = table->item(row, 0)->text().toStdString() == sport;
+            else if (in)
+                rows += table->item(row, 0)->text().toStdString() + "\n";
+        }
+        return rows;
+    };
+    const std::string runs = section("Running");
+    EXPECT_LT(runs.find("Best 5 s power\n"), runs.find("Fastest 400 m\nFastest 1 km\n")) << runs;
+    EXPECT_NE(runs.find("Fastest 400 m\nFastest 1 km\nFastest 5 km\nFastest 10 km\n"),
+              std::string::npos)
+        << runs;
+    EXPECT_EQ(runs.substr(runs.size() - std::string("Fastest marathon\n").size()),
+              "Fastest marathon\n");
+    EXPECT_EQ(section("Biking").find("Fastest"), std::string::npos) << section("Biking");
 
     CActivityPowerDlg page(nullptr, [] { return kDay; });
     page.resize(900, 1200);
