@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/civil_days.h"
+
 namespace {
 
 constexpr uint64_t kTicksPerSecond = 10000000;
@@ -16,16 +18,6 @@ bool IsLeap(int year) {
 int DaysInMonth(int year, int month) {
     static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return month == 2 && IsLeap(year) ? 29 : kDays[month - 1];
-}
-
-// Days since 1970-01-01 of a date of the proleptic Gregorian calendar.
-int64_t DaysFromCivil(int year, int month, int day) {
-    const int64_t y = month <= 2 ? year - 1 : year;
-    const int64_t era = y / 400;  // years here are never negative
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
 }
 
 bool IsSpace(char c) {
@@ -57,7 +49,7 @@ bool FileTimeFromFields(const wivDateTime& f, uint64_t* fileTime) {
     if (f.day < 1 || f.day > DaysInMonth(f.year, f.month)) return false;
     if (f.hour < 0 || f.hour > 23 || f.minute < 0 || f.minute > 59) return false;
     if (f.second < 0 || f.second > 59) return false;
-    const int64_t days = DaysFromCivil(f.year, f.month, f.day) + kDaysBefore1970;
+    const int64_t days = platform::DaysFromCivil(f.year, f.month, f.day) + kDaysBefore1970;
     const int64_t seconds = days * kSecondsPerDay + f.hour * 3600 + f.minute * 60 + f.second;
     *fileTime = static_cast<uint64_t>(seconds) * kTicksPerSecond;
     return true;

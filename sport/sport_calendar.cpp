@@ -2,35 +2,25 @@
 
 #include <iterator>
 
+#include "platform/civil_days.h"
 #include "sport/sport_obj.h"
 
 namespace {
+
+constexpr int64_t kDays1601To1970 = 134774;
 
 // Days from 1 January 1601 (day 0) to the date; months outside 1 to 12 carry into the year and
 // days beyond the month's end into the next month, as the calendar arithmetic relies on.
 int64_t DaysFrom1601(int64_t year, int64_t month, int64_t day) {
     year += (month - 1 >= 0 ? (month - 1) / 12 : (month - 12) / 12);
     month = ((month - 1) % 12 + 12) % 12 + 1;
-    // Howard Hinnant's days_from_civil, moved from 1970 to 1601.
-    year -= month <= 2;
-    const int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const int64_t yoe = year - era * 400;
-    const int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468 + 134774;
+    return platform::DaysFromCivil(year, static_cast<int>(month), day) + kDays1601To1970;
 }
 
 CSportDate DateOfDay(int64_t days) {
-    const int64_t z = days - 134774 + 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    const int64_t day = doy - (153 * mp + 2) / 5 + 1;
-    const int64_t month = mp < 10 ? mp + 3 : mp - 9;
-    const int64_t year = yoe + era * 400 + (month <= 2);
-    return {static_cast<int32_t>(year), static_cast<int32_t>(month), static_cast<int32_t>(day)};
+    const platform::CivilDate date = platform::CivilFromDays(days - kDays1601To1970);
+    return {static_cast<int32_t>(date.year), static_cast<int32_t>(date.month),
+            static_cast<int32_t>(date.day)};
 }
 
 int64_t DayOf(const CSportDate& date) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/civil_days.h"
 #include "platform/sqlite_statement.h"
 #include "platform/utf16.h"
 #include "webmap/tile_address.h"
@@ -31,21 +32,12 @@ std::string DayOfFileTime(uint64_t ticks) {
     constexpr int64_t kUnixEpochSeconds = 11644473600LL;
     if (ticks == 0) return {};
     const int64_t seconds = static_cast<int64_t>(ticks / 10000000) - kUnixEpochSeconds;
-    int64_t days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
-    // Civil date of days since 1970-01-01.
-    days += 719468;
-    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const int64_t doe = days - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    const int64_t day = doy - (153 * mp + 2) / 5 + 1;
-    const int64_t month = mp < 10 ? mp + 3 : mp - 9;
-    const int64_t year = yoe + era * 400 + (month <= 2);
-    if (year < 1601 || year > 9999) return {};
+    const int64_t days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+    const platform::CivilDate date = platform::CivilFromDays(days);
+    if (date.year < 1601 || date.year > 9999) return {};
     char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", static_cast<int>(year),
-                  static_cast<int>(month), static_cast<int>(day));
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", static_cast<int>(date.year), date.month,
+                  date.day);
     return text;
 }
 

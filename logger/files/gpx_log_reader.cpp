@@ -19,6 +19,7 @@
 #include "logger/files/xml_log_reader.h"
 #include "logger/files/xml_text_numbers.h"
 #include "logger/points/log_point.h"
+#include "platform/civil_days.h"
 #include "store/exchange/gpx_writer.h"
 #include "store/projects/project_trace.h"
 #include "store/values/geo_pos.h"
@@ -59,16 +60,6 @@ bool SplitThree(std::basic_string_view<Char> text, Char separator,
     return true;
 }
 
-// Days from 1970-01-01 to the date of the proleptic Gregorian calendar.
-int64_t DaysFromCivil(int64_t year, int month, int day) {
-    year -= month <= 2;
-    const int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const int64_t yoe = year - era * 400;
-    const int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
 int DaysInMonth(int year, int month) {
     static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -85,8 +76,8 @@ int64_t CalendarSeconds(int year, int month, int day, int hour, int minute, int 
         minute > 59 || second > 60) {
         return 0;
     }
-    const int64_t seconds =
-        DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - offset;
+    const int64_t seconds = platform::DaysFromCivil(year, month, day) * 86400 + hour * 3600 +
+                            minute * 60 + second - offset;
     return wivTime_HoldsSeconds(seconds) ? seconds : 0;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/markup_escapes.h"
+#include "platform/civil_days.h"
 #include "platform/utf16.h"
 
 namespace {
@@ -61,22 +62,16 @@ int64_t wivFileTime_ToUnixSeconds(uint32_t timeHigh, uint32_t timeLow) {
 
 wivDateTime wivDateTime_FromFileTime(uint32_t timeHigh, uint32_t timeLow, int64_t offsetSeconds) {
     const int64_t t = wivFileTime_ToUnixSeconds(timeHigh, timeLow) + offsetSeconds;
-    int64_t days = FloorDiv(t, 86400);
+    const int64_t days = FloorDiv(t, 86400);
     const int64_t secs = t - days * 86400;
     wivDateTime f;
     f.hour = static_cast<int>(secs / 3600);
     f.minute = static_cast<int>(secs / 60 % 60);
     f.second = static_cast<int>(secs % 60);
-    // Days since 1970 to the proleptic Gregorian calendar, in 400-year eras from 0000-03-01.
-    days += 719468;
-    const int64_t era = FloorDiv(days, 146097);
-    const int64_t doe = days - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    f.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    f.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    f.year = static_cast<int>(yoe + era * 400 + (f.month <= 2 ? 1 : 0));
+    const platform::CivilDate date = platform::CivilFromDays(days);
+    f.year = static_cast<int>(date.year);
+    f.month = date.month;
+    f.day = date.day;
     return f;
 }
 
