@@ -20,7 +20,7 @@
 
 #include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
-#include "store/projects/srtm_tiles.h"
+#include "store/terrain/srtm_tiles.h"
 #include "webmap/relief_tiles.h"
 
 namespace {

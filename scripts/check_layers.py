@@ -30,7 +30,7 @@ ASSEMBLIES = {"program"}
 OTHER_FOLDERS = {"tests", "bench"}
 
 LAYERS = {
-    "store": ["values", "records", "objects", "projects", "exchange", "ui"],
+    "store": ["values", "terrain", "records", "objects", "projects", "exchange", "ui"],
     # A file format never includes the device link, nor the link the import into projects.
     "logger": ["points", "files", "link", "import", "session", "commands", "ui"],
 }

@@ -92,6 +92,14 @@ CASES = [
     ("an include of a folder in no layer fails",
      {"store/values/v.cpp": '#include "store/misc/m.h"\n', "store/misc/m.h": ""},
      ["includes store/misc/m.h, which is in no layer", "store/misc/m.h: outside the layers"]),
+    ("the terrain heights including the records fails",
+     {"store/terrain/srtm_tiles.cpp": '#include "store/values/geo_pos.h"\n'
+                                      '#include "store/records/sql_text.h"\n',
+      "store/values/geo_pos.h": "", "store/records/sql_text.h": "",
+      "store/projects/track_line.cpp": '#include "store/terrain/terrain_heights.h"\n',
+      "store/terrain/terrain_heights.h": ""},
+     ["store/terrain/srtm_tiles.cpp:2: includes store/records/sql_text.h: layer records is above "
+      "terrain"]),
     ("folders including each other fail",
      {"base/a.h": '#include "platform/b.h"\n', "platform/b.h": '#include "base/a.h"\n'},
      ["include loop base -> platform -> base (base/a.h:1, platform/b.h:1)"]),
