@@ -21,7 +21,7 @@
 #include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
 #include "store/terrain/srtm_tiles.h"
-#include "webmap/relief_tiles.h"
+#include "webmap/tiles/relief_tiles.h"
 
 namespace {
 
