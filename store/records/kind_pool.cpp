@@ -58,7 +58,9 @@ wivObject_C* wivKindPool_C::MakeRecord(uint32_t id) {
         if (page >= m_pages.size()) return nullptr;  // ids come in order
     }
     wivObject_C* obj = id <= m_placedCount ? Placed(id) : Paged(id);
-    if (id > m_placedCount && obj->m_deleted) {
+    // Only a record withdrawn before is marked deleted here: every other place is zero-filled.
+    const bool withdrawn = obj->m_deleted != 0;
+    if (id > m_placedCount && withdrawn) {
         // Withdrawn before: the new record of the id takes memory of its own.
         auto* moved = static_cast<wivObject_C*>(platform::AllocateZeroed(m_stride));
         if (!moved) return nullptr;
@@ -70,7 +72,9 @@ wivObject_C* wivKindPool_C::MakeRecord(uint32_t id) {
     obj->m_kind = m_kind;
     obj->m_deleted = 0;
     obj->m_id = obj->m_ownId = id;
-    ClearSide(id);
+    // The side values of an id never made are 0 where its columns grew; a withdrawn record's
+    // may still be set.
+    if (withdrawn) ClearSide(id);
     m_count = id;
     return obj;
 }
