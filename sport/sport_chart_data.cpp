@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/utf16.h"
+#include "sport/effort_figures.h"
 #include "sport/sport_totals.h"
 #include "sport/sport_track.h"
 #include "store/values/c_locale_number.h"
@@ -179,7 +180,7 @@ std::u16string SportChartData::GetValueText(double value) const {
         case kSportChartMaxPower:
             return Wide(FormatFixedC(value, 0) + " W");
         case kSportChartTrainingLoad:
-            return Wide(FormatFixedC(value, 0));
+            return EffortFigureNumber(EffortFigure::DailyLoad, value);
         default:
             return Wide(FormatFixedC(value, 1));
     }

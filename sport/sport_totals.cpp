@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/utf16.h"
+#include "sport/effort_figures.h"
 #include "sport/sport_track.h"
 #include "sport/training_texts.h"
 #include "store/values/c_locale_number.h"
@@ -26,16 +27,35 @@ const SportTotalColumn g_SportTotalColumns[kSportTotalColumnCount + 1] = {
     {kSportTotalMaxCadence, u"rpm", 90},
     {kSportTotalAveragePower, u"W", 90},
     {kSportTotalMaxPower, u"W", 90},
-    {kSportTotalWeightedPower, u"W", 90},
-    {kSportTotalIntensity, u"", 90},
-    {kSportTotalTrainingLoad, u"", 90},
-    {kSportTotalWork, u"kJ", 90},
-    {kSportTotalHeartRateLoad, u"", 90},
+    {kSportTotalWeightedPower, EffortFigureSpecOf(EffortFigure::WeightedPower).unit, 90},
+    {kSportTotalIntensity, EffortFigureSpecOf(EffortFigure::Intensity).unit, 90},
+    {kSportTotalTrainingLoad, EffortFigureSpecOf(EffortFigure::DailyLoad).unit, 90},
+    {kSportTotalWork, EffortFigureSpecOf(EffortFigure::Work).unit, 90},
+    {kSportTotalHeartRateLoad, EffortFigureSpecOf(EffortFigure::HeartRateLoad).unit, 90},
     {kSportTotalCount, u"#", 140},
     {0, nullptr, 0},
 };
 
 namespace {
+
+// The totals that are figures of the activities' efforts: each totals as its figure says.
+constexpr struct {
+    int32_t code;
+    EffortFigure figure;
+} kEffortTotals[] = {
+    {kSportTotalWeightedPower, EffortFigure::WeightedPower},
+    {kSportTotalTrainingLoad, EffortFigure::DailyLoad},
+    {kSportTotalWork, EffortFigure::Work},
+    {kSportTotalIntensity, EffortFigure::Intensity},
+    {kSportTotalHeartRateLoad, EffortFigure::HeartRateLoad},
+};
+
+// The effort figure a total is, if it is one.
+const EffortFigure* EffortFigureOfTotal(int32_t code) {
+    for (const auto& total : kEffortTotals)
+        if (total.code == code) return &total.figure;
+    return nullptr;
+}
 
 const char16_t* const kDefaultLabels[kSportTotalCodeCount + 1] = {
     u"",
@@ -59,11 +79,11 @@ const char16_t* const kDefaultLabels[kSportTotalCodeCount + 1] = {
     u"Max Cadence",
     u"Average Power",
     u"Max Power",
-    u"Weighted Power",
-    u"Training Load",
-    u"Work",
-    u"Power Intensity",
-    u"Heart-Rate Load",
+    EffortFigureSpecOf(EffortFigure::WeightedPower).columnText,
+    EffortFigureSpecOf(EffortFigure::DailyLoad).columnText,
+    EffortFigureSpecOf(EffortFigure::Work).columnText,
+    EffortFigureSpecOf(EffortFigure::Intensity).columnText,
+    EffortFigureSpecOf(EffortFigure::HeartRateLoad).columnText,
 };
 
 // Whole seconds of a duration in 100-ns ticks; a negative one counts as none.
@@ -93,7 +113,8 @@ std::u16string Joined(const std::u16string& value, const std::u16string& unit) {
 SportTotals::SportTotals(const std::vector<CSportTrack*>& activities) {
     double* v = m_values;
     double withPower = 0;
-    double withIntensity = 0;
+    // Of each effort total averaged, how many activities it averages.
+    double counted[kSportTotalCodeCount + 1] = {};
     const auto takeMax = [](double& current, double value) {
         if (value > current) current = value;
     };
@@ -115,28 +136,30 @@ SportTotals::SportTotals(const std::vector<CSportTrack*>& activities) {
         v[kSportTotalAverageHeartRatePercent] += a->GetAverageHeartRatePercent();
         takeMax(v[kSportTotalMaxHeartRatePercent], a->GetMaxHeartRatePercent());
         takeMax(v[kSportTotalMaxCadence], a->GetMaxCadence());
-        const ActivityEffort& effort = a->GetEffort();
         if (a->HasPower()) {
             v[kSportTotalAveragePower] += a->GetAveragePower();
-            v[kSportTotalWeightedPower] += effort.weightedPower;
             ++withPower;
         }
         takeMax(v[kSportTotalMaxPower], a->GetMaxPower());
-        v[kSportTotalTrainingLoad] += effort.DailyLoad();
-        v[kSportTotalWork] += effort.workKj;
-        // An activity without a threshold power has no intensity: it does not pull the mean
-        // down.
-        if (effort.intensity > 0) {
-            v[kSportTotalIntensity] += effort.intensity;
-            ++withIntensity;
+        const ActivityEffort& effort = a->GetEffort();
+        for (const auto& total : kEffortTotals) {
+            const EffortFigureSpec& spec = EffortFigureSpecOf(total.figure);
+            const double value = spec.of(effort);
+            const bool counts =
+                spec.totalling == EffortTotalling::kSum ||
+                (spec.totalling == EffortTotalling::kMeanOverPowered && a->HasPower()) ||
+                (spec.totalling == EffortTotalling::kMeanOverGiven && value > 0);
+            if (!counts) continue;
+            v[total.code] += value;
+            ++counted[total.code];
         }
-        v[kSportTotalHeartRateLoad] += effort.heartRateLoad;
     }
-    if (withPower > 0) {
-        v[kSportTotalAveragePower] /= withPower;
-        v[kSportTotalWeightedPower] /= withPower;
+    if (withPower > 0) v[kSportTotalAveragePower] /= withPower;
+    for (const auto& total : kEffortTotals) {
+        if (EffortFigureSpecOf(total.figure).totalling != EffortTotalling::kSum &&
+            counted[total.code] > 0)
+            v[total.code] /= counted[total.code];
     }
-    if (withIntensity > 0) v[kSportTotalIntensity] /= withIntensity;
     const double n = static_cast<double>(activities.size());
     v[kSportTotalCount] = n;
     if (n > 0) {
@@ -200,24 +223,15 @@ void FormatSportTotal(std::u16string& text, int32_t code, double value,
         case kSportTotalCount:
             text = countLabel + u' ' + Wide(FormatWholeC(value));
             break;
-        // The effort's figures read as the Power page and the track report write them, "--"
-        // where the activities have none.
+        // The power and the effort's figures read as the Power page and the track report write
+        // them, "--" where the activities have none.
         case kSportTotalAveragePower:
         case kSportTotalMaxPower:
-        case kSportTotalWeightedPower:
             text = training_texts::Watts(value);
             break;
-        case kSportTotalTrainingLoad:
-        case kSportTotalHeartRateLoad:
-            text = training_texts::Load(value);
-            break;
-        case kSportTotalWork:
-            text = training_texts::Kilojoules(value);
-            break;
-        case kSportTotalIntensity:
-            text = training_texts::Ratio(value);
-            break;
         default:
+            if (const EffortFigure* figure = EffortFigureOfTotal(code))
+                text = EffortFigureText(*figure, value);
             break;
     }
 }
@@ -263,15 +277,15 @@ void GetSportTotalUnit(std::u16string& text, int32_t code, const std::u16string&
             break;
         case kSportTotalAveragePower:
         case kSportTotalMaxPower:
-        case kSportTotalWeightedPower:
             text = u"W";
             break;
-        case kSportTotalWork:
-            text = u"kJ";
+        default: {
+            // A figure without a unit, as an unknown code, shows a blank.
+            const EffortFigure* figure = EffortFigureOfTotal(code);
+            const char16_t* unit = figure ? EffortFigureSpecOf(*figure).unit : u"";
+            text = *unit ? unit : u" ";
             break;
-        default:
-            text = u" ";
-            break;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // Totals over a list of activities, as the statistics views show them for a day, a week, a
 // month or one activity: distances and times summed, speeds and heart rates averaged, maxima
-// taken, the activities counted. Each total has a code, a label, a unit and a text form; the
+// taken, the activities counted. Each total has a code, a label, a unit and a text form (those of
+// the effort's figures, with how they total, as effort_figures.h describes the figures); the
 // statistics table's columns and the spreadsheet export's fields are a fixed list of them.
 #pragma once
 

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "sport/effort_figures.h"
 #include "sport/sport_track.h"
 #include "sport/sport_user.h"
 
@@ -45,7 +46,8 @@ TrainingLoadSeries UserTrainingLoad(CSportUser* user, int32_t sportType, const C
         // Every activity up to the end counts: those before the span build the averages it
         // starts with.
         for (CSportTrack* activity : TrainingActivities(user, sportType, CSportDate{1, 1, 1}, to)) {
-            const double load = activity->GetEffort().DailyLoad();
+            const double load =
+                EffortFigureSpecOf(EffortFigure::DailyLoad).of(activity->GetEffort());
             if (load > 0) loads.push_back({SportDayIndex(activity->GetStartDate(true)), load});
         }
     }

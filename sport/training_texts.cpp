@@ -6,6 +6,7 @@
 #include "app/localized_strings.h"
 #include "app/resource_ids.h"
 #include "platform/utf16.h"
+#include "sport/effort_figures.h"
 #include "sport/power_analysis.h"
 
 namespace training_texts {
@@ -58,24 +59,8 @@ std::u16string Watts(double watts) {
     return watts > 0 ? Printed("%.0f W", watts) : kNone;
 }
 
-std::u16string Kilojoules(double kj) {
-    return kj > 0 ? Printed("%.0f kJ", kj) : kNone;
-}
-
-std::u16string Ratio(double ratio) {
-    return ratio > 0 ? Printed("%.2f", ratio) : kNone;
-}
-
 std::u16string Points(double load) {
-    return std::isfinite(load) ? Printed("%.0f", load) : kNone;
-}
-
-std::u16string Load(double load) {
-    return load > 0 ? Points(load) : kNone;
-}
-
-std::u16string BeatsPerMinute(double rate) {
-    return rate > 0 ? Printed("%.0f bpm", rate) : kNone;
+    return std::isfinite(load) ? EffortFigureNumber(EffortFigure::DailyLoad, load) : kNone;
 }
 
 std::u16string Clock(double seconds) {
@@ -132,20 +117,11 @@ std::u16string RunBestValue(size_t index, double seconds) {
 }
 
 std::vector<NamedValue> EffortFigures(const ActivityEffort& effort) {
-    const EffortThresholds& t = effort.thresholds;
-    return {
-        {Label(kStrWeightedPower), Watts(effort.weightedPower)},
-        {Label(kStrAveragePower), Watts(effort.averagePower)},
-        {Label(kStrPowerIntensity), Ratio(effort.intensity)},
-        {Label(kStrTrainingLoad), Load(effort.load)},
-        {Label(kStrPowerVariability), Ratio(effort.variability)},
-        {Label(kStrPowerWork), Kilojoules(effort.workKj)},
-        {Label(kStrHeartRateLoad), Load(effort.heartRateLoad)},
-        {Label(kStrThresholdPower), Watts(t.power)},
-        {Label(kStrThresholdHeartRate), BeatsPerMinute(t.heartRate)},
-        {Label(kStrMaxHeartRateThreshold), BeatsPerMinute(t.maxHeartRate)},
-        {Label(kStrRestingHeartRate), BeatsPerMinute(t.restingHeartRate)},
-    };
+    std::vector<NamedValue> rows;
+    for (EffortFigure figure : kShownEffortFigures)
+        rows.push_back({EffortFigureLabel(figure),
+                        EffortFigureText(figure, EffortFigureSpecOf(figure).of(effort))});
+    return rows;
 }
 
 std::vector<ZoneRow> PowerZoneRows(const ActivityEffort& effort) {
@@ -201,22 +177,21 @@ std::vector<NamedValue> ActivityBestRows(const ActivityEffort& effort, bool run)
 }
 
 std::u16string BalanceKilojoules(double joules) {
-    return std::isfinite(joules) ? Printed("%.1f kJ", joules / 1000) : kNone;
+    return EffortFigureText(EffortFigure::WPrimeAtEnd, joules / 1000);
 }
 
 std::vector<NamedValue> BalanceRows(const ActivityEffort& effort) {
     if (!effort.hasBalance) return {};
-    const WPrimeBalanceFigures& b = effort.balance;
     const EffortThresholds& t = effort.zoneThresholds;
-    return {
-        {Label(kStrLowestWPrimeBalance),
-         BalanceKilojoules(b.lowest) + u' ' + Formatted(kStrWPrimeLowestAt, Clock(b.lowestAt))},
-        {Label(kStrWPrimeSpent), BalanceKilojoules(b.spent)},
-        {Label(kStrWPrimeMatches), Printed("%.0f", b.matches)},
-        {Label(kStrWPrimeAtEnd), BalanceKilojoules(b.end)},
-        {Label(kStrModelCountedAgainst),
-         Watts(t.criticalPower) + u", " + BalanceKilojoules(t.wPrime)},
-    };
+    std::vector<NamedValue> rows;
+    for (EffortFigure figure : {EffortFigure::LowestWPrimeBalance, EffortFigure::WPrimeSpent,
+                                EffortFigure::WPrimeMatches, EffortFigure::WPrimeAtEnd})
+        rows.push_back({EffortFigureLabel(figure),
+                        EffortFigureText(figure, EffortFigureSpecOf(figure).of(effort))});
+    rows.front().value += u' ' + Formatted(kStrWPrimeLowestAt, Clock(effort.balance.lowestAt));
+    rows.push_back({Label(kStrModelCountedAgainst),
+                    Watts(t.criticalPower) + u", " + BalanceKilojoules(t.wPrime)});
+    return rows;
 }
 
 std::vector<NamedValue> ModelRows(const CriticalPowerModel& model) {

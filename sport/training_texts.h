@@ -21,14 +21,9 @@ std::u16string Printed(const char* format, double value);
 // The label with its "%s" replaced by the argument.
 std::u16string Formatted(uint32_t id, const std::u16string& argument);
 std::u16string Watts(double watts);
-std::u16string Kilojoules(double kj);
-// Two decimals: intensity, variability.
-std::u16string Ratio(double ratio);
-// Whole points of load, fitness, fatigue and form.
+// Points of load, fitness, fatigue and form, as the day's load (effort_figures.h) is shown; 0
+// and below too.
 std::u16string Points(double load);
-// An activity's or a period's load: whole points, none where there is no load.
-std::u16string Load(double load);
-std::u16string BeatsPerMinute(double rate);
 // "h:mm:ss", or "m:ss" under an hour.
 std::u16string Clock(double seconds);
 // A curve's duration: "5 s", "1 min", "1 h 30 min", "2 d".
@@ -43,8 +38,8 @@ struct NamedValue {
     std::u16string name;
     std::u16string value;
 };
-// The effort's figures in the order shown: weighted and average power, intensity, load,
-// variability, work, heart-rate load, and the thresholds they were counted against.
+// The effort's figures the Power page and the track report show (kShownEffortFigures), each
+// with its name and its text.
 std::vector<NamedValue> EffortFigures(const ActivityEffort& effort);
 
 struct ZoneRow {
@@ -65,7 +60,8 @@ std::vector<ZoneRow> PaceZoneRows(const ActivityEffort& effort, bool swim);
 // The activity's own best efforts that it reaches: power always, run times when asked.
 std::vector<NamedValue> ActivityBestRows(const ActivityEffort& effort, bool run);
 
-// kJ with a tenth: "12.3 kJ"; a balance may fall below 0.
+// Joules as the W' figures show them (effort_figures.h), kJ with a tenth: "12.3 kJ"; a balance
+// may fall below 0.
 std::u16string BalanceKilojoules(double joules);
 // The W' balance of the activity: its lowest and when, the W' spent above CP, the matches, the
 // balance at the end, and the CP and W' it was counted against; empty without a balance.

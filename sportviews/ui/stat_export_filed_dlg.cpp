@@ -11,6 +11,7 @@
 #include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ok_cancel_buttons.h"
+#include "sport/effort_figures.h"
 #include "sport/ui/sport_stat_table_wnd.h"
 
 namespace {
@@ -37,11 +38,11 @@ const ExportField kExportFields[kSportExportFieldCount] = {
     {kCtlExportFieldMaximumCadence, kStrStatMaximumCadence},
     {kCtlExportFieldAveragePower, kStrStatAveragePower},
     {kCtlExportFieldMaximumPower, kStrStatMaximumPower},
-    {kCtlExportFieldWeightedPower, kStrStatWeightedPower},
-    {kCtlExportFieldPowerIntensity, kStrStatPowerIntensity},
-    {kCtlExportFieldTrainingLoad, kStrStatTrainingLoad},
-    {kCtlExportFieldWork, kStrStatWork},
-    {kCtlExportFieldHeartRateLoad, kStrStatHeartRateLoad},
+    {kCtlExportFieldWeightedPower, EffortFigureSpecOf(EffortFigure::WeightedPower).columnLabel},
+    {kCtlExportFieldPowerIntensity, EffortFigureSpecOf(EffortFigure::Intensity).columnLabel},
+    {kCtlExportFieldTrainingLoad, EffortFigureSpecOf(EffortFigure::DailyLoad).columnLabel},
+    {kCtlExportFieldWork, EffortFigureSpecOf(EffortFigure::Work).columnLabel},
+    {kCtlExportFieldHeartRateLoad, EffortFigureSpecOf(EffortFigure::HeartRateLoad).columnLabel},
 };
 // The boxes stand in columns of seven: distance, time, speed and calories; ascent, heart rate
 // and cadence; power and load.

@@ -20,6 +20,7 @@
 #include "app/resource_ids.h"
 #include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
+#include "sport/effort_figures.h"
 #include "sport/sport_chart_data.h"
 #include "sport/sport_db.h"
 #include "sport/ui/chart_wnd.h"
@@ -67,14 +68,28 @@ const ListEntry kSportTypeEntries[] = {
 
 // The table's captions in SetTexts order; the ninth is its label column's.
 const uint32_t kTableCaptions[] = {
-    kStrStatDistance,         kStrStatTotalTime,          kStrStatMovingTime,
-    kStrStatAverageSpeed,     kStrStatAverageMovingSpeed, kStrStatMaxSpeed,
-    kStrStatTotalCalories,    kStrStatTotalAscent,        kStrDate,
-    kStrStatAverageHeartRate, kStrStatMaximumHeartRate,   kStrStatAverageIntensity,
-    kStrStatMaximumIntensity, kStrStatAverageCadence,     kStrStatMaximumCadence,
-    kStrStatAveragePower,     kStrStatMaximumPower,       kStrStatWeightedPower,
-    kStrStatPowerIntensity,   kStrStatTrainingLoad,       kStrStatWork,
-    kStrStatHeartRateLoad,
+    kStrStatDistance,
+    kStrStatTotalTime,
+    kStrStatMovingTime,
+    kStrStatAverageSpeed,
+    kStrStatAverageMovingSpeed,
+    kStrStatMaxSpeed,
+    kStrStatTotalCalories,
+    kStrStatTotalAscent,
+    kStrDate,
+    kStrStatAverageHeartRate,
+    kStrStatMaximumHeartRate,
+    kStrStatAverageIntensity,
+    kStrStatMaximumIntensity,
+    kStrStatAverageCadence,
+    kStrStatMaximumCadence,
+    kStrStatAveragePower,
+    kStrStatMaximumPower,
+    EffortFigureSpecOf(EffortFigure::WeightedPower).columnLabel,
+    EffortFigureSpecOf(EffortFigure::Intensity).columnLabel,
+    EffortFigureSpecOf(EffortFigure::DailyLoad).columnLabel,
+    EffortFigureSpecOf(EffortFigure::Work).columnLabel,
+    EffortFigureSpecOf(EffortFigure::HeartRateLoad).columnLabel,
 };
 
 void FillList(QComboBox* list, const ListEntry* entries, size_t count) {
