@@ -203,6 +203,27 @@ TEST_F(TrainingModels, FewerThanFourMinutesWithAnEffortGiveNoModel) {
     EXPECT_TRUE(UserThresholdsOn(user, day).power.model);
 }
 
+TEST_F(TrainingModels, TheModelIsFittedOnTheRidesAlone) {
+    // The season on the model, and a run whose foot-pod power beats every ride's effort.
+    for (int minutes = 2; minutes <= 20; ++minutes) {
+        ASSERT_NE(Ride("day" + std::to_string(minutes),
+                       RideMessages(kS + minutes * kDaySeconds, ModelEffort(minutes * 60))),
+                  nullptr);
+    }
+    std::vector<RideSecond> run;
+    Flat(run, 1500, 400);
+    ASSERT_NE(Ride("run", RideMessages(kS + 21 * kDaySeconds, run, 0, 0, "running"),
+                   CSportObj::Running),
+              nullptr);
+    const CSportDate last{2023, 12, 5};
+    const CriticalPowerModel model = CriticalPowerOn(user, last);
+    ASSERT_TRUE(model.fitted);
+    EXPECT_NEAR(model.criticalPower, 250, 0.5);
+    EXPECT_NEAR(model.wPrime, 24000, 200);
+    EXPECT_EQ(model.peakPower, 450);
+    EXPECT_NEAR(UserThresholdsOn(user, last).criticalPower.value, 250, 0.5);
+}
+
 struct BalanceCase {
     const char* name;
     int pause;  // seconds between the halves
