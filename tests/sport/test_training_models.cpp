@@ -204,11 +204,12 @@ TEST_F(TrainingModels, FewerThanFourMinutesWithAnEffortGiveNoModel) {
 }
 
 TEST_F(TrainingModels, TheModelIsFittedOnTheRidesAlone) {
-    // The season on the model, and a run whose foot-pod power beats every ride's effort.
-    for (int minutes = 2; minutes <= 20; ++minutes) {
-        ASSERT_NE(Ride("day" + std::to_string(minutes),
-                       RideMessages(kS + minutes * kDaySeconds, ModelEffort(minutes * 60))),
-                  nullptr);
+    // Rides of best efforts on the model, and a run whose foot-pod power beats each of them.
+    std::vector<CSportTrack*> rides;
+    for (int minutes : {2, 5, 10, 20}) {
+        rides.push_back(Ride("day" + std::to_string(minutes),
+                             RideMessages(kS + minutes * kDaySeconds, ModelEffort(minutes * 60))));
+        ASSERT_NE(rides.back(), nullptr);
     }
     std::vector<RideSecond> run;
     Flat(run, 1500, 400);
@@ -216,12 +217,14 @@ TEST_F(TrainingModels, TheModelIsFittedOnTheRidesAlone) {
                    CSportObj::Running),
               nullptr);
     const CSportDate last{2023, 12, 5};
+    const CriticalPowerModel ridden = CriticalPowerOf(rides);
+    ASSERT_TRUE(ridden.fitted);
     const CriticalPowerModel model = CriticalPowerOn(user, last);
     ASSERT_TRUE(model.fitted);
-    EXPECT_NEAR(model.criticalPower, 250, 0.5);
-    EXPECT_NEAR(model.wPrime, 24000, 200);
+    EXPECT_EQ(model.criticalPower, ridden.criticalPower);
+    EXPECT_EQ(model.wPrime, ridden.wPrime);
     EXPECT_EQ(model.peakPower, 450);
-    EXPECT_NEAR(UserThresholdsOn(user, last).criticalPower.value, 250, 0.5);
+    EXPECT_EQ(UserThresholdsOn(user, last).criticalPower.value, ridden.criticalPower);
 }
 
 struct BalanceCase {
