@@ -16,10 +16,15 @@ const QColor CCompareChart::kSecondColour(230, 120, 20);
 namespace {
 
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
-constexpr double kBandGap = 10;
 // The most lines of a band's value grid and of the x axis.
 constexpr int kMostBandLines = 4;
 constexpr int kMostXLines = 8;
+
+// The room between two bands: a label standing centred on the lowest line of one and one on the
+// highest line of the next keep apart.
+double BandGap(const QFontMetrics& metrics) {
+    return metrics.height() + 4;
+}
 
 bool HasChannel(const CompareSeries* series, CompareChannel channel) {
     if (!series) return false;
@@ -66,7 +71,8 @@ std::vector<CompareChannel> CCompareChart::DrawnBands() const {
 QRectF CCompareChart::PlotRect() const {
     const QFontMetrics metrics(font());
     const double left = metrics.horizontalAdvance(QStringLiteral("-00000")) + 10;
-    const double bottom = 2.0 * metrics.height() + 10;
+    // The x axis' labels under the lowest band's lowest label, its title under them.
+    const double bottom = 2.5 * metrics.height() + 12;
     return QRectF(left, 4, std::max(1.0, width() - left - 12),
                   std::max(1.0, height() - bottom - 4));
 }
@@ -126,22 +132,27 @@ void CCompareChart::paintEvent(QPaintEvent*) {
         painter.setPen(grid);
         painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(x - 40, plot.bottom() + 2, 80, metrics.height()),
-                         Qt::AlignHCenter | Qt::AlignTop, QString::fromStdU16String(tick.label));
+        painter.drawText(
+            QRectF(x - 40, plot.bottom() + metrics.height() / 2.0 + 2, 80, metrics.height()),
+            Qt::AlignHCenter | Qt::AlignTop, QString::fromStdU16String(tick.label));
     }
-    painter.drawText(
-        QRectF(plot.left(), plot.bottom() + metrics.height() + 4, plot.width(), metrics.height()),
-        Qt::AlignHCenter | Qt::AlignTop, m_byDistance ? m_distanceTitle : m_timeTitle);
+    painter.drawText(QRectF(plot.left(), plot.bottom() + 1.5 * metrics.height() + 6, plot.width(),
+                            metrics.height()),
+                     Qt::AlignHCenter | Qt::AlignTop, m_byDistance ? m_distanceTitle : m_timeTitle);
     if (drawn.empty()) return;
 
     const double bands = static_cast<double>(drawn.size());
-    const double bandHeight = (plot.height() - kBandGap * (bands - 1)) / bands;
+    const double gap = BandGap(metrics);
+    const double bandHeight = (plot.height() - gap * (bands - 1)) / bands;
+    // As many value lines as a band has room for labels apart.
+    const int lines =
+        std::clamp(static_cast<int>(bandHeight / (metrics.height() + 4)) + 1, 2, kMostBandLines);
     const size_t columns = static_cast<size_t>(std::max(1.0, plot.width()));
     for (size_t b = 0; b < drawn.size(); ++b) {
         const auto band = std::find_if(m_bands.begin(), m_bands.end(),
                                        [&](const Band& o) { return o.channel == drawn[b]; });
         const int channel = static_cast<int>(band->channel);
-        const QRectF area(plot.left(), plot.top() + b * (bandHeight + kBandGap), plot.width(),
+        const QRectF area(plot.left(), plot.top() + b * (bandHeight + gap), plot.width(),
                           bandHeight);
         double low = std::numeric_limits<double>::infinity(), high = -low;
         for (const CompareSeries* series : {m_first, m_second}) {
@@ -153,7 +164,7 @@ void CCompareChart::paintEvent(QPaintEvent*) {
             }
         }
         if (high - low < 1) high = low + 1;
-        const std::vector<ChartTick> ticks = ChartValueTicks(low, high, kMostBandLines);
+        const std::vector<ChartTick> ticks = ChartValueTicks(low, high, lines);
         const double bottom = ticks.front().value, top = ticks.back().value;
         const auto yOf = [&](double v) {
             return area.bottom() - area.height() * (v - bottom) / (top - bottom);

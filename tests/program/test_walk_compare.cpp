@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -163,6 +164,13 @@ TEST_F(WalkCompare, TheSecondRideIsBehindTheFirstByTheScriptsTimeAtTheDistanceCl
     QString shown[3];
     bool walked = false;
     testsupport::WhenModal<CActivityCompareDlg>([&](CActivityCompareDlg& dialog) {
+        // A failed step ends the walk with the dialog closed, not waiting on it.
+        struct Closer {
+            QDialog& dialog;
+            ~Closer() {
+                if (dialog.isVisible()) dialog.reject();
+            }
+        } closer{dialog};
         testsupport::FitToScreen(&dialog);
         QCoreApplication::processEvents();
         // The second ride, chosen in the list the label "Second:" names.
