@@ -64,28 +64,25 @@ testsupport::FitMessages Ride(long start, const std::vector<std::pair<int, doubl
     double metres = 0;
     long at = start;
     double speed = stretches.front().second;
+    const auto record = [&] {
+        m.Add("record", {{"timestamp", at},
+                         {"positionLat", 47 + metres / 111195.0},
+                         {"positionLong", 8.0},
+                         {"distance", metres},
+                         {"speed", speed},
+                         {"altitude", 400 + metres / 100},
+                         {"heartRate", std::round(100 + 8 * speed)},
+                         {"power", std::round(30 * speed)}});
+    };
     for (const auto& [seconds, mps] : stretches) {
         for (int k = 0; k < seconds; ++k, ++at) {
             speed = mps;
-            m.Add("record", {{"timestamp", at},
-                             {"positionLat", 47 + metres / 111195.0},
-                             {"positionLong", 8.0},
-                             {"distance", metres},
-                             {"speed", speed},
-                             {"altitude", 400 + metres / 100},
-                             {"heartRate", std::round(100 + 8 * speed)},
-                             {"power", std::round(30 * speed)}});
+            record();
             metres += speed;
         }
     }
-    m.Add("record", {{"timestamp", at},
-                     {"positionLat", 47 + metres / 111195.0},
-                     {"positionLong", 8.0},
-                     {"distance", metres},
-                     {"speed", speed},
-                     {"altitude", 400 + metres / 100},
-                     {"heartRate", std::round(100 + 8 * speed)},
-                     {"power", std::round(30 * speed)}});
+    // The last record where the ride ends.
+    record();
     const long seconds = at - start;
     m.Add("event", {{"timestamp", at}, {"event", "timer"}, {"eventType", "stopAll"}});
     m.Add("session", {{"timestamp", at},
