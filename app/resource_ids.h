@@ -638,6 +638,28 @@ constexpr uint32_t kStrSwimPaceThreshold = 24934;       // "Critical Swim Speed 
 constexpr uint32_t kStrPaceZones = 24935;               // "Pace Zones"
 constexpr uint32_t kStrNoThresholdPace = 24936;         // "Set a threshold pace (Thresholds...) fo"
 
+// Two activities side by side
+constexpr uint32_t kStrCompareWith = 24940;          // "Compare With..."
+constexpr uint32_t kStrCompareTitle = 24941;         // "Compare Activities"
+constexpr uint32_t kStrCompareFirst = 24942;         // "First:"
+constexpr uint32_t kStrCompareSecond = 24943;        // "Second:"
+constexpr uint32_t kStrCompareWhole = 24944;         // "Whole activity"
+constexpr uint32_t kStrComparePower = 24945;         // "Power (W)"
+constexpr uint32_t kStrCompareHeartRate = 24946;     // "Heart Rate (bpm)"
+constexpr uint32_t kStrCompareSpeed = 24947;         // "Speed (%s)"
+constexpr uint32_t kStrCompareHeight = 24948;        // "Height (%s)"
+constexpr uint32_t kStrCompareDifference = 24949;    // "Difference"
+constexpr uint32_t kStrCompareGap = 24950;           // "Time at the same distance"
+constexpr uint32_t kStrCompareBehind = 24951;        // "second %s behind"
+constexpr uint32_t kStrCompareAhead = 24952;         // "second %s ahead"
+constexpr uint32_t kStrCompareLevel = 24953;         // "level"
+constexpr uint32_t kStrCompareAt = 24954;            // "At %s"
+constexpr uint32_t kStrComparePickPlace = 24955;     // "Click the chart for the values at a place."
+constexpr uint32_t kStrCompareMinutes = 24957;       // "Time (min)"
+constexpr uint32_t kStrCompareDistanceAxis = 24958;  // "Distance (%s)"
+constexpr uint32_t kStrCompareFirstColumn = 24959;   // "First"
+constexpr uint32_t kStrCompareSecondColumn = 24960;  // "Second"
+
 // The Analysis view's Laps page, and the laps on its chart and map
 constexpr uint32_t kStrLapsTab = 24300;             // "Laps"
 constexpr uint32_t kStrLapColumn = 24301;           // "Lap"
@@ -1095,6 +1117,7 @@ constexpr int kDlgStatisticsPage = 298;     // the Statistics view
 constexpr int kDlgActivityMap = 358;        // the activity's map
 constexpr int kDlgActivityLaps = 359;       // its laps tab
 constexpr int kDlgExportTrackReport = 381;  // the track report dialog
+constexpr int kDlgActivityCompare = 382;    // two activities side by side
 
 // --- Controls of the dialogs ---------------------------------------------------------------------
 // A control carries its id as its object name (app/ui/control_id.h). Each dialog numbers its own
@@ -1350,6 +1373,18 @@ constexpr int kCtlActivityLapsNote = 1531;    // says what its figures are
 constexpr int kCtlActivityLapsFound = 1646;   // the intervals found in the activity
 constexpr int kCtlActivityLapsFoundTitle = 1647;  // shows "found"
 constexpr int kCtlActivityLapsKeep = 1649;        // keeps the found interval chosen as a lap
+constexpr int kCtlActivityTreeCompare = 1650;     // the tree's "Compare With..."
+// The comparison of two activities
+constexpr int kCtlCompareFirst = 1651;          // the first activity
+constexpr int kCtlCompareFirstStretch = 1652;   // its stretch: whole, a lap, a found interval
+constexpr int kCtlCompareSecond = 1653;         // the second activity
+constexpr int kCtlCompareSecondStretch = 1654;  // its stretch
+constexpr int kCtlCompareChart = 1655;          // the chart of both
+constexpr int kCtlCompareTime = 1656;           // the x axis by time
+constexpr int kCtlCompareDistance = 1657;       // the x axis by distance
+constexpr int kCtlCompareValues = 1658;         // the values at the cursor
+constexpr int kCtlCompareMap = 1659;            // the map of both tracks
+constexpr int kCtlComparePlace = 1660;          // where the cursor is
 // The user's birth and weight
 // The thresholds dialog and the activity's Power page
 constexpr int kCtlThresholdsTable = 1500;     // the dated thresholds

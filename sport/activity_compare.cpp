@@ -2,7 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <memory>
+#include <utility>
+
+#include "sport/activity_effort.h"
+#include "sport/sport_track.h"
+#include "store/projects/track_line.h"
 
 namespace {
 
@@ -53,6 +60,33 @@ CompareSeries CompareSeriesOf(const EffortSample* samples, size_t count,
         series.values[static_cast<int>(CompareChannel::Height)].push_back(height[k]);
     }
     return series;
+}
+
+CompareSeries CompareSeriesOfActivity(CSportTrack& activity, int64_t start, int64_t end) {
+    wivLine_C* line = activity.GetLine();
+    if (!line) return {};
+    const std::vector<TrackSample> points = ListTrackSamples(line);
+    const std::unique_ptr<TrackProfilePoint[]> profile =
+        BuildTrackProfile(points.data(), points.size());
+    const TrackTimer timer = TrackTimerOf(line, points);
+    const std::vector<EffortSample> samples = EffortSamplesOf(points, profile.get(), &timer);
+    const EffortHeights heights = EffortHeightsOf(points);
+    // The samples are the logged points in the order of their times, with the timer's own ends
+    // where no point lies: each takes the height of the last point at or before its time.
+    std::vector<std::pair<int64_t, double>> timed;
+    for (size_t i = 0; i < points.size() && i < heights.metres.size(); ++i)
+        if (points[i].hasLog) timed.emplace_back(points[i].time, heights.metres[i]);
+    std::stable_sort(timed.begin(), timed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<double> sampleHeights;
+    sampleHeights.reserve(samples.size());
+    for (const EffortSample& sample : samples) {
+        const auto after = std::upper_bound(
+            timed.begin(), timed.end(), sample.time,
+            [](int64_t time, const std::pair<int64_t, double>& p) { return time < p.first; });
+        sampleHeights.push_back(after == timed.begin() ? kNone : std::prev(after)->second);
+    }
+    return CompareSeriesOf(samples.data(), samples.size(), sampleHeights, start, end);
 }
 
 double CompareValueAt(const CompareSeries& series, CompareChannel channel, double x,

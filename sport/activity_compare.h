@@ -10,6 +10,8 @@
 
 #include "sport/activity_grid.h"
 
+class CSportTrack;
+
 enum class CompareChannel : int32_t { Power = 0, HeartRate = 1, Speed = 2, Height = 3 };
 constexpr int kCompareChannelCount = 4;
 
@@ -29,6 +31,10 @@ struct CompareSeries {
 CompareSeries CompareSeriesOf(const EffortSample* samples, size_t count,
                               const std::vector<double>& heights, int64_t start = 0,
                               int64_t end = 0);
+
+// The series of the activity's stretch from the file time start to end (the whole for 0, 0):
+// its track's samples on its timer, with the heights the climb counts; empty without a track.
+CompareSeries CompareSeriesOfActivity(CSportTrack& activity, int64_t start = 0, int64_t end = 0);
 
 // The channel's value at a time (s) or a distance (m) from the start: the second that holds it;
 // NaN before the start, past the end or where it has none.

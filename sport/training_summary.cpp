@@ -85,6 +85,7 @@ CriticalPowerModel CriticalPowerOn(CSportUser* user, const CSportDate& day) {
     std::vector<CSportTrack*> activities;
     if (user) {
         for (CSportTrack* activity : user->GetActivities()) {
+            if (activity->GetSportType() != kCriticalPowerSport) continue;
             const CSportDate date = activity->GetStartDate(true);
             if (!(date < recent.from) && !(recent.to < date)) activities.push_back(activity);
         }

@@ -10,6 +10,7 @@
 #include "sport/best_efforts.h"
 #include "sport/critical_power.h"
 #include "sport/sport_calendar.h"
+#include "sport/sport_obj.h"
 #include "sport/training_load.h"
 
 class CSportTrack;
@@ -56,9 +57,13 @@ TrainingLoadSeries UserTrainingLoad(CSportUser* user, int32_t sportType, const C
 // power of every activity, the run times of runs only.
 CBestEfforts BestEffortsOf(const std::vector<CSportTrack*>& activities);
 
+// The sport the critical-power model is a model of: a runner's foot-pod power is measured
+// otherwise and would lift a rider's CP.
+constexpr int32_t kCriticalPowerSport = CSportObj::Cycling;
 // The critical-power model of the activities' best curve (BestPowerCurve).
 CriticalPowerModel CriticalPowerOf(const std::vector<CSportTrack*>& activities);
-// The model of the user's activities of the 90 days up to the day, both included.
+// The model of the user's rides (kCriticalPowerSport) of the 90 days up to the day, both
+// included.
 CriticalPowerModel CriticalPowerOn(CSportUser* user, const CSportDate& day);
 // The thresholds of the user on the day, where the user set none and no device gave one the
 // model's of the day (marked model): CP and W', and CP for the threshold power.

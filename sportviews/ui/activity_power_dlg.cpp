@@ -242,7 +242,7 @@ void CActivityPowerDlg::Refresh() {
             if (span.to < today) span.to = today;
         }
         const std::vector<BestCurvePoint> best =
-            BestPowerCurve(TrainingActivities(user, CSportObj::AllTypes, span.from, span.to));
+            BestPowerCurve(TrainingActivities(user, kCriticalPowerSport, span.from, span.to));
         model = FitCriticalPower(PointsOf(best));
         modelEfforts = model.durations;
         const QString dates = QStringLiteral("%1 - %2").arg(

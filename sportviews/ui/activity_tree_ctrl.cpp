@@ -8,6 +8,7 @@
 #include "app/resource_ids.h"
 #include "app/sport_log_link.h"
 #include "app/ui/bitmap_image_list.h"
+#include "app/ui/control_id.h"
 #include "app/ui/label_edit_delegate.h"
 #include "app/ui/localized_text.h"
 #include "logger/ui/activity_export_dlg.h"
@@ -15,6 +16,7 @@
 #include "sport/sport_track.h"
 #include "sport/sport_user.h"
 #include "sportviews/activity_days.h"
+#include "sportviews/ui/activity_compare_dlg.h"
 #include "sportviews/ui/save_sport_log.h"
 #include "store/records/object_records.h"
 
@@ -126,6 +128,16 @@ CActivityTreeCtrl::CActivityTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
         });
         addAction(action);
     }
+    m_compareSeparator.setSeparator(true);
+    addAction(&m_compareSeparator);
+    Named(&m_compare, kCtlActivityTreeCompare);
+    connect(&m_compare, &QAction::triggered, this, [this] {
+        CSportTrack* activity = GetSelectedActivity();
+        if (!activity || !SelectedLine()) return;
+        CActivityCompareDlg dialog(activity, window());
+        dialog.exec();
+    });
+    addAction(&m_compare);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     ReloadTexts();
     UpdateExportActions();
@@ -134,6 +146,7 @@ CActivityTreeCtrl::CActivityTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
 void CActivityTreeCtrl::ReloadTexts() {
     m_exportFit.setText(LocalizedText(kStrExportAsFit));
     m_exportTcx.setText(LocalizedText(kStrExportAsTcx));
+    m_compare.setText(LocalizedText(kStrCompareWith));
 }
 
 wivLine_C* CActivityTreeCtrl::SelectedLine() const {
@@ -150,6 +163,7 @@ void CActivityTreeCtrl::UpdateExportActions() {
     const bool line = SelectedLine() != nullptr;
     m_exportFit.setEnabled(line);
     m_exportTcx.setEnabled(line);
+    m_compare.setEnabled(line);
 }
 
 CActivityTreeCtrl::~CActivityTreeCtrl() {

@@ -9,7 +9,7 @@
 // when the users are reloaded or activities change, drops the item of a removed activity and
 // selects an activity another part announces. Editing an activity's label renames the activity and
 // its track one second later. Its right-click menu exports the selected activity's track as a FIT
-// or a TCX activity file.
+// or a TCX activity file, and compares it with another activity (activity_compare_dlg.h).
 #pragma once
 
 #include <QAction>
@@ -74,6 +74,8 @@ class CActivityTreeCtrl : public QTreeWidget {
     // The right-click menu's exports of the selected activity, enabled while it has a track.
     QAction* ExportFitAction() { return &m_exportFit; }
     QAction* ExportTcxAction() { return &m_exportTcx; }
+    // "Compare With...": the selected activity beside another, enabled while it has a track.
+    QAction* CompareAction() { return &m_compare; }
 
   protected:
     // A right click first sets the menu's items to the activity selected then: its track may
@@ -105,6 +107,8 @@ class CActivityTreeCtrl : public QTreeWidget {
     QTimer m_renameTimer;
     QAction m_exportFit;
     QAction m_exportTcx;
+    QAction m_compareSeparator;
+    QAction m_compare;
     CEventListener<&CActivityTreeCtrl::OnUsersReloaded, &CActivityTreeCtrl::OnActivityChange,
                    &CActivityTreeCtrl::OnSelectActivity>
         m_events{this, GetSportEventTrigger()};

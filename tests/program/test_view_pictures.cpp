@@ -23,6 +23,7 @@
 #include "sport/sport_track.h"
 #include "sport/sport_user.h"
 #include "sport/ui/export_track_report_dlg.h"
+#include "sportviews/ui/activity_compare_dlg.h"
 #include "sportviews/ui/activity_page_dlg.h"
 #include "sportviews/ui/activity_power_dlg.h"
 #include "sportviews/ui/activity_track_prop_dlg.h"
@@ -189,7 +190,8 @@ TEST_P(ViewPictures, NoTextIsCutInTheAnalysisViewOfTheLastTwoActivities) {
 }
 
 // The Statistics view over all the user's years, each of its views; the sport log's dialogs, of
-// the ride with power; the exports' and the send's choice of tracks.
+// the ride with power (beside the latest other activity in the comparison); the exports' and
+// the send's choice of tracks.
 TEST_P(ViewPictures, NoTextIsCutInTheStatisticsAndTheDialogs) {
     ASSERT_NO_FATAL_FAILURE(StartWithTheDrive());
     CMainFrame& frame = Frame();
@@ -216,6 +218,10 @@ TEST_P(ViewPictures, NoTextIsCutInTheStatisticsAndTheDialogs) {
     {
         CActivityTrackPropDlg dialog(ride, &frame);
         LookAtDialog(dialog, "Activity properties");
+    }
+    {
+        CActivityCompareDlg dialog(ride, &frame);
+        LookAtDialog(dialog, "Two activities side by side");
     }
     {
         CEditUserBirthDlg dialog(user_, &frame);

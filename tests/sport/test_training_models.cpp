@@ -203,6 +203,30 @@ TEST_F(TrainingModels, FewerThanFourMinutesWithAnEffortGiveNoModel) {
     EXPECT_TRUE(UserThresholdsOn(user, day).power.model);
 }
 
+TEST_F(TrainingModels, TheModelIsFittedOnTheRidesAlone) {
+    // Rides of best efforts on the model, and a run whose foot-pod power beats each of them.
+    std::vector<CSportTrack*> rides;
+    for (int minutes : {2, 5, 10, 20}) {
+        rides.push_back(Ride("day" + std::to_string(minutes),
+                             RideMessages(kS + minutes * kDaySeconds, ModelEffort(minutes * 60))));
+        ASSERT_NE(rides.back(), nullptr);
+    }
+    std::vector<RideSecond> run;
+    Flat(run, 1500, 400);
+    ASSERT_NE(Ride("run", RideMessages(kS + 21 * kDaySeconds, run, 0, 0, "running"),
+                   CSportObj::Running),
+              nullptr);
+    const CSportDate last{2023, 12, 5};
+    const CriticalPowerModel ridden = CriticalPowerOf(rides);
+    ASSERT_TRUE(ridden.fitted);
+    const CriticalPowerModel model = CriticalPowerOn(user, last);
+    ASSERT_TRUE(model.fitted);
+    EXPECT_EQ(model.criticalPower, ridden.criticalPower);
+    EXPECT_EQ(model.wPrime, ridden.wPrime);
+    EXPECT_EQ(model.peakPower, 450);
+    EXPECT_EQ(UserThresholdsOn(user, last).criticalPower.value, ridden.criticalPower);
+}
+
 struct BalanceCase {
     const char* name;
     int pause;  // seconds between the halves

@@ -78,6 +78,8 @@ TEST_F(TrainingViews, ThePowerPageShowsTheBalanceAndTheModelOfTheSpan) {
     Set(ThresholdKind::WPrime, 80);
     // Ten minutes 100 W above CP, ten 100 W below.
     CSportTrack* ride = Ride(u"Halves", 0, {{10, 350}, {10, 150}});
+    // A run's foot-pod power above the ride's: no rider's effort.
+    Ride(u"Run", -1, {{25, 400}}, CSportObj::Running);
     CActivityPowerDlg page(nullptr, [] { return kDay; });
     page.resize(1024, 1400);
     page.show();

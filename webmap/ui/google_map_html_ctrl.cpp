@@ -94,6 +94,15 @@ void CGoogleMapHtmlCtrl::ShowSportObj(CSportTrack* activity, const char16_t* sta
     if (HasWindow()) WriteMapPage(status);
 }
 
+void CGoogleMapHtmlCtrl::ShowSportObjs(const std::vector<CSportTrack*>& activities,
+                                       const char16_t* status) {
+    m_pSportObj = activities.empty() ? nullptr : activities.front();
+    m_listSportObj.clear();
+    for (CSportTrack* activity : activities)
+        if (activity) m_listSportObj.push_back(activity);
+    if (HasWindow()) WriteMapPage(status);
+}
+
 void CGoogleMapHtmlCtrl::ShowSportObjEx(wivLine_C* line, const char16_t* status) {
     m_pExtraLine = line;
     m_bExtraLineMode = true;
@@ -104,7 +113,9 @@ void CGoogleMapHtmlCtrl::ShowAgain(const char16_t* status) {
     if (m_bExtraLineMode) {
         ShowSportObjEx(m_pExtraLine, status);
     } else {
-        ShowSportObj(m_pSportObj, status);
+        // All the activities shown, not the first alone.
+        const std::vector<CSportTrack*> shown = m_listSportObj;
+        ShowSportObjs(shown, status);
     }
 }
 

@@ -53,6 +53,8 @@ class CGoogleMapHtmlCtrl : public CWebBrowser2, private SportMapCommandHost_A {
     // Shows the activity (null: none) with the page's status text (null: none); the route line
     // of ShowSportObjEx stays.
     void ShowSportObj(CSportTrack* activity, const char16_t* status);
+    // Shows the activities together (two side by side), the first as the one shown.
+    void ShowSportObjs(const std::vector<CSportTrack*>& activities, const char16_t* status);
     // Shows the line besides the activities; from then on the control re-shows through here.
     void ShowSportObjEx(wivLine_C* line, const char16_t* status);
     // The China option is on and the map type shown needs the offset.
