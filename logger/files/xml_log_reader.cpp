@@ -143,13 +143,22 @@ XmlNamespaceId XmlLogReader::IdOf(std::string_view uri) const {
     return kXmlOtherNamespace;
 }
 
+// A file writes the same few prefixes again and again, on every point and on the names of its
+// values: the one met last is found without hashing.
 XmlLogReader::Scopes* XmlLogReader::ScopesOf(std::string_view prefix, bool make) {
     if (prefix.empty()) return &m_defaults;
+    if (m_lastScopes && prefix == m_lastPrefix) return m_lastScopes;
     m_prefix.assign(prefix);
-    const auto found = m_prefixes.find(m_prefix);
-    if (found != m_prefixes.end()) return &found->second;
-    // The scopes of a prefix stay where they are once made: a map's elements do not move.
-    return make ? &m_prefixes.emplace(m_prefix, Scopes()).first->second : nullptr;
+    auto found = m_prefixes.find(m_prefix);
+    if (found == m_prefixes.end()) {
+        if (!make) return nullptr;
+        found = m_prefixes.emplace(m_prefix, Scopes()).first;
+    }
+    // The scopes of a prefix stay where they are once made: a map's elements do not move, and
+    // none is taken out.
+    m_lastPrefix.swap(m_prefix);
+    m_lastScopes = &found->second;
+    return m_lastScopes;
 }
 
 // Only the namespace's number is kept of a declaration; its URI is compared with those the

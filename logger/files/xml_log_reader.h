@@ -173,11 +173,14 @@ class XmlLogReader : public quvoXmlUtf8_A {
     const XmlPlaces m_endedWhenCut;
     std::vector<XmlElement> m_open;
     // The declarations of each prefix, the default namespace's apart (every name without a
-    // prefix looks there); the declarations in the order they came; a prefix being looked up.
+    // prefix looks there); the declarations in the order they came; a prefix being looked up,
+    // and the one found last with its declarations.
     std::unordered_map<std::string, Scopes> m_prefixes;
     Scopes m_defaults;
     std::vector<Declaration> m_declarations;
     std::string m_prefix;
+    std::string m_lastPrefix;
+    Scopes* m_lastScopes = nullptr;
     int m_namesMalformedLine = 0;
     int m_namesMalformedError = 0;
     // The text of the element being read, its length in characters, whether it was cut, and
