@@ -1,12 +1,11 @@
 #include "logger/files/gpx_log_reader.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "base/c_string.h"
@@ -175,12 +174,13 @@ Tag PlainTagOf(std::string_view n) {
     }
 }
 
-Tag TagOf(std::string_view name) {
+// The tag of an element by the name it is written with: a prefix other than ours makes it none of
+// these.
+Tag TagOf(const XmlName& name) {
     // Our own extension elements, with the prefix our writer gives them, are kept apart for
     // the views of the table.
-    static const std::string kOwnPrefix = std::string(kGpxExtensionPrefix) + ":";
-    if (name.size() > kOwnPrefix.size() && name.compare(0, kOwnPrefix.size(), kOwnPrefix) == 0) {
-        switch (PlainTagOf(name.substr(kOwnPrefix.size()))) {
+    if (name.prefix == kGpxExtensionPrefix) {
+        switch (PlainTagOf(name.local)) {
             case Tag::kSpeed:
                 return Tag::kOwnSpeed;
             case Tag::kTemp:
@@ -195,7 +195,7 @@ Tag TagOf(std::string_view name) {
                 return Tag::kOther;
         }
     }
-    return PlainTagOf(name);
+    return PlainTagOf(name.qualified);
 }
 
 // The names of the track point extension namespace the reader knows, by their local names.
@@ -208,15 +208,28 @@ Tag TpxTagOf(std::string_view local) {
 }
 
 // The published extension namespaces the reader knows, which devices and the services they
-// upload to write under prefixes of their own choosing.
-enum Namespace : uint8_t { kOtherNamespace, kTrackPointNamespace, kPowerNamespace };
+// upload to write under prefixes of their own choosing: the track point extension namespace in
+// its two published versions, and the power extension namespace.
+enum : XmlNamespaceId { kTrackPointNamespace = kXmlFirstKnownNamespace, kPowerNamespace };
+const std::vector<XmlKnownNamespace>& KnownNamespaces() {
+    static const std::vector<XmlKnownNamespace> kKnown = {
+        {kGpxTrackPointExtensionV1, kTrackPointNamespace},
+        {kGpxTrackPointExtensionV2, kTrackPointNamespace},
+        {kGpxPowerExtensionV1, kPowerNamespace}};
+    return kKnown;
+}
 
-// The track point extension namespace in its two published versions, or the power extension
-// namespace. Only these: a name that merely ends like them is another namespace.
-Namespace NamespaceOf(std::string_view uri) {
-    if (uri == kGpxTrackPointExtensionV1 || uri == kGpxTrackPointExtensionV2)
-        return kTrackPointNamespace;
-    return uri == kGpxPowerExtensionV1 ? kPowerNamespace : kOtherNamespace;
+// The tag of an element name of the track point or the power extension namespace, by the
+// prefix in scope; kOther for any other name.
+Tag ExtensionTagOf(const XmlName& name) {
+    switch (name.ns) {
+        case kTrackPointNamespace:
+            return TpxTagOf(name.local);
+        case kPowerNamespace:
+            return name.local == "PowerInWatts" ? Tag::kPowerInWatts : Tag::kOther;
+        default:
+            return Tag::kOther;
+    }
 }
 
 // Where an element stands in the document, which says what its text and children mean.
@@ -258,93 +271,60 @@ struct Element {
     Source source;
 };
 
-// Whether an element's text is read: only then are its characters kept.
-bool ReadsText(Place place) {
-    switch (place) {
-        case Place::kTrkValue:
-        case Place::kTrkMode:
-        case Place::kTrkPtValue:
-        case Place::kTrkPtExtChild:
-        case Place::kTrkPtTpx:
-        case Place::kTrkPtTpxValue:
-        case Place::kWptValue:
-        case Place::kWptExtChild:
-        case Place::kRteValue:
-        case Place::kRteExtChild:
-        case Place::kRtePtValue:
-        case Place::kRtePtExtChild:
-            return true;
-        default:
-            return false;
-    }
+// An element as the base keeps it open, and back.
+XmlElement Kept(const Element& e) {
+    return {static_cast<uint8_t>(e.place), static_cast<uint8_t>(e.tag),
+            static_cast<uint8_t>(e.source)};
 }
+Element Of(const XmlElement& e) {
+    return {static_cast<Place>(e.place), static_cast<Tag>(e.tag), static_cast<Source>(e.detail)};
+}
+
+// The elements whose text is read.
+const XmlPlaces kReadingText = {Place::kTrkValue,      Place::kTrkMode,     Place::kTrkPtValue,
+                                Place::kTrkPtExtChild, Place::kTrkPtTpx,    Place::kTrkPtTpxValue,
+                                Place::kWptValue,      Place::kWptExtChild, Place::kRteValue,
+                                Place::kRteExtChild,   Place::kRtePtValue,  Place::kRtePtExtChild};
+// Where a document is cut short, the point being read, and whatever values were being read,
+// are left out; the segments, tracks and routes open are closed.
+const XmlPlaces kEndedWhenCut = {Place::kTrkSeg, Place::kTrk, Place::kRte};
 
 // The sensor values a point's extensions give, and which form a value came in: temperature,
 // heart rate and cadence in ours or the track point extension's, power in the power extension's.
 enum Sensor : uint8_t { kSensorTemp, kSensorHeart, kSensorCadence, kSensorPower, kSensors };
 enum class SensorForm : uint8_t { kNone, kOwn, kTrackPointExtension, kPowerExtension };
 
-// The text of an element that ended: as expat gave it, and as UTF-16 once something asks for
-// that (numbers are read as they are).
-class ElementText {
-  public:
-    ElementText(const std::string& utf8, std::u16string& wide) : m_utf8(utf8), m_wide(wide) {}
-    const std::string& Utf8() const { return m_utf8; }
-    const char16_t* Wide() {
-        if (!m_converted) quvoUtf8ToUtf16Into(m_utf8.data(), m_utf8.size(), m_wide);
-        m_converted = true;
-        return m_wide.c_str();
-    }
-
-  private:
-    const std::string& m_utf8;
-    std::u16string& m_wide;
-    bool m_converted = false;
-};
-
 // Reads the document as expat goes through it: each point goes to the sink when it is complete,
 // so no more of the file than a piece and two points is held at a time. An element's text is
 // what it holds after its last child element (all of it when it has none). Names are looked at
-// in UTF-8 as expat gives them; only the texts that are read become UTF-16.
+// in UTF-8 as expat gives them; only the texts that are read become UTF-16. A prefix that no
+// declaration binds names no namespace the reader knows: many programs write such files.
 class GpxStreamReader : public XmlLogReader {
   public:
     explicit GpxStreamReader(GpxPointSink& sink)
-        : XmlLogReader(sink), m_keepPairs(sink.KeepsExtensionPairs()) {}
+        : XmlLogReader(sink, KnownNamespaces(), UnboundPrefixes::kOtherNamespace,
+                       {kGpxKeptTextLength, std::numeric_limits<size_t>::max()}, kReadingText,
+                       kEndedWhenCut),
+          m_keepPairs(sink.KeepsExtensionPairs()) {}
 
     bool SawGpxRoot() const { return m_gpxRoot; }
     // The points skipped for a position that is missing, no number or off the globe.
     int32_t SkippedPoints() const { return m_skipped; }
     // The sensor values left out as none a body or a sensor can give.
     int32_t ImpossibleValues() const { return m_impossibleValues; }
-    // The texts cut at kGpxKeptTextLength characters.
-    int32_t CutTexts() const { return m_cutTexts; }
 
-    // Ends a document cut short where it stopped: the point being read, and whatever values
-    // were being read, are left out; the segments, tracks and routes open are closed as their
-    // end tags would have closed them.
-    void CloseCutDocument() {
-        while (!m_open.empty()) {
-            const Place place = m_open.back().place;
-            if (place == Place::kTrkSeg || place == Place::kTrk || place == Place::kRte) {
-                OnEndElement(nullptr);
-            } else {
-                m_open.pop_back();
-            }
-        }
-    }
-
-    void OnStartElement(const char* name, const char** attributes) override {
-        ClearText();
-        NoteNamespaces(attributes);
-        const Place parent = m_open.empty() ? Place::kIgnored : m_open.back().place;
+  protected:
+    XmlElement BeginElement(const XmlName& name, const char** attributes,
+                            const XmlElement* parentElement) override {
+        const Place parent = parentElement ? Of(*parentElement).place : Place::kIgnored;
         Element e{Place::kIgnored, Tag::kOther, Source::kNone};
         if (parent == Place::kTrkPtExt || parent == Place::kTrkPtTpx) {
-            e.tag = TrackPointExtensionTag(name);
+            e.tag = ExtensionTagOf(name);
             if (e.tag == Tag::kOther) e.tag = TagOf(name);
         } else {
             e.tag = TagOf(name);
         }
-        if (m_open.empty()) {
+        if (!parentElement) {
             m_gpxRoot = e.tag == Tag::kGpx;
             e.place = m_gpxRoot ? Place::kGpx : Place::kOtherRoot;
         } else {
@@ -373,59 +353,55 @@ class GpxStreamReader : public XmlLogReader {
             case Place::kWptExtChild:
             case Place::kRtePtExtChild:
             case Place::kRteExtChild:
-                if (m_keepPairs) quvoUtf8ToUtf16Into(name, std::strlen(name), m_extensionName);
+                if (m_keepPairs)
+                    quvoUtf8ToUtf16Into(name.qualified.data(), name.qualified.size(),
+                                        m_extensionName);
                 e.source = SourceOf(attributes);
                 break;
             default:
                 break;
         }
-        m_open.push_back(e);
+        return Kept(e);
     }
 
-    void OnEndElement(const char*) override {
-        if (m_open.empty()) return;
-        const Element e = m_open.back();
-        m_open.pop_back();
-        ForgetNamespaces();
-        if (!ReadsText(e.place)) ClearText();
-        if (m_textCut) ++m_cutTexts;
-        ElementText text(m_text, m_wide);
+    void EndElement(const XmlElement& element, const XmlElement*) override {
+        const Element e = Of(element);
         switch (e.place) {
             case Place::kTrkValue:
             case Place::kRteValue:
-                m_trackName = text.Wide();
+                m_trackName = WideText();
                 break;
             case Place::kTrkMode:
-                m_mode = text.Wide();
+                m_mode = WideText();
                 break;
             case Place::kTrkPtValue:
-                if (ReadCommonChild(e.tag, text) && e.tag == Tag::kName)
+                if (ReadCommonChild(e.tag) && e.tag == Tag::kName)
                     m_point.kind = LogPoint_S::kNamedTrackPoint;
                 break;
             case Place::kTrkPtExtChild:
             case Place::kTrkPtTpx:
-                KeepPair(text);
-                ReadPointExtension(e, text);
+                KeepPair();
+                ReadPointExtension(e);
                 break;
             case Place::kTrkPtTpxValue:
-                ReadTrackPointExtension(e.tag, text);
+                ReadTrackPointExtension(e.tag);
                 break;
             case Place::kWptValue:
-                if (!ReadCommonChild(e.tag, text)) ReadSensorChild(e.tag, text);
+                if (!ReadCommonChild(e.tag)) ReadSensorChild(e.tag);
                 break;
             case Place::kWptExtChild:
-                KeepPair(text);
+                KeepPair();
                 if (e.tag == Tag::kExtType || e.tag == Tag::kOwnExtType)
-                    m_point.SetExtType(text.Wide());
+                    m_point.SetExtType(WideText());
                 break;
             case Place::kRteExtChild:
-                if (m_keepPairs) m_routeExtensions.emplace_back(m_extensionName, text.Wide());
+                if (m_keepPairs) m_routeExtensions.emplace_back(m_extensionName, WideText());
                 break;
             case Place::kRtePtValue:
-                ReadRoutePointChild(e.tag, text.Wide());
+                ReadRoutePointChild(e.tag, WideText());
                 break;
             case Place::kRtePtExtChild:
-                KeepPair(text);
+                KeepPair();
                 break;
             case Place::kTrkPt:
                 if (m_used && m_sink.Accepts(m_point)) {
@@ -449,32 +425,9 @@ class GpxStreamReader : public XmlLogReader {
             default:
                 break;
         }
-        // What follows belongs to the parent, after this child.
-        ClearText();
-    }
-
-    // A text is kept up to kGpxKeptTextLength characters (UTF-8 sequences), the rest left out.
-    void OnCharacterData(const char* text, int length) override {
-        if (length <= 0 || m_textCut || m_open.empty() || !ReadsText(m_open.back().place)) return;
-        size_t kept = 0;
-        for (; kept < static_cast<size_t>(length); ++kept) {
-            if ((static_cast<unsigned char>(text[kept]) & 0xC0) == 0x80) continue;
-            if (m_textLength == kGpxKeptTextLength) {
-                m_textCut = true;
-                break;
-            }
-            ++m_textLength;
-        }
-        m_text.append(text, kept);
     }
 
   private:
-    void ClearText() {
-        m_text.clear();
-        m_textLength = 0;
-        m_textCut = false;
-    }
-
     static Place PlaceIn(Place parent, Tag tag) {
         switch (parent) {
             case Place::kGpx:
@@ -531,65 +484,6 @@ class GpxStreamReader : public XmlLogReader {
                             : Source::kOther;
     }
 
-    // The text as UTF-16, valid until the next call.
-    const char16_t* Wide(std::string_view text) {
-        quvoUtf8ToUtf16Into(text.data(), text.size(), m_wide);
-        return m_wide.c_str();
-    }
-
-    // The namespace declarations among the attributes, in scope until the element ends. Only
-    // which of the known extension namespaces a prefix stands for is kept, and a declaration of
-    // another namespace only where it hides one of theirs: the declarations of other
-    // namespaces, however many, leave nothing to look through.
-    void NoteNamespaces(const char** attributes) {
-        for (const char** a = attributes; a && *a; a += 2) {
-            const char* name = a[0];
-            if (std::strncmp(name, "xmlns", 5) != 0 || (name[5] != '\0' && name[5] != ':'))
-                continue;
-            const Namespace known = NamespaceOf(a[1]);
-            m_prefix.assign(name[5] == ':' ? name + 6 : "");
-            auto found = m_prefixes.find(m_prefix);
-            if (found == m_prefixes.end()) {
-                if (known == kOtherNamespace) continue;
-                found = m_prefixes.emplace(m_prefix, std::vector<Namespace>()).first;
-            } else if (known == kOtherNamespace &&
-                       (found->second.empty() || found->second.back() == kOtherNamespace)) {
-                continue;
-            }
-            found->second.push_back(known);
-            m_declarations.push_back({&found->second, m_open.size()});
-        }
-    }
-
-    // The declarations of the element that ended go out of scope.
-    void ForgetNamespaces() {
-        while (!m_declarations.empty() && m_declarations.back().depth >= m_open.size()) {
-            m_declarations.back().scopes->pop_back();
-            m_declarations.pop_back();
-        }
-    }
-
-    // The tag of an element name of the track point or the power extension namespace, by the
-    // prefix in scope; kOther for any other name.
-    Tag TrackPointExtensionTag(std::string_view name) {
-        if (m_declarations.empty()) return Tag::kOther;
-        const size_t colon = name.find(':');
-        m_prefix.assign(colon == std::string_view::npos ? std::string_view()
-                                                        : name.substr(0, colon));
-        const auto found = m_prefixes.find(m_prefix);
-        if (found == m_prefixes.end() || found->second.empty()) return Tag::kOther;
-        const std::string_view local =
-            colon == std::string_view::npos ? name : name.substr(colon + 1);
-        switch (found->second.back()) {
-            case kTrackPointNamespace:
-                return TpxTagOf(local);
-            case kPowerNamespace:
-                return local == "PowerInWatts" ? Tag::kPowerInWatts : Tag::kOther;
-            default:
-                return Tag::kOther;
-        }
-    }
-
     void BeginTrack(bool route) {
         m_route = route;
         m_trackName.reset();
@@ -634,30 +528,30 @@ class GpxStreamReader : public XmlLogReader {
         return false;
     }
 
-    void KeepPair(ElementText& text) {
-        if (m_keepPairs) m_point.MutableExtensions().emplace_back(m_extensionName, text.Wide());
+    void KeepPair() {
+        if (m_keepPairs) m_point.MutableExtensions().emplace_back(m_extensionName, WideText());
     }
 
     // The children that track points and waypoints share.
-    bool ReadCommonChild(Tag tag, ElementText& text) {
+    bool ReadCommonChild(Tag tag) {
         LogPoint_S& p = m_point;
         switch (tag) {
             case Tag::kEle:
                 // A GPX height is a GPS height: only the extension's "bar" height is barometric.
-                p.elevation = ReadFloat(text.Utf8());
+                p.elevation = ReadFloat(Text());
                 return true;
             case Tag::kTime:
-                p.time = GpxReader_ParseTime(text.Wide());
+                p.time = GpxReader_ParseTime(WideText());
                 return true;
             case Tag::kSpeed:
-                p.speed = ReadFloat(text.Utf8()) * float(kMetresPerSecondToKmh);
+                p.speed = ReadFloat(Text()) * float(kMetresPerSecondToKmh);
                 m_ownSpeed = true;
                 return true;
             case Tag::kName:
-                p.SetName(text.Wide());
+                p.SetName(WideText());
                 return true;
             case Tag::kDesc:
-                p.SetDesc(text.Wide());
+                p.SetDesc(WideText());
                 return true;
             default:
                 return false;
@@ -668,14 +562,14 @@ class GpxStreamReader : public XmlLogReader {
     // value first leaves it alone. A number outside what a body or a sensor can give is no value
     // (and gives the point none of that form); it is counted. A value given, 0 too, is a
     // reading of the point.
-    void SetSensor(Sensor sensor, SensorForm form, const ElementText& text) {
+    void SetSensor(Sensor sensor, SensorForm form) {
         SensorForm& given = m_sensorForms[sensor];
         if (given != SensorForm::kNone && given != form) return;
         // Power as far as the watts of a sport file's record reach.
         static const struct {
             double low, high;
         } kRanges[kSensors] = {{-90, 70}, {0, 255}, {0, 255}, {0, 65534}};
-        const double value = ReadNumber(text.Utf8(), true);
+        const double value = ReadNumber(Text(), true);
         if (!(value >= kRanges[sensor].low && value <= kRanges[sensor].high)) {
             ++m_impossibleValues;
             return;
@@ -692,39 +586,39 @@ class GpxStreamReader : public XmlLogReader {
 
     // Temperature, heart rate and cadence: children of a waypoint, extensions of a track point
     // (in files we wrote before they carried our namespace, and since).
-    bool ReadSensorChild(Tag tag, const ElementText& text) {
+    bool ReadSensorChild(Tag tag) {
         switch (tag) {
             case Tag::kTemp:
             case Tag::kOwnTemp:
-                SetSensor(kSensorTemp, SensorForm::kOwn, text);
+                SetSensor(kSensorTemp, SensorForm::kOwn);
                 return true;
             case Tag::kBpm:
             case Tag::kOwnBpm:
-                SetSensor(kSensorHeart, SensorForm::kOwn, text);
+                SetSensor(kSensorHeart, SensorForm::kOwn);
                 return true;
             case Tag::kRpm:
             case Tag::kOwnRpm:
-                SetSensor(kSensorCadence, SensorForm::kOwn, text);
+                SetSensor(kSensorCadence, SensorForm::kOwn);
                 return true;
             default:
                 return false;
         }
     }
 
-    void ReadTrackPointExtension(Tag tag, const ElementText& text) {
+    void ReadTrackPointExtension(Tag tag) {
         const Sensor sensor = tag == Tag::kTpxHeartRate ? kSensorHeart
                               : tag == Tag::kTpxCadence ? kSensorCadence
                                                         : kSensorTemp;
-        SetSensor(sensor, SensorForm::kTrackPointExtension, text);
+        SetSensor(sensor, SensorForm::kTrackPointExtension);
     }
 
     // A child of a track point's "extensions"; one marked unused drops the point.
-    void ReadPointExtension(const Element& e, ElementText& text) {
+    void ReadPointExtension(const Element& e) {
         LogPoint_S& p = m_point;
-        if (ReadSensorChild(e.tag, text)) return;
-        const std::string& utf8 = text.Utf8();
+        if (ReadSensorChild(e.tag)) return;
+        const std::string& utf8 = Text();
         if (e.tag == Tag::kPowerInWatts) {
-            SetSensor(kSensorPower, SensorForm::kPowerExtension, text);
+            SetSensor(kSensorPower, SensorForm::kPowerExtension);
         } else if (e.tag == Tag::kOwnSpeed) {
             p.speed = ReadFloat(utf8) * float(kMetresPerSecondToKmh);
             m_ownSpeed = true;
@@ -740,7 +634,7 @@ class GpxStreamReader : public XmlLogReader {
         } else if (e.tag == Tag::kAction) {
             if (utf8 == "pause") p.pause = 1;
         } else if (e.tag == Tag::kUnused) {
-            if (quvoWtoi(text.Wide()) == 1) m_used = false;
+            if (quvoWtoi(WideText()) == 1) m_used = false;
         }
     }
 
@@ -760,29 +654,9 @@ class GpxStreamReader : public XmlLogReader {
         }
     }
 
-    // A namespace declaration in scope: the declarations of its prefix, whose last it is, and
-    // the depth of its element.
-    struct Declaration {
-        std::vector<Namespace>* scopes;
-        size_t depth;
-    };
-
     const bool m_keepPairs;
     int32_t m_skipped = 0;
     int32_t m_impossibleValues = 0;
-    int32_t m_cutTexts = 0;
-    std::vector<Element> m_open;
-    // For each prefix declared ("" the default namespace), which known namespace its
-    // declarations in scope, the innermost last, stand for; the declarations in the order they
-    // came; a prefix being looked up.
-    std::unordered_map<std::string, std::vector<Namespace>> m_prefixes;
-    std::vector<Declaration> m_declarations;
-    std::string m_prefix;
-    // The text of the element being read, its length in characters, and whether it was cut.
-    std::string m_text;
-    size_t m_textLength = 0;
-    bool m_textCut = false;
-    std::u16string m_wide;
     bool m_gpxRoot = false;
     // The point being read, whether it is used, whether it came with a speed, and which form
     // gave each of its sensor values.
@@ -913,23 +787,21 @@ bool GpxPointSink::KeepsExtensionPairs() const {
 LoggerResult GpxReader_ReadInto(const char16_t* path, GpxPointSink& sink, GpxReadNotes* notes) {
     if (notes) *notes = {};
     GpxStreamReader reader(sink);
-    const XmlLogRead read = XmlLogFile_Parse(path, reader, nullptr);
+    const XmlLogRead read = XmlLogFile_Parse(path, reader);
     if (read == XmlLogRead::kNotOpened || reader.Stopped()) return kLoggerFileFailed;
     if (read != XmlLogRead::kWhole) {
         // A file that was not read, or whose root cannot be read, gives nothing, as if none of
         // it had been read; whatever else ends the document early keeps what came before.
         if (read == XmlLogRead::kFailed || !reader.SawGpxRoot()) return kLoggerFileFailed;
-        const int line = std::max(1, reader.GetCurrentLineNumber());
-        const std::u16string error = reader.GetErrorString();
-        reader.CloseCutDocument();
+        const XmlLogReader::EarlyEnd end = reader.CloseEarlyEnd();
         // The points waiting for their neighbours may have gone to a sink that stops.
         if (reader.Stopped()) return kLoggerFileFailed;
         const bool cut = read == XmlLogRead::kCutShort;
-        if (notes) (cut ? notes->endedEarlyAtLine : notes->damagedAtLine) = line;
+        if (notes) (cut ? notes->endedEarlyAtLine : notes->damagedAtLine) = end.line;
         PrjTrace((u"GPX file " + std::u16string(path) +
-                  (cut ? u" ends early, at line " + DecimalText(line)
-                       : u" is damaged at line " + DecimalText(line) +
-                             u", where it is no well-formed XML (" + error + u")") +
+                  (cut ? u" ends early, at line " + DecimalText(end.line)
+                       : u" is damaged at line " + DecimalText(end.line) +
+                             u", where it is no well-formed XML (" + end.error + u")") +
                   u": " + reader.KeptBeforeText() + u".\n")
                      .c_str());
     }

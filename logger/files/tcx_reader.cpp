@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "base/utf_convert.h"
 #include "logger/files/counted_text.h"
 #include "logger/files/file_laps.h"
 #include "logger/files/log_point_buffer_sink.h"
@@ -24,21 +22,20 @@
 
 namespace {
 
-// expat gives a name of a namespace as its URI, this character and the local name. No XML text
-// can hold it (not even as a character reference), so a name holds it once at most, where the
-// URI ends, whatever a hostile URI holds.
-constexpr char kNamespaceSeparator[] = "\x01";
-// The URIs of the namespaces read, each with the separator that ends it in a name.
-constexpr char kDatabaseNamespace[] =
-    "http://www.garmin.com/xmlschemas/TrainingCenterDatabase/v2\x01";
-constexpr char kActivityExtensionNamespace[] =
-    "http://www.garmin.com/xmlschemas/ActivityExtension/v2\x01";
-static_assert(kDatabaseNamespace[sizeof kDatabaseNamespace - 2] == kNamespaceSeparator[0] &&
-              kActivityExtensionNamespace[sizeof kActivityExtensionNamespace - 2] ==
-                  kNamespaceSeparator[0]);
+// The namespaces read: the file's own and the activity extension's.
+enum : XmlNamespaceId {
+    kDatabaseNamespace = kXmlFirstKnownNamespace,
+    kActivityExtensionNamespace,
+};
+const std::vector<XmlKnownNamespace>& KnownNamespaces() {
+    static const std::vector<XmlKnownNamespace> kKnown = {
+        {"http://www.garmin.com/xmlschemas/TrainingCenterDatabase/v2", kDatabaseNamespace},
+        {"http://www.garmin.com/xmlschemas/ActivityExtension/v2", kActivityExtensionNamespace}};
+    return kKnown;
+}
 // The most of an element's text that is kept: numbers, times and names are short, and a longer
 // text is cut at a character's start.
-constexpr size_t kMaxText = 16 * 1024;
+constexpr XmlLogReader::TextLimit kMaxText = {std::numeric_limits<size_t>::max(), 16 * 1024};
 // No heart beats so often: devices write it for none.
 constexpr float kNoHeartRate = 255;
 
@@ -160,24 +157,17 @@ Tag ExtensionTagOf(std::string_view n) {
                                   : Tag::kOther;
 }
 
-// The namespace's URI and the separator, as a name of it begins.
-template <size_t N>
-bool InNamespace(const char* name, const char (&uriAndSeparator)[N]) {
-    // Stops at the end of a shorter name.
-    return std::strncmp(name, uriAndSeparator, N - 1) == 0;
-}
-
-// The tag of a name as expat gives it with namespace processing: "URI\1local", or "local" for
-// a name of no namespace. A name holds the separator once at most: neither a name nor a URI can
-// hold it. The URIs are compared where the name begins, nothing measured or searched first.
-Tag TagOf(const char* name) {
-    if (InNamespace(name, kDatabaseNamespace)) {
-        return DatabaseTagOf(name + sizeof kDatabaseNamespace - 1);
+// The tag of a name by its namespace: the file's own elements are also taken without one.
+Tag TagOf(const XmlName& name) {
+    switch (name.ns) {
+        case kDatabaseNamespace:
+        case kXmlNoNamespace:
+            return DatabaseTagOf(name.local);
+        case kActivityExtensionNamespace:
+            return ExtensionTagOf(name.local);
+        default:
+            return Tag::kOther;
     }
-    if (InNamespace(name, kActivityExtensionNamespace)) {
-        return ExtensionTagOf(name + sizeof kActivityExtensionNamespace - 1);
-    }
-    return std::strchr(name, kNamespaceSeparator[0]) ? Tag::kOther : DatabaseTagOf(name);
 }
 
 // Where an element stands in the document, which says what its text and children mean.
@@ -309,14 +299,23 @@ Place PlaceIn(Place parent, Tag tag) {
     }
 }
 
-bool ReadsText(Place place) {
-    return place == Place::kValue || place == Place::kLapValue || place == Place::kCourseName;
-}
+const XmlPlaces kReadingText = {Place::kValue, Place::kLapValue, Place::kCourseName};
+// Where a document is cut short, the record being read is left out; the segments, laps,
+// activities and courses open are closed.
+const XmlPlaces kEndedWhenCut = {Place::kTrack, Place::kLap, Place::kActivity, Place::kCourse};
 
 struct Element {
     Place place;
     Tag tag;
 };
+
+// An element as the base keeps it open, and back.
+XmlElement Kept(const Element& e) {
+    return {static_cast<uint8_t>(e.place), static_cast<uint8_t>(e.tag), 0};
+}
+Element Of(const XmlElement& e) {
+    return {static_cast<Place>(e.place), static_cast<Tag>(e.tag)};
+}
 
 int ActivityOfSport(const char* sport) {
     if (!sport) return 1;
@@ -345,8 +344,12 @@ wivLapTrigger TriggerOf(std::string_view method) {
 // so no more of the file than a piece and two points is held at a time.
 class TcxStreamReader : public XmlLogReader {
   public:
+    // A prefix that no declaration binds makes the document no well-formed XML with namespaces,
+    // as the format is.
     explicit TcxStreamReader(GpxPointSink& sink)
-        : XmlLogReader(sink), m_order([this](LogPoint_S&& done) { Hand(std::move(done)); }) {}
+        : XmlLogReader(sink, KnownNamespaces(), UnboundPrefixes::kMalformed, kMaxText, kReadingText,
+                       kEndedWhenCut),
+          m_order([this](LogPoint_S&& done) { Hand(std::move(done)); }) {}
 
     bool SawDatabaseRoot() const { return m_databaseRoot; }
     // What was left out and said: the counts of the notes.
@@ -367,31 +370,16 @@ class TcxStreamReader : public XmlLogReader {
     bool CourseFirst() const { return m_firstItem == Place::kCourse; }
     std::vector<wivLapValues> TakeLaps() { return std::move(m_laps); }
 
-    // Ends a document cut short where it stopped: the record being read is left out; the
-    // segments, activities and courses open are closed as their end tags would have closed
-    // them.
-    void CloseCutDocument() {
-        while (!m_open.empty()) {
-            const Place place = m_open.back().place;
-            if (place == Place::kTrack || place == Place::kLap || place == Place::kActivity ||
-                place == Place::kCourse) {
-                OnEndElement(nullptr);
-            } else {
-                m_open.pop_back();
-            }
-        }
-    }
-
-    void OnStartElement(const char* name, const char** attributes) override {
-        m_text.clear();
+  protected:
+    XmlElement BeginElement(const XmlName& name, const char** attributes,
+                            const XmlElement* parent) override {
         Element e{Place::kIgnored, TagOf(name)};
-        if (m_open.empty()) {
+        if (!parent) {
             m_databaseRoot = e.tag == Tag::kDatabase;
             e.place = m_databaseRoot ? Place::kDatabase : Place::kOtherRoot;
         } else {
-            e.place = PlaceIn(m_open.back().place, e.tag);
+            e.place = PlaceIn(Of(*parent).place, e.tag);
         }
-        ReadTextOf(e.place);
         if ((e.place == Place::kActivity || e.place == Place::kCourse) &&
             m_firstItem == Place::kIgnored)
             m_firstItem = e.place;
@@ -415,7 +403,7 @@ class TcxStreamReader : public XmlLogReader {
                 break;
             }
             case Place::kTrack:
-                if (m_open.back().place == Place::kLap && m_lapTracks++ > 0)
+                if (Of(*parent).place == Place::kLap && m_lapTracks++ > 0)
                     m_trackBegun = m_pauseNext = true;
                 break;
             case Place::kTrackpoint:
@@ -429,27 +417,23 @@ class TcxStreamReader : public XmlLogReader {
             default:
                 break;
         }
-        m_open.push_back(e);
+        return Kept(e);
     }
 
-    void OnEndElement(const char*) override {
-        if (m_open.empty()) return;
-        const Element e = m_open.back();
-        m_open.pop_back();
-        ReadTextOf(m_open.empty() ? Place::kIgnored : m_open.back().place);
-        if (!ReadsText(e.place)) m_text.clear();
+    void EndElement(const XmlElement& element, const XmlElement* parent) override {
+        const Element e = Of(element);
         switch (e.place) {
             case Place::kValue:
                 ReadValue(e.tag);
                 break;
             case Place::kLapValue:
-                ReadLapValue(e.tag, m_open.empty() ? Tag::kOther : m_open.back().tag);
+                ReadLapValue(e.tag, parent ? Of(*parent).tag : Tag::kOther);
                 break;
             case Place::kLap:
                 EndLap();
                 break;
             case Place::kCourseName:
-                m_trackName = Wide();
+                m_trackName = WideText();
                 break;
             case Place::kTrackpoint:
                 EndTrackpoint();
@@ -483,40 +467,9 @@ class TcxStreamReader : public XmlLogReader {
             default:
                 break;
         }
-        // What follows belongs to the parent, after this child.
-        m_text.clear();
-    }
-
-    // Texts are read only inside the elements whose text is read (ReadTextOf): the white space
-    // that indents the elements between them costs expat no call.
-    void OnPostCreate() override {
-        XmlLogReader::OnPostCreate();
-        EnableCharacterDataHandler(false);
-        m_readingText = false;
-    }
-
-    void OnCharacterData(const char* text, int length) override {
-        if (length <= 0) return;
-        const size_t room = kMaxText - std::min(kMaxText, m_text.size());
-        if (static_cast<size_t>(length) <= room) {
-            m_text.append(text, static_cast<size_t>(length));
-            return;
-        }
-        // Cut before the first byte of a character that does not fit whole.
-        size_t keep = room;
-        while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;
-        m_text.append(text, keep);
     }
 
   private:
-    // The character data handler on while the innermost open element is one whose text is read.
-    void ReadTextOf(Place innermost) {
-        const bool reading = ReadsText(innermost);
-        if (reading == m_readingText) return;
-        m_readingText = reading;
-        EnableCharacterDataHandler(reading);
-    }
-
     void BeginTrack(int32_t activity) {
         m_activity = activity;
         m_trackName.clear();
@@ -555,7 +508,7 @@ class TcxStreamReader : public XmlLogReader {
     // Whether the element's text begins a number, as a reading needs: an empty or other text
     // reads as 0 but is no reading.
     bool TextIsNumber() const {
-        for (const char c : m_text) {
+        for (const char c : Text()) {
             if (xmltext::IsXmlSpace(c)) continue;
             return (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-';
         }
@@ -565,30 +518,25 @@ class TcxStreamReader : public XmlLogReader {
         if (TextIsNumber()) m_point.readings |= reading;
     }
 
-    // The element's text as UTF-16, valid until the next call.
-    const char16_t* Wide() {
-        quvoUtf8ToUtf16Into(m_text.data(), m_text.size(), m_wide);
-        return m_wide.c_str();
-    }
-
     void ReadValue(Tag tag) {
         LogPoint_S& p = m_point;
+        const std::string& text = Text();
         switch (tag) {
             case Tag::kTime:
-                p.time = GpxReader_ParseTime(m_text, &p.milliseconds);
+                p.time = GpxReader_ParseTime(text, &p.milliseconds);
                 m_timeGiven = true;
                 break;
             case Tag::kLatitude:
-                p.lat = xmltext::ReadCoordinate(m_text);
+                p.lat = xmltext::ReadCoordinate(text);
                 break;
             case Tag::kLongitude:
-                p.lon = xmltext::ReadCoordinate(m_text);
+                p.lon = xmltext::ReadCoordinate(text);
                 break;
             case Tag::kAltitude:
-                p.elevation = p.baroAltitude = xmltext::ReadFloat(m_text);
+                p.elevation = p.baroAltitude = xmltext::ReadFloat(text);
                 break;
             case Tag::kValue:
-                p.heartRate = xmltext::ReadFloat(m_text);
+                p.heartRate = xmltext::ReadFloat(text);
                 // No heart beats 255 times a minute: devices write it for none.
                 if (p.heartRate == kNoHeartRate)
                     p.heartRate = 0;
@@ -596,38 +544,38 @@ class TcxStreamReader : public XmlLogReader {
                     Read(LogPoint_S::kHeartRateRead);
                 break;
             case Tag::kCadence:
-                p.cadence = xmltext::ReadFloat(m_text);
+                p.cadence = xmltext::ReadFloat(text);
                 m_cadenceGiven = true;
                 Read(LogPoint_S::kCadenceRead);
                 break;
             case Tag::kRunCadence:
                 if (m_cadenceGiven) break;
-                p.cadence = xmltext::ReadFloat(m_text);
+                p.cadence = xmltext::ReadFloat(text);
                 Read(LogPoint_S::kCadenceRead);
                 break;
             case Tag::kSpeed:
-                p.speed = xmltext::ReadFloat(m_text) * float(xmltext::kMetresPerSecondToKmh);
+                p.speed = xmltext::ReadFloat(text) * float(xmltext::kMetresPerSecondToKmh);
                 m_ownSpeed = true;
                 break;
             case Tag::kWatts:
-                p.power = xmltext::ReadFloat(m_text);
+                p.power = xmltext::ReadFloat(text);
                 Read(LogPoint_S::kPowerRead);
                 break;
             case Tag::kDistanceMeters:
-                p.distance = xmltext::ReadNumber(m_text);
+                p.distance = xmltext::ReadNumber(text);
                 Read(LogPoint_S::kDistanceRead);
                 break;
             case Tag::kName:
-                p.SetName(Wide());
+                p.SetName(WideText());
                 break;
             case Tag::kNotes:
-                p.SetDesc(Wide());
+                p.SetDesc(WideText());
                 break;
             case Tag::kPointType:
-                p.SetExtType(Wide());
+                p.SetExtType(WideText());
                 break;
             case Tag::kId:
-                Refer(GpxReader_ParseTime(m_text));
+                Refer(GpxReader_ParseTime(text));
                 break;
             default:
                 break;
@@ -826,7 +774,7 @@ class TcxStreamReader : public XmlLogReader {
     }
 
     void ReadLapValue(Tag tag, Tag parent) {
-        const double value = xmltext::ReadNumber(m_text);
+        const double value = xmltext::ReadNumber(Text());
         if (tag != Tag::kTriggerMethod && !TextIsNumber()) return;
         wivLapValues& lap = m_lap;
         switch (tag) {
@@ -862,7 +810,7 @@ class TcxStreamReader : public XmlLogReader {
                 lap.maxPower = value;
                 break;
             case Tag::kTriggerMethod:
-                lap.trigger = TriggerOf(m_text);
+                lap.trigger = TriggerOf(Text());
                 break;
             default:
                 break;
@@ -911,10 +859,6 @@ class TcxStreamReader : public XmlLogReader {
         KeepPauses();
     }
 
-    std::vector<Element> m_open;
-    bool m_readingText = false;
-    std::string m_text;
-    std::u16string m_wide;
     bool m_databaseRoot = false;
     int32_t m_withoutPosition = 0;
     int32_t m_positionLeftOut = 0;
@@ -986,7 +930,7 @@ LoggerResult TcxReader_ReadInto(const char16_t* path, GpxPointSink& sink, TcxRea
     const std::u16string file = u"TCX file " + std::u16string(path ? path : u"");
     LoggerResult result = kLoggerDone;
     TcxStreamReader reader(sink);
-    const XmlLogRead read = XmlLogFile_Parse(path, reader, kNamespaceSeparator);
+    const XmlLogRead read = XmlLogFile_Parse(path, reader);
     said.firstTime = reader.FirstTime();
     said.course = reader.CourseFirst();
     if (read == XmlLogRead::kNotOpened) {
@@ -999,9 +943,9 @@ LoggerResult TcxReader_ReadInto(const char16_t* path, GpxPointSink& sink, TcxRea
         result = kLoggerFileFailed;
     } else if (read != XmlLogRead::kWhole && !reader.SawDatabaseRoot()) {
         // A file whose root cannot be read gives nothing.
-        said.messages.push_back(file + u" is no well-formed XML at line " +
-                                DecimalText(std::max(1, reader.GetCurrentLineNumber())) + u" (" +
-                                reader.GetErrorString() + u"): nothing of it was read.");
+        const XmlLogReader::EarlyEnd end = reader.CloseEarlyEnd();
+        said.messages.push_back(file + u" is no well-formed XML at line " + DecimalText(end.line) +
+                                u" (" + end.error + u"): nothing of it was read.");
         result = kLoggerFileFailed;
     } else if (!reader.SawDatabaseRoot()) {
         said.messages.push_back(file + u" holds no Training Center Database.");
@@ -1009,9 +953,9 @@ LoggerResult TcxReader_ReadInto(const char16_t* path, GpxPointSink& sink, TcxRea
     } else {
         // Whatever ends the document early keeps every record completed before it.
         if (read != XmlLogRead::kWhole) {
-            const int line = std::max(1, reader.GetCurrentLineNumber());
-            const std::u16string error = reader.GetErrorString();
-            reader.CloseCutDocument();
+            const XmlLogReader::EarlyEnd end = reader.CloseEarlyEnd();
+            const int line = end.line;
+            const std::u16string& error = end.error;
             // The points waiting for their neighbours may have gone to a sink that stops.
             if (reader.Stopped()) result = kLoggerFileFailed;
             if (read == XmlLogRead::kCutShort) {

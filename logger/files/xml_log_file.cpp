@@ -9,17 +9,18 @@ constexpr int kReadPiece = 256 * 1024;
 
 }  // namespace
 
-XmlLogRead XmlLogFile_Parse(const char16_t* path, quvoXmlUtf8_A& reader, const char* separator) {
+XmlLogRead XmlLogFile_Parse(const char16_t* path, XmlLogReader& reader) {
     uniFile_C file;
     if (!path || !file.Open(path, uniFile_C::kRead, uniFile_C::kAutomatic))
         return XmlLogRead::kNotOpened;
     const char* encoding = file.GetEncoding() == uniFile_C::kUtf16LE ? "UTF-16"
                            : file.HasMark()                          ? "UTF-8"
                                                                      : nullptr;
-    if (!reader.Create(encoding, separator)) return XmlLogRead::kNotOpened;
+    if (!reader.Create(encoding, nullptr)) return XmlLogRead::kNotOpened;
     if (reader.ParseStream([&file](char* buffer, int size) { return file.ReadBytes(buffer, size); },
                            kReadPiece))
         return XmlLogRead::kWhole;
+    if (reader.NamesMalformed()) return XmlLogRead::kMalformed;
     // A read that failed gives no error, a reader that stopped its own, and so does a parser
     // without memory: none of them says anything of the document.
     const int error = reader.GetErrorCode();

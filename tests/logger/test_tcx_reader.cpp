@@ -453,6 +453,22 @@ TEST(TcxReader, WhatEachShapeOfFileGives) {
          kLoggerDone,
          {},
          {0, 5, 0, 0, 0, 0, 0, 0}},
+        {"an attribute's prefix declared nowhere",
+         Tcx(Activity(Tp(0, Tpx("", " xmlns=\"" + kAx + "\" q:a=\"1\"")))),
+         kLoggerDone,
+         {},
+         {0, 5, 0, 0, 0, 0, 0, 0}},
+        {"a prefix declared to stand for no namespace",
+         Tcx(Activity(Tp(0, Tpx("x:", " xmlns:x=\"\"")))),
+         kLoggerDone,
+         {},
+         {0, 5, 0, 0, 0, 0, 0, 0}},
+        // The prefix "xml" needs no declaration.
+        {"an attribute of the xml prefix",
+         Tcx(Activity(Tp(0, "<Cadence xml:space=\"preserve\">60</Cadence>"))),
+         kLoggerDone,
+         {"T a2 t+0 10,20 cad60 read cad"},
+         {0, 0, 0, 0, 0, 0, 0, 0}},
     };
     testsupport::TempFolder dir;
     for (const auto& c : cases) {
@@ -509,9 +525,17 @@ TEST(TcxReader, MessagesNameTheFileAndWhatIsWrong) {
          {"TCX file " + path +
           " is damaged at line 5, where it is no well-formed XML (mismatched tag): nothing "
           "before it was kept."}},
+        {Tcx(Activity(Tp(0) + Tp(1, Tpx("ns3:", "")))),
+         {"TCX file " + path +
+          " is damaged at line 6, where it is no well-formed XML (unbound prefix): the 1 point "
+          "before it was kept."}},
         {"<TrainingCenterDatabase",
          {"TCX file " + path +
           " is no well-formed XML at line 1 (unclosed token): nothing of it was read."}},
+        {"<TrainingCenterDatabase xmlns:t=\"\"/>",
+         {"TCX file " + path +
+          " is no well-formed XML at line 1 (must not undeclare prefix): nothing of it was "
+          "read."}},
         {gpxtest::Gpx(""), {"TCX file " + path + " holds no Training Center Database."}},
         {"",
          {"TCX file " + path +
