@@ -56,7 +56,7 @@ function(gts_test_suite name)
     endif()
   endif()
   set(environment "GTS_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "GTS_BINARY_DIR=${PROJECT_BINARY_DIR}"
-    ${ARG_ENVIRONMENT})
+    "GTS_PYTHON3=${GTS_PYTHON3}" ${ARG_ENVIRONMENT})
   if(ARG_ONE_PROCESS)
     list(APPEND environment GTS_ONE_HOME=1)
   endif()

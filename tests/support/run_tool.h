@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ inline int RunTool(std::vector<std::string> args, std::string* out = nullptr,
     // Nothing else the test holds goes to the tool: a process the tool leaves behind would
     // otherwise keep whatever runs the test waiting on the test's own output.
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    // The interpreter the build found (tests/CMakeLists.txt), not a launcher in front of it.
+    const char* python = std::getenv("GTS_PYTHON3");
+    if (!args.empty() && args[0] == "python3" && python && *python) args[0] = python;
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
