@@ -30,6 +30,7 @@ using training_texts::Clock;
 using training_texts::Label;
 using training_texts::Printed;
 
+// The figures' columns, in the order of SportLapFigure.
 constexpr SportLapColumn kColumns[kLapFigureCount] = {
     {kStrLapElapsedTime, kStrLapElapsed, SportLapForm::kClock, ""},
     {kStrTimerTimeRow, kStrLapTimer, SportLapForm::kClock, ""},
