@@ -96,7 +96,8 @@ TEST(ActivityRoundTrip, TheFitExportOfARideWritesTheDevicesDistances) {
     const std::string out = dir.File("again.fit");
     ASSERT_EQ(FitWriter_WriteActivity(U16(out).c_str(), a).result, kLoggerDone);
 
-    const testsupport::DecodedFile original = testsupport::DecodeFitFile(file);
+    const testsupport::DecodedFile original =
+        testsupport::DecodeFitFile(file, testsupport::Keep::kShared);
     ASSERT_EQ(original.problem, "");
     const testsupport::DecodedFile written = testsupport::DecodeFitFile(out);
     ASSERT_EQ(written.problem, "");

@@ -452,25 +452,53 @@ TEST_F(TrackerRunTest, AFileThatIsNoProjectEndsTheProgram) {
 }
 
 // Unknown switches, a damaged settings file, missing resources and a state folder that cannot
-// be written: the program runs and ends normally.
-TEST_F(TrackerRunTest, BadInputStillRunsAndEnds) {
-    EXPECT_EQ(Start(kProgram, {"-foo", "-bar:baz", "-play:" + ExitScript()}).status, 0);
+// be written: the program runs and ends normally. A case a process start, each a test of its
+// own.
+struct BadInputCase {
+    const char* name;
+    void (*run)(const TempFolder& tmp);
+};
 
-    const std::string settings = Env("XDG_CONFIG_HOME") + "/gps-trip-suite/settings.db";
-    ASSERT_TRUE(WriteBytes(settings, std::string(4096, '\x5A')));
-    EXPECT_EQ(Start(kProgram, {"-play:" + ExitScript()}).status, 0);
-    ASSERT_EQ(unlink(settings.c_str()), 0);
-
-    {
-        ScopedEnv noResources("GTS_HOST_RESOURCES", tmp_.path());
-        EXPECT_EQ(Start(kHost, {"-play:" + ExitScript()}).status, 0);
-    }
-
+const BadInputCase kBadInputs[] = {
+    {"UnknownSwitches",
+     [](const TempFolder&) {
+         EXPECT_EQ(Start(kProgram, {"-foo", "-bar:baz", "-play:" + ExitScript()}).status, 0);
+     }},
+    {"ADamagedSettingsFile",
+     [](const TempFolder&) {
+         const std::string settings = Env("XDG_CONFIG_HOME") + "/gps-trip-suite/settings.db";
+         std::filesystem::create_directories(std::filesystem::path(settings).parent_path());
+         ASSERT_TRUE(WriteBytes(settings, std::string(4096, '\x5A')));
+         EXPECT_EQ(Start(kProgram, {"-play:" + ExitScript()}).status, 0);
+         ASSERT_EQ(unlink(settings.c_str()), 0);
+     }},
+    {"MissingResources",
+     [](const TempFolder& tmp) {
+         ScopedEnv noResources("GTS_HOST_RESOURCES", tmp.path());
+         EXPECT_EQ(Start(kHost, {"-play:" + ExitScript()}).status, 0);
+     }},
     // No project can be opened without a state folder: the retries of its creation pause
     // briefly.
-    ASSERT_TRUE(WriteBytes(tmp_.File("file"), "x"));
-    ScopedEnv state("XDG_STATE_HOME", tmp_.File("file"));
-    ScopedEnv shortWaits("GTS_HOST_SHORT_WAITS", std::to_string(loggertest::kSpanDivisor));
-    const ProgramRun run = Start(kHost, {"-play:" + ExitScript()});
-    EXPECT_EQ(run.status, 0);
+    {"AStateFolderThatCannotBeWritten",
+     [](const TempFolder& tmp) {
+         ASSERT_TRUE(WriteBytes(tmp.File("file"), "x"));
+         ScopedEnv state("XDG_STATE_HOME", tmp.File("file"));
+         ScopedEnv shortWaits("GTS_HOST_SHORT_WAITS", std::to_string(loggertest::kSpanDivisor));
+         EXPECT_EQ(Start(kHost, {"-play:" + ExitScript()}).status, 0);
+     }},
+};
+
+void PrintTo(const BadInputCase& c, std::ostream* out) {
+    *out << c.name;
 }
+
+class TrackerBadInput : public TrackerRunTest, public testing::WithParamInterface<BadInputCase> {};
+
+TEST_P(TrackerBadInput, StillRunsAndEnds) {
+    GetParam().run(tmp_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TrackerBadInput, testing::ValuesIn(kBadInputs),
+                         [](const testing::TestParamInfo<BadInputCase>& info) {
+                             return std::string(info.param.name);
+                         });

@@ -130,7 +130,7 @@ TEST_F(EffortRulesTest, ARideRecordedEveryFewSecondsCountsEverySecond) {
 // its decoder's records give them.
 TEST_F(EffortRulesTest, ARealSmartRecordedRidesZonesCoverItsSteps) {
     const std::string path = devicefiles::DeviceFilesDir() + "/sessions/ride-smart-recording.fit";
-    const testsupport::DecodedFile decoded = testsupport::DecodeFitFile(path);
+    const testsupport::DecodedFile decoded = testsupport::DecodeFitFile(path, testsupport::Keep::kShared);
     ASSERT_EQ(decoded.problem, "");
     double held = 0;
     for (size_t i = 0; i < decoded.records.size(); ++i) {
@@ -203,7 +203,7 @@ TEST_F(EffortRulesTest, TheTimerTimeOfRealFilesIsTheDevicesOwn) {
           "ride-smart-recording.fit", "road-ride-laps-power.fit"}) {
         SCOPED_TRACE(name);
         const std::string path = folder + "/" + name;
-        const testsupport::DecodedFile decoded = testsupport::DecodeFitFile(path);
+        const testsupport::DecodedFile decoded = testsupport::DecodeFitFile(path, testsupport::Keep::kShared);
         ASSERT_EQ(decoded.problem, "");
         ASSERT_EQ(decoded.sessions.size(), 1u);
         ASSERT_TRUE(decoded.sessions[0].timerTime);
@@ -227,7 +227,7 @@ TEST_F(EffortRulesTest, TheTimerTimeOfRealFilesIsTheDevicesOwn) {
 TEST_F(EffortRulesTest, AFilesStopsAreKeptWithItsTrack) {
     const std::string path =
         devicefiles::DeviceFilesDir() + "/sessions/ride-record-inside-stop.fit";
-    const testsupport::DecodedFile decoded = testsupport::DecodeFitFile(path);
+    const testsupport::DecodedFile decoded = testsupport::DecodeFitFile(path, testsupport::Keep::kShared);
     ASSERT_EQ(decoded.problem, "");
     ASSERT_EQ(decoded.laps.size(), 1u);
     const std::vector<wivLine_C*> lines = ImportTracks(path);

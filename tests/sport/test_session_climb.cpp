@@ -79,7 +79,8 @@ TEST_P(SessionClimb, EachTrackClimbsAsTheScriptCountsItsHeights) {
     const std::string name = GetParam();
     const bool fit = path.extension() == ".fit";
     const testsupport::DecodedFile decoded =
-        fit ? testsupport::DecodeFitFile(path.string()) : testsupport::DecodeTcxFile(path.string());
+        fit ? testsupport::DecodeFitFile(path.string(), testsupport::Keep::kShared)
+            : testsupport::DecodeTcxFile(path.string(), testsupport::Keep::kShared);
     ASSERT_EQ(decoded.problem, "") << name;
     testsupport::TempFolder out;
     ProjectImport import(path.string(), out.File("p.poi"));
