@@ -8,9 +8,9 @@
 #include "app/map_edit_events.h"
 #include "store/objects/line.h"
 #include "store/objects/waypoint.h"
-#include "store/projects/terrain_heights.h"
 #include "store/records/object_kinds.h"
 #include "store/records/object_records.h"
+#include "store/terrain/terrain_heights.h"
 
 namespace {
 

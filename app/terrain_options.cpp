@@ -5,11 +5,11 @@
 #include "app/sport_log_link.h"
 #include "platform/utf16.h"
 #include "store/objects/object_list.h"
-#include "store/projects/elevation_tiles.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_manager.h"
-#include "store/projects/terrain_heights.h"
 #include "store/records/object_records.h"
+#include "store/terrain/elevation_tiles.h"
+#include "store/terrain/terrain_heights.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "store/objects/line.h"
 #include "store/objects/view_point.h"
 #include "store/objects/waypoint.h"
-#include "store/projects/terrain_heights.h"
 #include "store/records/object_records.h"
+#include "store/terrain/terrain_heights.h"
 #include "store/values/unit_formatter.h"
 
 namespace {

@@ -46,12 +46,12 @@
 #include "platform/utf16.h"
 #include "store/exchange/export_file.h"
 #include "webmap/file_url.h"
-#include "webmap/local_tile_set.h"
 #include "webmap/map_pane_page.h"
 #include "webmap/map_tile_layers.h"
-#include "webmap/map_tile_sets.h"
-#include "webmap/tile_address.h"
-#include "webmap/tile_cache.h"
+#include "webmap/tiles/local_tile_set.h"
+#include "webmap/tiles/map_tile_sets.h"
+#include "webmap/tiles/tile_address.h"
+#include "webmap/tiles/tile_cache.h"
 #include "webmap/ui/web_browser.h"
 
 namespace {

@@ -20,8 +20,8 @@
 
 #include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
-#include "store/projects/srtm_tiles.h"
-#include "webmap/relief_tiles.h"
+#include "store/terrain/srtm_tiles.h"
+#include "webmap/tiles/relief_tiles.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "bench/cpu_timing.h"
 #include "platform/temp_folder.h"
 #include "platform/utf16.h"
-#include "store/projects/terrain_heights.h"
+#include "store/terrain/terrain_heights.h"
 #include "store/values/track_figures.h"
 
 namespace {

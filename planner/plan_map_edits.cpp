@@ -11,7 +11,7 @@
 #include "store/objects/waypoint.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_manager.h"
-#include "store/projects/terrain_heights.h"
+#include "store/terrain/terrain_heights.h"
 #include "store/values/geo_pos.h"
 
 namespace {

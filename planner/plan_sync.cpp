@@ -16,7 +16,7 @@
 #include "store/objects/line.h"
 #include "store/objects/poi.h"
 #include "store/objects/waypoint.h"
-#include "store/projects/terrain_heights.h"
+#include "store/terrain/terrain_heights.h"
 #include "store/values/geo_pos.h"
 
 namespace {

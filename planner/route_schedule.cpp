@@ -15,9 +15,9 @@
 #include "planner/vertex_distance.h"
 #include "store/objects/line.h"
 #include "store/objects/waypoint.h"
-#include "store/projects/terrain_heights.h"
 #include "store/projects/track_line.h"
 #include "store/records/object_records.h"
+#include "store/terrain/terrain_heights.h"
 #include "store/values/geo_pos.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "store/projects/terrain_heights.h"
+#include "store/terrain/terrain_heights.h"
 
 std::vector<wivGeoPos> TerrainPlacesAlong(const std::vector<wivGeoPos>& vertices, double stepKm,
                                           std::vector<size_t>* vertexAt) {

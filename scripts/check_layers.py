@@ -9,7 +9,10 @@ The rules:
   - A subsystem's core (the files outside its ui/ folders) includes no ui/ header. The program's
     own folder (ASSEMBLIES) puts the windows together and has no core.
   - A subsystem split into layer sub-folders (LAYERS below, lowest first) calls only downward in
-    the same way, and every source file of such a subsystem sits in one of its layers.
+    the same way, and every source file of such a subsystem sits in one of its layers. A layer is
+    a folder under the subsystem's, with the files of its own sub-folders unless one of them is a
+    layer itself ("tiles/ui" apart from "tiles"); "." is the files at the top of the subsystem's
+    folder, for a subsystem that keeps its older code there and its newer in rooms beside it.
   - Project headers are named from the root of the tree in double quotes: an include in angle
     brackets that names one, and an include path with "..", are faults.
   - No folders include each other in a loop: over every folder that holds sources, the graph
@@ -30,9 +33,12 @@ ASSEMBLIES = {"program"}
 OTHER_FOLDERS = {"tests", "bench"}
 
 LAYERS = {
-    "store": ["values", "records", "objects", "projects", "exchange", "ui"],
+    "store": ["values", "terrain", "records", "objects", "projects", "exchange", "ui"],
     # A file format never includes the device link, nor the link the import into projects.
     "logger": ["points", "files", "link", "import", "session", "commands", "ui"],
+    # The tiles' core asks nothing of the map pages; the map pages offer its layers and overlays,
+    # which the tiles' scheme serves to the browser; the browser's windows sit on them all.
+    "webmap": ["tiles", ".", "tiles/ui", "ui"],
 }
 
 SKIP_DIRS = {".git", "build"}
@@ -132,13 +138,22 @@ def folder_faults(root, files):
 
 
 def layer_of(path):
-    """(subsystem, layer) of a path in a layered subsystem, layer None when outside them."""
+    """(subsystem, layer) of a path in a layered subsystem, layer None when outside them: the
+    deepest layer whose folder holds the path."""
     parts = path.split("/")
     if parts[0] not in LAYERS:
         return None, None
-    if len(parts) > 2 and parts[1] in LAYERS[parts[0]]:
-        return parts[0], parts[1]
-    return parts[0], None
+    folder = "/".join(parts[1:-1]) or "."
+    found = None
+    for layer in LAYERS[parts[0]]:
+        holds = folder == layer or (layer != "." and folder.startswith(layer + "/"))
+        if holds and (found is None or len(layer) > len(found)):
+            found = layer
+    return parts[0], found
+
+
+def layer_name(subsystem, layer):
+    return f"{subsystem}/" if layer == "." else layer
 
 
 def layer_faults(root, files):
@@ -149,7 +164,8 @@ def layer_faults(root, files):
             continue
         order = LAYERS[subsystem]
         if layer is None:
-            faults.append(f"{rel}: outside the layers of {subsystem}/ ({', '.join(order)})")
+            names = ", ".join(layer_name(subsystem, name) for name in order)
+            faults.append(f"{rel}: outside the layers of {subsystem}/ ({names})")
             continue
         for line, target in includes(root, rel):
             other_subsystem, other = layer_of(target)
@@ -158,7 +174,9 @@ def layer_faults(root, files):
             if other is None:
                 faults.append(f"{rel}:{line}: includes {target}, which is in no layer")
             elif order.index(other) > order.index(layer):
-                faults.append(f"{rel}:{line}: includes {target}: layer {other} is above {layer}")
+                faults.append(f"{rel}:{line}: includes {target}: layer "
+                              f"{layer_name(subsystem, other)} is above "
+                              f"{layer_name(subsystem, layer)}")
     return faults
 
 

@@ -92,6 +92,42 @@ CASES = [
     ("an include of a folder in no layer fails",
      {"store/values/v.cpp": '#include "store/misc/m.h"\n', "store/misc/m.h": ""},
      ["includes store/misc/m.h, which is in no layer", "store/misc/m.h: outside the layers"]),
+    ("the terrain heights including the records fails",
+     {"store/terrain/srtm_tiles.cpp": '#include "store/values/geo_pos.h"\n'
+                                      '#include "store/records/sql_text.h"\n',
+      "store/values/geo_pos.h": "", "store/records/sql_text.h": "",
+      "store/projects/track_line.cpp": '#include "store/terrain/terrain_heights.h"\n',
+      "store/terrain/terrain_heights.h": ""},
+     ["store/terrain/srtm_tiles.cpp:2: includes store/records/sql_text.h: layer records is above "
+      "terrain"]),
+    ("the web map's tiles below its pages, their scheme above them, the browser on top pass",
+     {"webmap/tiles/tile_cache.cpp": '#include "webmap/tiles/tile_address.h"\n',
+      "webmap/tiles/tile_address.h": "",
+      "webmap/map_tile_layers.cpp": '#include "webmap/tiles/tile_address.h"\n',
+      "webmap/map_tile_layers.h": "",
+      "webmap/tiles/ui/tile_scheme_handler.cpp": '#include "webmap/map_tile_layers.h"\n'
+                                                 '#include "webmap/tiles/tile_address.h"\n',
+      "webmap/tiles/ui/tile_scheme_handler.h": "",
+      "webmap/ui/web_profile.cpp": '#include "webmap/tiles/ui/tile_scheme_handler.h"\n'
+                                   '#include "webmap/map_tile_layers.h"\n'}, []),
+    ("the tiles' core including a map page, and their scheme including the browser, fail",
+     {"webmap/tiles/tile_cache.cpp": '#include "webmap/map_pane_page.h"\n',
+      "webmap/map_pane_page.h": "",
+      "webmap/tiles/ui/online_tiles.cpp": '#include "webmap/ui/web_profile.h"\n',
+      "webmap/ui/web_profile.h": "",
+      "webmap/map_tile_layers.cpp": '#include "webmap/tiles/ui/tile_scheme_handler.h"\n',
+      "webmap/tiles/ui/tile_scheme_handler.h": ""},
+     ["webmap/tiles/tile_cache.cpp:1: includes webmap/map_pane_page.h: layer webmap/ is above "
+      "tiles",
+      "webmap/tiles/ui/online_tiles.cpp:1: includes webmap/ui/web_profile.h: layer ui is above "
+      "tiles/ui",
+      "webmap/map_tile_layers.cpp:1: includes webmap/tiles/ui/tile_scheme_handler.h: a core file "
+      "includes no ui/ header",
+      "webmap/map_tile_layers.cpp:1: includes webmap/tiles/ui/tile_scheme_handler.h: layer "
+      "tiles/ui is above webmap/"]),
+    ("a web map file in a folder of no room fails",
+     {"webmap/misc/m.h": ""},
+     ["webmap/misc/m.h: outside the layers of webmap/ (tiles, webmap/, tiles/ui, ui)"]),
     ("folders including each other fail",
      {"base/a.h": '#include "platform/b.h"\n', "platform/b.h": '#include "base/a.h"\n'},
      ["include loop base -> platform -> base (base/a.h:1, platform/b.h:1)"]),

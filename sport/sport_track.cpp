@@ -21,9 +21,9 @@
 #include "store/objects/view_point.h"
 #include "store/objects/visual_style.h"
 #include "store/objects/waypoint.h"
-#include "store/projects/terrain_heights.h"
 #include "store/projects/track_line.h"
 #include "store/records/object_records.h"
+#include "store/terrain/terrain_heights.h"
 #include "store/values/track_figures.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "webmap/relief_tiles.h"
+#include "webmap/tiles/relief_tiles.h"
 
 constexpr int kHeatDeepestZoom = 16;
 // The pixel level of a zoom level: its pixels are those of the tiles 8 levels deeper.

@@ -10,7 +10,7 @@
 #include "platform/civil_days.h"
 #include "platform/sqlite_statement.h"
 #include "platform/utf16.h"
-#include "webmap/tile_address.h"
+#include "webmap/tiles/tile_address.h"
 
 namespace fs = std::filesystem;
 

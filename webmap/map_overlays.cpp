@@ -4,7 +4,7 @@
 #include <charconv>
 #include <utility>
 
-#include "webmap/tile_address.h"
+#include "webmap/tiles/tile_address.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "webmap/relief_tiles.h"
+#include "webmap/tiles/relief_tiles.h"
 #include "webmap/track_colours.h"
 
 enum class OverlayKind : uint8_t { kRelief, kSlope, kHeat };

@@ -10,8 +10,8 @@
 #include "platform/utf16.h"
 #include "webmap/map_page_text.h"
 #include "webmap/map_pane_page.h"
-#include "webmap/map_tile_sets.h"
-#include "webmap/tile_address.h"
+#include "webmap/tiles/map_tile_sets.h"
+#include "webmap/tiles/tile_address.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/options_store.h"
-#include "webmap/local_tile_set.h"
 #include "webmap/map_overlays.h"
+#include "webmap/tiles/local_tile_set.h"
 
 class quvoJsonValue_C;
 

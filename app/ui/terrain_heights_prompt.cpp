@@ -9,7 +9,7 @@
 #include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
-#include "store/projects/terrain_heights.h"
+#include "store/terrain/terrain_heights.h"
 
 TerrainPromptTexts TerrainPromptTexts::Localized() {
     return {LocalizedText(kStrTerrainAlsoNoHeight), LocalizedText(kStrTerrainHeightsSet),

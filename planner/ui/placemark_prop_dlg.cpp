@@ -15,7 +15,7 @@
 #include "planner/plan_route.h"
 #include "planner/ui/planner_texts.h"
 #include "planner/ui/prop_dlg_parts.h"
-#include "store/projects/terrain_heights.h"
+#include "store/terrain/terrain_heights.h"
 #include "store/values/coord_value.h"
 #include "store/values/lat_long_text.h"
 #include "store/values/unit_formatter.h"

@@ -36,7 +36,7 @@
 #include "webmap/file_url.h"
 #include "webmap/map_page_language.h"
 #include "webmap/map_tile_layers.h"
-#include "webmap/ui/map_tiles_change.h"
+#include "webmap/tiles/ui/map_tiles_change.h"
 #include "webmap/ui/web_browser.h"
 
 namespace {

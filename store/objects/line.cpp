@@ -212,6 +212,12 @@ int wivLine_ListVPs(const wivLine_C* line, wivObjList& list) {
 bool wivLine_SetStartTime(const wivObject_C* obj, uint32_t high, uint32_t low) {
     wivStore* store = wivObj_GetStore(obj);
     if (!store) return false;
+    if (store->FindProperties(kKindPropInt, obj->m_kind, obj->m_id).empty()) {
+        // No integer property to look for by name (an object just made, each placemark of an
+        // import among them): both rows are made at once.
+        const bool made = wivStore_CreatePropInt(store, obj, u"t1", static_cast<int32_t>(high), 0);
+        return wivStore_CreatePropInt(store, obj, u"t2", static_cast<int32_t>(low), 0) && made;
+    }
     bool ok = true;
     const std::pair<const char16_t*, uint32_t> words[] = {{u"t1", high}, {u"t2", low}};
     for (const auto& [name, value] : words) {

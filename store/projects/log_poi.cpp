@@ -51,10 +51,13 @@ wivPOI_C* CreateLogPOIOfType(wivProjectDB* db, wivType_C* type, const char16_t* 
     wivStore* store = db->GetStore();
     if (wp) {
         if (wivLine_C* line = wivWayPoint_GetLine(wp)) {
-            if (!atLineEnd || !atLineEnd->AppendViewPoint(name, type, poi, wp)) {
+            // The placemark's pooled name: the view point takes the same text without looking
+            // for it in the pool again.
+            const char16_t* pooled = poi->fName;
+            if (!atLineEnd || !atLineEnd->AppendViewPoint(pooled, type, poi, wp)) {
                 // Every view point of the line written before its chain is searched.
                 if (atLineEnd) atLineEnd->Finish();
-                wivVP_CreateAtWayPoint(store, name, type, line, poi, wp);
+                wivVP_CreateAtWayPoint(store, pooled, type, line, poi, wp);
             }
         }
     }

@@ -8,8 +8,8 @@
 #include "store/objects/waypoint.h"
 #include "store/projects/log_poi.h"
 #include "store/projects/project_db.h"
-#include "store/projects/terrain_heights.h"
 #include "store/records/object_records.h"
+#include "store/terrain/terrain_heights.h"
 #include "store/values/track_drift.h"
 #include "store/values/track_figures.h"
 

@@ -58,7 +58,9 @@ wivObject_C* wivKindPool_C::MakeRecord(uint32_t id) {
         if (page >= m_pages.size()) return nullptr;  // ids come in order
     }
     wivObject_C* obj = id <= m_placedCount ? Placed(id) : Paged(id);
-    if (id > m_placedCount && obj->m_deleted) {
+    // Only a record withdrawn before is marked deleted here: every other place is zero-filled.
+    const bool withdrawn = obj->m_deleted != 0;
+    if (id > m_placedCount && withdrawn) {
         // Withdrawn before: the new record of the id takes memory of its own.
         auto* moved = static_cast<wivObject_C*>(platform::AllocateZeroed(m_stride));
         if (!moved) return nullptr;
@@ -70,7 +72,9 @@ wivObject_C* wivKindPool_C::MakeRecord(uint32_t id) {
     obj->m_kind = m_kind;
     obj->m_deleted = 0;
     obj->m_id = obj->m_ownId = id;
-    ClearSide(id);
+    // The side values of an id never made are 0 where its columns grew; a withdrawn record's
+    // may still be set.
+    if (withdrawn) ClearSide(id);
     m_count = id;
     return obj;
 }
@@ -211,45 +215,48 @@ bool wivKindPool_C::GrowSide(SideColumn& column, uint32_t id) {
     uint32_t* old = column.values.load(std::memory_order_acquire);
     double* oldDoubles = column.doubles.load(std::memory_order_acquire);
     if ((old || oldDoubles) && id < column.size) return true;  // another thread made it meanwhile
-    // The loaded rows and then room to grow by half, so that a growing track copies the
-    // column a few times only. Untouched pages of the zeroed block cost no memory.
+    // The loaded rows and then room to grow by half, so that a growing track grows the column
+    // a few times only. Untouched pages of the zeroed block cost no memory.
     uint64_t size =
         std::max<uint64_t>({uint64_t{m_placedCount} + 1, uint64_t{m_count} + 1, uint64_t{id} + 1});
     if (old || oldDoubles) size = std::max<uint64_t>(size, uint64_t{column.size} + column.size / 2);
     size = std::min<uint64_t>(size, uint64_t{UINT32_MAX});
     if (id >= size) return false;
-    if (!old && oldDoubles) {
-        // A column of doubles.
-        auto* grown = static_cast<double*>(platform::AllocateZeroed(size * sizeof(double)));
+    const size_t oldSize = column.size;
+    if (!old || !oldDoubles) {
+        // One array: it grows where it lies, a large one keeping its pages, so that a column
+        // of a million-point track is not copied, nor its new place cleared, at every growth.
+        void* block = old ? static_cast<void*>(old) : static_cast<void*>(oldDoubles);
+        const size_t width = old || !oldDoubles ? sizeof(uint32_t) : sizeof(double);
+        void* grown = platform::GrowZeroed(block, oldSize * width, size * width);
         if (!grown) return false;
-        std::memcpy(grown, oldDoubles, column.size * sizeof(double));
-        const uint32_t oldSize = column.size;
         column.size = static_cast<uint32_t>(size);
-        column.doubles.store(grown, std::memory_order_release);
-        platform::FreeZeroed(oldDoubles, static_cast<size_t>(oldSize) * sizeof(double));
+        if (width == sizeof(double)) {
+            column.doubles.store(static_cast<double*>(grown), std::memory_order_release);
+        } else {
+            column.values.store(static_cast<uint32_t*>(grown), std::memory_order_release);
+        }
         return true;
     }
+    // Values beside doubles: both are made anew before either is given up, so that a failure
+    // leaves the column as it was.
     auto* grown = static_cast<uint32_t*>(platform::AllocateZeroed(size * sizeof(uint32_t)));
     if (!grown) return false;
-    double* grownDoubles = nullptr;
-    if (oldDoubles) {
-        grownDoubles = static_cast<double*>(platform::AllocateZeroed(size * sizeof(double)));
-        if (!grownDoubles) {
-            platform::FreeZeroed(grown, size * sizeof(uint32_t));
-            return false;
-        }
-        // Only the places that hold a double: the others' pages stay untouched.
-        for (uint32_t i = 0; i < column.size; ++i) {
-            if (old[i] == kInDoubles) grownDoubles[i] = oldDoubles[i];
-        }
+    auto* grownDoubles = static_cast<double*>(platform::AllocateZeroed(size * sizeof(double)));
+    if (!grownDoubles) {
+        platform::FreeZeroed(grown, size * sizeof(uint32_t));
+        return false;
     }
-    if (old) std::memcpy(grown, old, column.size * sizeof(uint32_t));
-    const uint32_t oldSize = column.size;
+    // Only the places that hold a double: the others' pages stay untouched.
+    for (uint32_t i = 0; i < oldSize; ++i) {
+        if (old[i] == kInDoubles) grownDoubles[i] = oldDoubles[i];
+    }
+    std::memcpy(grown, old, oldSize * sizeof(uint32_t));
     column.size = static_cast<uint32_t>(size);
     column.doubles.store(grownDoubles, std::memory_order_release);
     column.values.store(grown, std::memory_order_release);
-    platform::FreeZeroed(old, static_cast<size_t>(oldSize) * sizeof(uint32_t));
-    platform::FreeZeroed(oldDoubles, static_cast<size_t>(oldSize) * sizeof(double));
+    platform::FreeZeroed(old, oldSize * sizeof(uint32_t));
+    platform::FreeZeroed(oldDoubles, oldSize * sizeof(double));
     return true;
 }
 

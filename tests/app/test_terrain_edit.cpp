@@ -8,9 +8,9 @@
 
 #include "app/terrain_edit.h"
 #include "app/undo_manager.h"
-#include "store/projects/srtm_tiles.h"
-#include "store/projects/terrain_heights.h"
 #include "store/projects/track_line.h"
+#include "store/terrain/srtm_tiles.h"
+#include "store/terrain/terrain_heights.h"
 #include "store/values/track_figures.h"
 #include "tests/app/map_edit_fixture.h"
 #include "tests/store/srtm_test_util.h"

@@ -35,7 +35,7 @@
 #include "platform/settings_files.h"
 #include "platform/time_zone/qt_time_zones.h"
 #include "platform/utf16.h"
-#include "store/projects/terrain_heights.h"
+#include "store/terrain/terrain_heights.h"
 #include "tests/app/map_edit_fixture.h"
 #include "tests/app_ui/scripted_prompts.h"
 #include "tests/support/qt_app.h"

@@ -28,7 +28,7 @@
 #include "store/objects/line.h"
 #include "store/objects/waypoint.h"
 #include "store/projects/project_manager.h"
-#include "store/projects/terrain_heights.h"
+#include "store/terrain/terrain_heights.h"
 #include "store/values/track_profile.h"
 #include "store/values/unit_formatter.h"
 #include "tests/app_ui/scripted_prompts.h"

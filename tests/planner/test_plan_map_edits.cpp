@@ -15,7 +15,7 @@
 #include "store/objects/poi.h"
 #include "store/objects/visual_style.h"
 #include "store/objects/waypoint.h"
-#include "store/projects/elevation_tiles.h"
+#include "store/terrain/elevation_tiles.h"
 #include "tests/planner/planner_fixture.h"
 
 namespace plannertest {

@@ -9,7 +9,7 @@
 #include "planner/place_mark.h"
 #include "planner/plan_course.h"
 #include "planner/plan_route.h"
-#include "store/projects/terrain_heights.h"
+#include "store/terrain/terrain_heights.h"
 #include "tests/planner/planner_fixture.h"
 #include "tests/store/srtm_test_util.h"
 #include "tests/support/test_files.h"

@@ -10,8 +10,8 @@
 #include "planner/plan_model.h"
 #include "store/objects/line.h"
 #include "store/objects/waypoint.h"
-#include "store/projects/elevation_tiles.h"
 #include "store/records/object_records.h"
+#include "store/terrain/elevation_tiles.h"
 #include "tests/planner/planner_fixture.h"
 
 namespace plannertest {

@@ -23,7 +23,7 @@
 #include "planner/ui/itinerary_dlg.h"
 #include "planner/ui/line_prop_dlg.h"
 #include "planner/ui/options_dlg.h"
-#include "store/projects/terrain_heights.h"
+#include "store/terrain/terrain_heights.h"
 #include "tests/planner_program/planner_map_test.h"
 #include "tests/store/srtm_test_util.h"
 #include "tests/store/writer_test_util.h"

@@ -27,7 +27,7 @@
 #include "planner/ui/planner_graph_wnd.h"
 #include "platform/settings_files.h"
 #include "store/objects/waypoint.h"
-#include "store/projects/terrain_heights.h"
+#include "store/terrain/terrain_heights.h"
 #include "store/values/unit_formatter.h"
 #include "tests/planner/planner_fixture.h"
 #include "tests/store/dted_test_util.h"

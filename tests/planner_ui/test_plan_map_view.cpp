@@ -32,7 +32,7 @@
 #include "tests/planner_ui/plan_map_page_test.h"
 #include "tests/webmap/tile_set_fixtures.h"
 #include "tests/webmap_ui/browser_test_util.h"
-#include "webmap/map_tile_sets.h"
+#include "webmap/tiles/map_tile_sets.h"
 #include "webmap/track_colours.h"
 
 namespace plannertest {

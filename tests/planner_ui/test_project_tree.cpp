@@ -29,7 +29,7 @@
 #include "store/objects/line.h"
 #include "store/objects/poi.h"
 #include "store/objects/waypoint.h"
-#include "store/projects/terrain_heights.h"
+#include "store/terrain/terrain_heights.h"
 #include "tests/app_ui/scripted_prompts.h"
 #include "tests/planner/planner_fixture.h"
 #include "tests/store/srtm_test_util.h"

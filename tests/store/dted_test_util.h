@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "store/projects/elevation_tiles.h"
+#include "store/terrain/elevation_tiles.h"
 #include "tests/support/test_files.h"
 
 namespace testsupport {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "store/projects/srtm_tiles.h"
+#include "store/terrain/srtm_tiles.h"
 
 namespace testsupport {
 

@@ -1,4 +1,4 @@
-#include "store/projects/elevation_tiles.h"
+#include "store/terrain/elevation_tiles.h"
 
 #include <gtest/gtest.h>
 

@@ -170,3 +170,61 @@ TEST(KindPool, RecordsAcrossTheLoadedBlockBorder) {
     EXPECT_EQ(pool.Find(4), fourthThird);
     EXPECT_EQ(pool.Find(3), again);
 }
+
+// A side column grows by half as records are made, past the size where its array is a block of
+// its own that grows where it lies: every value set before stays, in a column of single
+// precision and in one of doubles alike, and the places of new ids read 0.
+TEST(KindPool, SideColumnsKeepTheirValuesAsTheyGrowLarge) {
+    wivKindPool_C pool;
+    pool.Init(1, 10, sizeof(wivTag_C));
+    ASSERT_TRUE(pool.Reset(0));
+    constexpr int kSingles = 0, kDoubles = 1;
+    // Past two megabytes of single-precision values, and of doubles.
+    constexpr uint32_t kRecords = 700000;
+    bool reused = false;
+    for (uint32_t id = 1; id <= kRecords; ++id) {
+        wivObject_C* obj = pool.Create(&reused);
+        ASSERT_NE(obj, nullptr);
+        ASSERT_EQ(obj->m_id, id);
+        // Every id but each seventh, which stays 0 in both columns.
+        if (id % 7 == 0) continue;
+        ASSERT_TRUE(pool.SetSideValue(id, kSingles, static_cast<double>(id % 1000)));
+        ASSERT_TRUE(pool.SetSideValue(id, kDoubles, id + 0.1));
+    }
+    for (uint32_t id = 1; id <= kRecords; ++id) {
+        const bool set = id % 7 != 0;
+        ASSERT_EQ(pool.SideValue(id, kSingles), set ? id % 1000 : 0.0) << id;
+        ASSERT_EQ(pool.SideValue(id, kDoubles), set ? id + 0.1 : 0.0) << id;
+    }
+}
+
+// An id withdrawn and made again comes without the side values its first record had; the ids
+// after it, never made, read 0 too.
+TEST(KindPool, AWithdrawnIdComesBackWithoutItsSideValues) {
+    for (const uint32_t loaded : {0u, 2u}) {
+        SCOPED_TRACE(loaded);
+        wivKindPool_C pool;
+        pool.Init(1, 10, sizeof(wivWayPoint_C));
+        ASSERT_TRUE(pool.Reset(loaded));
+        for (uint32_t id = 1; id < loaded; ++id) ASSERT_NE(pool.AddLoaded(id, false), nullptr);
+        bool reused = false;
+        // The newest record of id 2: the last place of the loaded block, or in a page.
+        wivObject_C* made = pool.Create(&reused);
+        if (loaded == 0) made = pool.Create(&reused);
+        ASSERT_NE(made, nullptr);
+        const uint32_t id = made->m_ownId;
+        ASSERT_EQ(id, 2u);
+        ASSERT_TRUE(pool.SetSideValue(id, 3, 141));
+        ASSERT_TRUE(pool.SetSideValue(id, 5, 0.1));
+        ASSERT_TRUE(pool.Withdraw(made));
+        wivObject_C* again = pool.Create(&reused);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->m_ownId, id);
+        EXPECT_EQ(pool.SideValue(id, 3), 0);
+        EXPECT_EQ(pool.SideValue(id, 5), 0);
+        wivObject_C* next = pool.Create(&reused);
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(pool.SideValue(next->m_ownId, 3), 0);
+        EXPECT_EQ(pool.SideValue(next->m_ownId, 5), 0);
+    }
+}

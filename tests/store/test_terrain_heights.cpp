@@ -15,9 +15,9 @@
 
 #include "platform/utf16.h"
 #include "platform/zip_archive.h"
-#include "store/projects/elevation_tiles.h"
-#include "store/projects/srtm_tiles.h"
-#include "store/projects/terrain_heights.h"
+#include "store/terrain/elevation_tiles.h"
+#include "store/terrain/srtm_tiles.h"
+#include "store/terrain/terrain_heights.h"
 #include "tests/store/dted_test_util.h"
 #include "tests/store/srtm_test_util.h"
 #include "tests/support/bounded_child.h"

@@ -17,7 +17,7 @@
 #include "store/objects/waypoint.h"
 #include "store/projects/log_poi.h"
 #include "store/projects/project_db.h"
-#include "store/projects/terrain_heights.h"
+#include "store/terrain/terrain_heights.h"
 #include "tests/store/dted_test_util.h"
 #include "tests/store/line_test_util.h"
 #include "tests/store/srtm_test_util.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "store/projects/srtm_tiles.h"
+#include "store/terrain/srtm_tiles.h"
 #include "tests/store/srtm_test_util.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/test_files.h"

@@ -23,10 +23,10 @@
 #include "tests/support/bounded_child.h"
 #include "tests/support/test_files.h"
 #include "tests/webmap/tile_set_fixtures.h"
-#include "webmap/local_tile_set.h"
 #include "webmap/map_tile_layers.h"
-#include "webmap/map_tile_sets.h"
-#include "webmap/tile_trace.h"
+#include "webmap/tiles/local_tile_set.h"
+#include "webmap/tiles/map_tile_sets.h"
+#include "webmap/tiles/tile_trace.h"
 
 namespace {
 

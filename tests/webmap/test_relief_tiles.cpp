@@ -11,7 +11,7 @@
 
 #include "tests/webmap/relief_judge.h"
 #include "webmap/map_overlays.h"
-#include "webmap/relief_tiles.h"
+#include "webmap/tiles/relief_tiles.h"
 
 namespace {
 

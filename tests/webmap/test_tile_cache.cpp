@@ -14,9 +14,9 @@
 
 #include "tests/support/run_tool.h"
 #include "tests/support/test_files.h"
-#include "webmap/http_cache_rules.h"
-#include "webmap/tile_address.h"
-#include "webmap/tile_cache.h"
+#include "webmap/tiles/http_cache_rules.h"
+#include "webmap/tiles/tile_address.h"
+#include "webmap/tiles/tile_cache.h"
 
 namespace {
 

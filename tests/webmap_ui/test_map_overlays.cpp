@@ -30,7 +30,7 @@
 #include "tests/webmap_ui/browser_test_util.h"
 #include "webmap/heat_library.h"
 #include "webmap/map_overlays.h"
-#include "webmap/relief_tiles.h"
+#include "webmap/tiles/relief_tiles.h"
 #include "webmap/track_colours.h"
 #include "webmap/ui/google_map_view.h"
 #include "webmap/ui/heat_refresh.h"

@@ -40,12 +40,12 @@
 #include "tests/support/test_certificates.h"
 #include "tests/webmap/tile_set_fixtures.h"
 #include "tests/webmap_ui/browser_test_util.h"
-#include "webmap/map_tile_sets.h"
-#include "webmap/tile_cache.h"
-#include "webmap/tile_trace.h"
+#include "webmap/tiles/map_tile_sets.h"
+#include "webmap/tiles/tile_cache.h"
+#include "webmap/tiles/tile_trace.h"
+#include "webmap/tiles/ui/online_tiles.h"
 #include "webmap/ui/google_map_view.h"
 #include "webmap/ui/maps_options_page.h"
-#include "webmap/ui/online_tiles.h"
 #include "webmap/ui/web_profile.h"
 
 namespace {

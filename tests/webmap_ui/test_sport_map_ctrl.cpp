@@ -33,13 +33,13 @@
 #include "tests/webmap/tile_set_fixtures.h"
 #include "tests/webmap_ui/browser_test_util.h"
 #include "tests/webmap_ui/trip_project.h"
-#include "webmap/map_tile_sets.h"
 #include "webmap/map_viewport.h"
 #include "webmap/marker_range_text.h"
 #include "webmap/sport_map_globe_view.h"
+#include "webmap/tiles/map_tile_sets.h"
+#include "webmap/tiles/ui/map_tiles_change.h"
 #include "webmap/track_colours.h"
 #include "webmap/ui/google_map_html_ctrl.h"
-#include "webmap/ui/map_tiles_change.h"
 
 namespace {
 

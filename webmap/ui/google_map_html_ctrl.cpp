@@ -30,7 +30,7 @@
 #include "webmap/sport_map_content.h"
 #include "webmap/sport_map_globe_view.h"
 #include "webmap/sport_map_page.h"
-#include "webmap/ui/map_tiles_change.h"
+#include "webmap/tiles/ui/map_tiles_change.h"
 #include "webmap/ui/page_file.h"
 
 namespace {

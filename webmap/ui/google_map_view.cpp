@@ -45,7 +45,7 @@
 #include "webmap/map_tile_layers.h"
 #include "webmap/map_viewport.h"
 #include "webmap/nearest_track_point.h"
-#include "webmap/ui/map_tiles_change.h"
+#include "webmap/tiles/ui/map_tiles_change.h"
 #include "webmap/ui/page_file.h"
 #include "webmap/ui/thin_frame.h"
 #include "webmap/user_placemark.h"

@@ -5,7 +5,7 @@
 
 #include "webmap/heat_library.h"
 #include "webmap/map_overlays.h"
-#include "webmap/ui/map_tiles_change.h"
+#include "webmap/tiles/ui/map_tiles_change.h"
 
 HeatRefresh& HeatRefresh::Instance() {
     static HeatRefresh* refresh = new HeatRefresh;

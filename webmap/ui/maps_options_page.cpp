@@ -22,11 +22,11 @@
 #include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
-#include "webmap/local_tile_set.h"
 #include "webmap/map_pane_page.h"
-#include "webmap/tile_cache.h"
-#include "webmap/ui/map_tiles_change.h"
-#include "webmap/ui/online_tiles.h"
+#include "webmap/tiles/local_tile_set.h"
+#include "webmap/tiles/tile_cache.h"
+#include "webmap/tiles/ui/map_tiles_change.h"
+#include "webmap/tiles/ui/online_tiles.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <QWebEngineProfile>
 
 #include "platform/http_fetch.h"
-#include "webmap/tile_address.h"
-#include "webmap/ui/tile_scheme_handler.h"
+#include "webmap/tiles/tile_address.h"
+#include "webmap/tiles/ui/tile_scheme_handler.h"
 
 QString ProgramUserAgent() {
     return QString::fromLatin1(platform::kProgramUserAgent);

@@ -1,11 +1,11 @@
-#include "webmap/map_tile_sets.h"
+#include "webmap/tiles/map_tile_sets.h"
 
 #include <chrono>
 #include <set>
 
 #include "platform/utf16.h"
-#include "webmap/tile_address.h"
-#include "webmap/tile_trace.h"
+#include "webmap/tiles/tile_address.h"
+#include "webmap/tiles/tile_trace.h"
 
 MapTileSets& MapTileSets::Instance() {
     static MapTileSets sets;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "webmap/map_overlays.h"
-#include "webmap/tile_address.h"
+#include "webmap/tiles/tile_address.h"
 
 class QWebEngineUrlRequestJob;
 class TileCache;

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "base/units.h"
-#include "store/projects/srtm_tiles.h"
+#include "store/terrain/srtm_tiles.h"
 
 enum class ReliefKind { kHillshade, kSlope };
 

@@ -1,4 +1,4 @@
-#include "webmap/relief_tiles.h"
+#include "webmap/tiles/relief_tiles.h"
 
 #include <algorithm>
 #include <cmath>

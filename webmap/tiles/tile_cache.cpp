@@ -1,4 +1,4 @@
-#include "webmap/tile_cache.h"
+#include "webmap/tiles/tile_cache.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "webmap/mbtiles_set.h"
+#include "webmap/tiles/mbtiles_set.h"
 
 #include <sqlite3.h>
 
@@ -9,7 +9,7 @@
 #include "platform/sqlite_statement.h"
 #include "platform/text_case.h"
 #include "platform/utf16.h"
-#include "webmap/tile_address.h"
+#include "webmap/tiles/tile_address.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "webmap/ui/overlay_tiles.h"
+#include "webmap/tiles/ui/overlay_tiles.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "app/options_store.h"
-#include "webmap/tile_cache.h"
+#include "webmap/tiles/tile_cache.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "webmap/tile_folder_set.h"
+#include "webmap/tiles/tile_folder_set.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 
 #include "platform/text_case.h"
 #include "platform/utf16.h"
-#include "webmap/tile_address.h"
+#include "webmap/tiles/tile_address.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "store/projects/srtm_tiles.h"
+#include "store/terrain/srtm_tiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

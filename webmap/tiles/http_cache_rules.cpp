@@ -1,4 +1,4 @@
-#include "webmap/http_cache_rules.h"
+#include "webmap/tiles/http_cache_rules.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
-#include "webmap/ui/map_tiles_change.h"
+#include "webmap/tiles/ui/map_tiles_change.h"
 
-#include "webmap/map_tile_sets.h"
+#include "webmap/tiles/map_tile_sets.h"
 
 MapTilesChange& MapTilesChange::Instance() {
     static MapTilesChange* change = [] {

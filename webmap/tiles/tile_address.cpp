@@ -1,4 +1,4 @@
-#include "webmap/tile_address.h"
+#include "webmap/tiles/tile_address.h"
 
 #include <charconv>
 #include <cstdint>

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/sqlite_statement.h"
-#include "webmap/local_tile_set.h"
+#include "webmap/tiles/local_tile_set.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

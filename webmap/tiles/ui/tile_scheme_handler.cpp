@@ -1,4 +1,4 @@
-#include "webmap/ui/tile_scheme_handler.h"
+#include "webmap/tiles/ui/tile_scheme_handler.h"
 
 #include <QBuffer>
 #include <QPointer>
@@ -6,14 +6,14 @@
 #include <QWebEngineUrlScheme>
 #include <memory>
 
-#include "webmap/local_tile_set.h"
 #include "webmap/map_overlays.h"
 #include "webmap/map_tile_layers.h"
-#include "webmap/map_tile_sets.h"
-#include "webmap/tile_address.h"
-#include "webmap/tile_trace.h"
-#include "webmap/ui/online_tiles.h"
-#include "webmap/ui/overlay_tiles.h"
+#include "webmap/tiles/local_tile_set.h"
+#include "webmap/tiles/map_tile_sets.h"
+#include "webmap/tiles/tile_address.h"
+#include "webmap/tiles/tile_trace.h"
+#include "webmap/tiles/ui/online_tiles.h"
+#include "webmap/tiles/ui/overlay_tiles.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "webmap/local_tile_set.h"
+#include "webmap/tiles/local_tile_set.h"
 
 #include <sys/stat.h>
 
@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "platform/utf16.h"
-#include "webmap/mbtiles_set.h"
-#include "webmap/tile_folder_set.h"
+#include "webmap/tiles/mbtiles_set.h"
+#include "webmap/tiles/tile_folder_set.h"
 
 namespace {
 

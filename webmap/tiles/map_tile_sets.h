@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "webmap/local_tile_set.h"
+#include "webmap/tiles/local_tile_set.h"
 
 struct OfferedTileSet {
     // The layer's word on the program's tile scheme, the same for the same path in every run.

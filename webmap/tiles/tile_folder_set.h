@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "webmap/local_tile_set.h"
+#include "webmap/tiles/local_tile_set.h"
 
 class TileFolderSet : public LocalTileSet {
   public:

@@ -1,9 +1,9 @@
-#include "store/projects/terrain_heights.h"
+#include "store/terrain/terrain_heights.h"
 
 #include <cmath>
 #include <limits>
 
-#include "store/projects/elevation_tiles.h"
+#include "store/terrain/elevation_tiles.h"
 #include "store/values/track_figures.h"
 
 TerrainHeights& TerrainHeights::Instance() {

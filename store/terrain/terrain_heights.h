@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "store/projects/srtm_tiles.h"
+#include "store/terrain/srtm_tiles.h"
 #include "store/values/geo_pos.h"
 #include "store/values/track_profile.h"
 

@@ -1,4 +1,4 @@
-#include "webmap/tile_trace.h"
+#include "webmap/tiles/tile_trace.h"
 
 #include "app/debug_dump_file.h"
 

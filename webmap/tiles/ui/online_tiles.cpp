@@ -1,4 +1,4 @@
-#include "webmap/ui/online_tiles.h"
+#include "webmap/tiles/ui/online_tiles.h"
 
 #include <QBuffer>
 #include <QWebEngineUrlRequestJob>
@@ -6,9 +6,8 @@
 
 #include "app/options_store.h"
 #include "platform/folders.h"
-#include "webmap/http_cache_rules.h"
-#include "webmap/local_tile_set.h"
-#include "webmap/ui/web_profile.h"
+#include "webmap/tiles/http_cache_rules.h"
+#include "webmap/tiles/local_tile_set.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "platform/http_fetch.h"
-#include "webmap/tile_address.h"
-#include "webmap/tile_cache.h"
+#include "webmap/tiles/tile_address.h"
+#include "webmap/tiles/tile_cache.h"
 
 class QWebEngineUrlRequestJob;
 
