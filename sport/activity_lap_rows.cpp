@@ -10,6 +10,7 @@
 #include "app/edit_undo.h"
 #include "app/map_edit_events.h"
 #include "app/resource_ids.h"
+#include "platform/utf16.h"
 #include "sport/activity_effort.h"
 #include "sport/activity_laps.h"
 #include "sport/activity_stretches.h"
@@ -29,12 +30,22 @@ using training_texts::Clock;
 using training_texts::Label;
 using training_texts::Printed;
 
-constexpr uint32_t kCaptions[kLapFigureCount] = {
-    kStrLapElapsedTime,       kStrTimerTimeRow,       kStrDistance,
-    kStrStatAverageSpeed,     kStrStatMaxSpeed,       kStrStatAverageHeartRate,
-    kStrStatMaximumHeartRate, kStrStatAverageCadence, kStrLapRowMaxCadence,
-    kStrAveragePower,         kStrStatMaximumPower,   kStrTotalAscent,
-    kStrStatCalories,         kStrLapRowLengths,
+// The figures' columns, in the order of SportLapFigure.
+constexpr SportLapColumn kColumns[kLapFigureCount] = {
+    {kStrLapElapsedTime, kStrLapElapsed, SportLapForm::kClock, ""},
+    {kStrTimerTimeRow, kStrLapTimer, SportLapForm::kClock, ""},
+    {kStrDistance, kStrLapDistance, SportLapForm::kDistance, ""},
+    {kStrStatAverageSpeed, kStrLapAvgSpeed, SportLapForm::kSpeed, ""},
+    {kStrStatMaxSpeed, kStrLapMaxSpeed, SportLapForm::kSpeed, ""},
+    {kStrStatAverageHeartRate, kStrLapAvgHeartRate, SportLapForm::kCount, "bpm"},
+    {kStrStatMaximumHeartRate, kStrLapMaxHeartRate, SportLapForm::kCount, "bpm"},
+    {kStrStatAverageCadence, kStrLapAvgCadence, SportLapForm::kCount, "rpm"},
+    {kStrLapRowMaxCadence, kStrLapMaxCadence, SportLapForm::kCount, "rpm"},
+    {kStrAveragePower, kStrLapAvgPower, SportLapForm::kCount, "W"},
+    {kStrStatMaximumPower, kStrLapMaxPower, SportLapForm::kCount, "W"},
+    {kStrTotalAscent, kStrLapAscent, SportLapForm::kHeight, ""},
+    {kStrStatCalories, kStrLapCalories, SportLapForm::kCount, "kcal"},
+    {kStrLapRowLengths, kStrLapLengths, SportLapForm::kCount, ""},
 };
 
 // A figure a device gave: below 0 (or not a number) none.
@@ -97,26 +108,28 @@ std::u16string Altitude(double metres) {
     return Joined(value, unit);
 }
 
-// The texts of the figures: each of a value that is one, in its form.
+// A figure's text in its column's form, with its unit.
+std::u16string Text(const SportLapColumn& column, double value) {
+    switch (column.form) {
+        case SportLapForm::kClock:
+            return Clock(value);
+        case SportLapForm::kDistance:
+            return Distance(value);
+        case SportLapForm::kSpeed:
+            return Speed(value);
+        case SportLapForm::kHeight:
+            return Altitude(value);
+        case SportLapForm::kCount:
+            break;
+    }
+    return Joined(Printed("%.0f", value), platform::FromUtf8(column.unit));
+}
+
+// The texts of the figures: each of a value that is one.
 void Texts(const SportLapValues& values, std::u16string (&texts)[kLapFigureCount]) {
-    static std::u16string (*const kForms[kLapFigureCount])(double) = {
-        Clock,
-        Clock,
-        Distance,
-        Speed,
-        Speed,
-        [](double bpm) { return Printed("%.0f bpm", bpm); },
-        [](double bpm) { return Printed("%.0f bpm", bpm); },
-        [](double rpm) { return Printed("%.0f rpm", rpm); },
-        [](double rpm) { return Printed("%.0f rpm", rpm); },
-        [](double watts) { return Printed("%.0f W", watts); },
-        [](double watts) { return Printed("%.0f W", watts); },
-        Altitude,
-        [](double kcal) { return Printed("%.0f kcal", kcal); },
-        [](double lengths) { return Printed("%.0f", lengths); },
-    };
     for (int32_t figure = 0; figure < kLapFigureCount; ++figure) {
-        if (values.figure[figure] >= 0) texts[figure] = kForms[figure](values.figure[figure]);
+        if (values.figure[figure] >= 0)
+            texts[figure] = Text(kColumns[figure], values.figure[figure]);
     }
 }
 
@@ -126,8 +139,12 @@ SportLapValues::SportLapValues() {
     for (double& value : figure) value = -1;
 }
 
+const SportLapColumn& SportLapColumnOf(int32_t figure) {
+    return kColumns[figure];
+}
+
 std::u16string SportLapFigureCaption(int32_t figure) {
-    return figure >= 0 && figure < kLapFigureCount ? Label(kCaptions[figure]) : u"";
+    return figure >= 0 && figure < kLapFigureCount ? Label(kColumns[figure].caption) : u"";
 }
 
 std::u16string SportLapDeviceCaption(int32_t figure) {

@@ -41,6 +41,25 @@ enum SportLapFigure : int32_t {
 inline bool SportLapFigureIsOurs(int32_t figure) {
     return figure >= 0 && figure < kLapFigureCalories;
 }
+
+// How a lap figure reads, wherever it is shown.
+enum class SportLapForm : int32_t {
+    kClock,     // seconds, as "h:mm:ss"
+    kDistance,  // km, in the user's distance unit
+    kSpeed,     // km/h, in the user's speed unit
+    kHeight,    // metres, in the user's height unit
+    kCount,     // a whole number of the column's unit
+};
+// The column of a lap figure, the one description the spreadsheet, the track report and the
+// Analysis view's Laps page take it from.
+struct SportLapColumn {
+    uint32_t caption;  // the spreadsheet's and the report's ("Average Speed")
+    uint32_t title;    // the Laps page's: "Avg Speed (%s)", %s the unit of the form
+    SportLapForm form;
+    const char* unit;  // of a count: "bpm", "rpm", "W", "kcal", "" for none
+};
+// The column of the figure (SportLapFigure, from 0 to below kLapFigureCount).
+const SportLapColumn& SportLapColumnOf(int32_t figure);
 // The caption of the figure in the UI language, and that of the device's figure ("Distance
 // (device)").
 std::u16string SportLapFigureCaption(int32_t figure);

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <iterator>
 
-#include "app/localized_strings.h"
 #include "app/resource_ids.h"
 #include "sport/activity_lap_rows.h"
 #include "sport/sport_track.h"
@@ -17,18 +16,8 @@ namespace {
 
 constexpr const char16_t* kNone = u"--";
 
-std::u16string Label(uint32_t id) {
-    std::u16string text;
-    LoadLocalizedString(id, text);
-    return text;
-}
-
-std::u16string WithArgument(uint32_t id, const std::u16string& argument) {
-    std::u16string text = Label(id);
-    const size_t at = text.find(u"%s");
-    if (at != std::u16string::npos) text.replace(at, 2, argument);
-    return text;
-}
+using training_texts::Formatted;
+using training_texts::Label;
 
 std::u16string Wide(const std::string& ascii) {
     return std::u16string(ascii.begin(), ascii.end());
@@ -63,15 +52,14 @@ class Figures {
 // rounding alone, so their difference is none to show. Our elapsed and timer time of a lap are
 // taken between the times its file gives, in whole seconds where the device's own are finer:
 // a second more of rounding.
-double Step(int column) {
-    switch (column) {
-        case kLapColElapsed:
-        case kLapColTimer:
+double Step(int32_t figure) {
+    if (figure < 0) return 1;
+    switch (SportLapColumnOf(figure).form) {
+        case SportLapForm::kClock:
             return 2;
-        case kLapColDistance:
+        case SportLapForm::kDistance:
             return 0.01;
-        case kLapColAvgSpeed:
-        case kLapColMaxSpeed:
+        case SportLapForm::kSpeed:
             return 0.1;
         default:
             return 1;
@@ -126,26 +114,21 @@ ColumnFigures ColumnsOf(const SportLapValues& values, const Figures& figures) {
                                                        : -1;
         if (value < 0) continue;
         Figure& cell = c.cells[column];
-        switch (column) {
-            case kLapColElapsed:
-            case kLapColTimer:
-            case kLapColMoving:
+        // The moving time is the one column of no figure that has a value here.
+        switch (figure >= 0 ? SportLapColumnOf(figure).form : SportLapForm::kClock) {
+            case SportLapForm::kClock:
                 cell = Figures::Duration(value);
                 break;
-            case kLapColDistance:
+            case SportLapForm::kDistance:
                 cell = figures.Distance(value);
                 break;
-            case kLapColAvgSpeed:
-            case kLapColMaxSpeed:
+            case SportLapForm::kSpeed:
                 cell = figures.Speed(value);
                 break;
-            case kLapColAscent:
+            case SportLapForm::kHeight:
                 cell = figures.Height(value);
                 break;
-            case kLapColLengths:
-                cell.text = Wide(FormatIntC(static_cast<int64_t>(value), 1));
-                break;
-            default:
+            case SportLapForm::kCount:
                 cell = Figures::Whole(value);
                 break;
         }
@@ -242,7 +225,7 @@ LapTable BuildLapTable(CSportTrack& activity) {
                 if (DeviceOnly(c))
                     row.cells[c].value = device.cells[c].text;
                 else
-                    Put(row.cells[c], ours.cells[c], device.cells[c], Step(c));
+                    Put(row.cells[c], ours.cells[c], device.cells[c], Step(kColumnFigure[c]));
             }
         } else {
             for (int c = kLapColElapsed; c < kLapColumnCount; ++c)
@@ -300,45 +283,32 @@ LapTable BuildFoundTable(CSportTrack& activity) {
 }
 
 std::u16string LapColumnTitle(int column, bool splits) {
-    const CUnitFormatter& units = GetUnitFormatter();
-    std::u16string value, speedUnit, heightUnit;
-    units.FormatSpeed(0, value, speedUnit, 0);
-    units.FormatAltitude(0, value, heightUnit);
+    if (column >= 0 && column < kLapColumnCount && kColumnFigure[column] >= 0) {
+        const SportLapColumn& figure = SportLapColumnOf(kColumnFigure[column]);
+        const CUnitFormatter& units = GetUnitFormatter();
+        std::u16string value, unit;
+        switch (figure.form) {
+            case SportLapForm::kDistance:
+                unit = units.GetDistanceUnitName();
+                break;
+            case SportLapForm::kSpeed:
+                units.FormatSpeed(0, value, unit, 0);
+                break;
+            case SportLapForm::kHeight:
+                units.FormatAltitude(0, value, unit);
+                break;
+            default:
+                break;
+        }
+        return Formatted(figure.title, unit);
+    }
     switch (column) {
         case kLapColNumber:
             return Label(splits ? kStrSplitColumn : kStrLapColumn);
         case kLapColStart:
             return Label(kStrLapStart);
-        case kLapColElapsed:
-            return Label(kStrLapElapsed);
-        case kLapColTimer:
-            return Label(kStrLapTimer);
         case kLapColMoving:
             return Label(kStrLapMoving);
-        case kLapColDistance:
-            return WithArgument(kStrLapDistance, units.GetDistanceUnitName());
-        case kLapColAvgSpeed:
-            return WithArgument(kStrLapAvgSpeed, speedUnit);
-        case kLapColMaxSpeed:
-            return WithArgument(kStrLapMaxSpeed, speedUnit);
-        case kLapColAvgHeartRate:
-            return Label(kStrLapAvgHeartRate);
-        case kLapColMaxHeartRate:
-            return Label(kStrLapMaxHeartRate);
-        case kLapColAvgCadence:
-            return Label(kStrLapAvgCadence);
-        case kLapColMaxCadence:
-            return Label(kStrLapMaxCadence);
-        case kLapColAvgPower:
-            return Label(kStrLapAvgPower);
-        case kLapColMaxPower:
-            return Label(kStrLapMaxPower);
-        case kLapColAscent:
-            return WithArgument(kStrLapAscent, heightUnit);
-        case kLapColCalories:
-            return Label(kStrLapCalories);
-        case kLapColLengths:
-            return Label(kStrLapLengths);
         case kLapColStroke:
             return Label(kStrLapStroke);
         case kLapColPace:
@@ -361,7 +331,7 @@ std::u16string SwimStrokeName(int32_t stroke) {
 }
 
 std::u16string LapEndTitle(bool split, const std::u16string& number) {
-    return WithArgument(split ? kStrSplitEndTitle : kStrLapEndTitle, number);
+    return Formatted(split ? kStrSplitEndTitle : kStrLapEndTitle, number);
 }
 
 std::u16string LapTableNote(const LapTable& table) {
@@ -374,8 +344,7 @@ std::u16string LapTableNote(const LapTable& table) {
         add(Label(kStrLapNone));
         return note;
     }
-    if (table.splits)
-        add(WithArgument(kStrLapSplitsNote, GetUnitFormatter().GetDistanceUnitName()));
+    if (table.splits) add(Formatted(kStrLapSplitsNote, GetUnitFormatter().GetDistanceUnitName()));
     if (!table.linked) {
         add(Label(kStrLapUnlinkedNote));
         return note;

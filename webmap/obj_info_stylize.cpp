@@ -11,13 +11,20 @@
 #include "store/exchange/export_text.h"
 #include "store/objects/field_definition.h"
 #include "store/objects/field_value.h"
+#include "store/objects/line.h"
+#include "store/objects/map_record.h"
+#include "store/objects/poi.h"
 #include "store/objects/property.h"
 #include "store/objects/record_links.h"
 #include "store/objects/type_record.h"
+#include "store/objects/view_point.h"
 #include "store/projects/icon_pool.h"
 #include "store/projects/project_manager.h"
 #include "store/records/object_kinds.h"
 #include "store/records/object_records.h"
+#include "store/values/coord_value.h"
+#include "store/values/lat_long_text.h"
+#include "store/values/unit_formatter.h"
 #include "webmap/file_url.h"
 #include "webmap/rating_image_file.h"
 
@@ -91,9 +98,38 @@ bool PictureWidth(const std::u16string& path, int* width) {
     return static_cast<int64_t>(*width) * height <= kMaxPicturePixels;
 }
 
+// The map the placemark lies on: the global map when it names none; null when the map it
+// names is gone, which a sound project never has.
+const wivMap_C* PlacemarkMap(const wivPOI_C* poi) {
+    if (poi->fMapID == 0) return wivObj_GetMapOrFirst(poi);
+    return wivStore_FindLive<wivMap_C>(wivObj_GetStore(poi), kKindMap, poi->fMapID);
+}
+
 }  // namespace
 
-CObjInfoStylize::CObjInfoStylize(const wivObject_C* object) : m_object(object) {}
+struct CObjInfoStylize::PageKind {
+    const char16_t* title;  // the page's title element
+    const char* headerClass;
+    const char16_t* typeIcon;  // the picture of "Res" of a type without an icon of the pool
+};
+
+namespace {
+
+constexpr CObjInfoStylize::PageKind kPoiPage = {u"<title>POI Info</title>\n", "POIHdr",
+                                                u"Generic_Type.png"};
+constexpr CObjInfoStylize::PageKind kRoutePage = {u"<title>Route Info</title>\n", "RouteHdr",
+                                                  u"Route_Type.png"};
+
+}  // namespace
+
+CObjInfoStylize::CObjInfoStylize(const wivObject_C* object, const PageKind& kind)
+    : m_object(object), m_kind(kind) {}
+
+CObjInfoStylize::CObjInfoStylize(const wivPOI_C* poi) : CObjInfoStylize(poi, kPoiPage) {}
+
+CObjInfoStylize::CObjInfoStylize(wivLine_C* line) : CObjInfoStylize(line, kRoutePage) {
+    m_line = line;
+}
 
 CObjInfoStylize::~CObjInfoStylize() = default;
 
@@ -101,7 +137,7 @@ void CObjInfoStylize::BuildPage(std::u16string& text) {
     wivTextLine_C page;
     WriteHead(page);
     WriteBody(page);
-    WriteEnd(page);
+    page.Ascii("</html>\n");
     text = page.Str();
 }
 
@@ -120,13 +156,9 @@ bool CObjInfoStylize::IsAudioFile(const char16_t* name) {
 
 void CObjInfoStylize::WriteHead(wivTextLine_C& page) {
     page.Clear();
-    page.Ascii("<html>\n<head>\n").Text(WriteTitle().c_str());
+    page.Ascii("<html>\n<head>\n").Text(m_kind.title);
     WriteStyleLink(page);
     page.Ascii("</head>\n");
-}
-
-void CObjInfoStylize::WriteEnd(wivTextLine_C& page) {
-    page.Ascii("</html>\n");
 }
 
 void CObjInfoStylize::WriteStyleLink(wivTextLine_C& page) {
@@ -135,10 +167,10 @@ void CObjInfoStylize::WriteStyleLink(wivTextLine_C& page) {
     page.Ascii(" type=\"text/css\">\n");
 }
 
-void CObjInfoStylize::WriteBodyWith(const char* headerClass, const char16_t* name,
-                                    wivTextLine_C& page) {
+void CObjInfoStylize::WriteBody(wivTextLine_C& page) {
     if (!m_object) return;
-    page.Ascii("<body>\n<span class=").Ascii(headerClass).Char(u'>').XmlText(name);
+    const char16_t* name = m_line ? wivLine_GetName(m_line) : wivObj_GetName(m_object);
+    page.Ascii("<body>\n<span class=").Ascii(m_kind.headerClass).Char(u'>').XmlText(name);
     page.Ascii("</span>\n<table width=100% border=0 cellspacing=6 cellpadding=0>\n");
     WriteDetails(page);
     page.Ascii("</table></body>\n");
@@ -154,24 +186,72 @@ void CObjInfoStylize::WriteIcon(const char16_t* iconName, const char16_t* fallba
     page.Ascii(" alt=\"").XmlAttr(name.c_str()).Ascii("\">&nbsp;");
 }
 
-void CObjInfoStylize::WriteTypeRowWith(const wivType_C* type, const char16_t* fallbackIcon,
-                                       wivTextLine_C& page) {
+void CObjInfoStylize::WriteTypeRow(const wivType_C* type, wivTextLine_C& page) {
     if (!type) return;
     page.Ascii("<tr><td><SPAN class=BodyText>");
-    WriteIcon(wivType_GetIcon(type), fallbackIcon, page);
+    WriteIcon(wivType_GetIcon(type), m_kind.typeIcon, page);
     page.Ascii("<span class=TypeName>");
     WriteMultiline(wivType_GetName(type), page, false);
     page.Ascii("</span></span></td></tr>");
 }
 
-void CObjInfoStylize::WriteTypeAndFields(const wivType_C* type, wivTextLine_C& page) {
+void CObjInfoStylize::WriteDetails(wivTextLine_C& page) {
+    const wivType_C* type = nullptr;
+    if (m_line) {
+        if (wivMap_IsGlobalOrCalibrated(wivLine_GetMap(m_line))) WriteLength(m_line, page);
+        type = wivLine_GetType(m_line);
+    } else {
+        const auto* poi = static_cast<const wivPOI_C*>(m_object);
+        if (wivMap_IsGlobalOrCalibrated(PlacemarkMap(poi))) WriteCoordinates(poi, page);
+        type = wivObj_GetType(poi);
+    }
     m_notes.clear();
     WriteTypeRow(type, page);
     WriteTypeFields(type, page);
+    if (m_line) WritePlacemarks(m_line, page);
+    page.Text(m_notes.c_str());
 }
 
-void CObjInfoStylize::WriteNotes(wivTextLine_C& page) const {
-    page.Text(m_notes.c_str());
+void CObjInfoStylize::WriteCoordinates(const wivPOI_C* poi, wivTextLine_C& page) const {
+    const wivGeoPos pos = wivPOI_GetGeoPos(poi);
+    page.Ascii("<tr><td><span class=GoldLabel>Latitude:&nbsp;&nbsp;</span> ");
+    page.Ascii("<span class=ContentsColor>");
+    page.Text(LatLongText(pos.lat, CCoordValue::kLatitude, m_nLatLongUnit).c_str());
+    page.Ascii(
+        "</span>&nbsp;&nbsp;&nbsp;&nbsp;<span class=GoldLabel>Longitude:&nbsp;&nbsp;</span> ");
+    page.Ascii("<span class=ContentsColor>");
+    page.Text(LatLongText(pos.lon, CCoordValue::kLongitude, m_nLatLongUnit).c_str());
+    page.Ascii("</span></td></tr>");
+}
+
+void CObjInfoStylize::WriteLength(wivLine_C* line, wivTextLine_C& page) const {
+    // A copy of the program's formatter in this page's unit: building a page leaves the
+    // program's units as they are.
+    CUnitFormatter formatter = GetUnitFormatter();
+    formatter.m_nDistanceUnit = m_nDistanceUnit;
+    std::u16string number;
+    std::u16string unit;
+    formatter.FormatDistance(wivLine_GetLength(line, false), number, unit, false);
+    page.Ascii("<tr><td><span class=GoldLabel>Distance:&nbsp;&nbsp;</span> ");
+    page.Ascii("<span class=ContentsColor>").Text(number.c_str()).Char(u' ').Text(unit.c_str());
+    page.Ascii("</span></td></tr>");
+}
+
+void CObjInfoStylize::WritePlacemarks(wivLine_C* line, wivTextLine_C& page) {
+    wivObjList vps;
+    if (wivLine_ListVPs(line, vps) <= 0) return;
+    page.Ascii("<tr><td>");
+    bool first = true;
+    for (wivObject_C* vp : wivObjList_Records(vps)) {
+        const wivPOI_C* poi = wivVP_GetPOI(static_cast<wivViewPoint_C*>(vp));
+        if (!poi) continue;
+        if (!first) page.Ascii("<span class=ArrowText> ").Char(u'\u2192').Ascii("</span><br>");
+        first = false;
+        const wivType_C* type = wivObj_GetType(poi);
+        WriteIcon(type ? wivType_GetIcon(type) : nullptr, kPoiPage.typeIcon, page);
+        page.Ascii("<span class=PoiAssociation>").XmlText(wivObj_GetName(poi)).Ascii("</span>");
+    }
+    page.Ascii("</td></tr>");
 }
 
 void CObjInfoStylize::WriteTypeFields(const wivType_C* type, wivTextLine_C& page) {

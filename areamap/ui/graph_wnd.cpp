@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/project_objects.h"
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "photo/photo.h"
 #include "platform/image/qt_image_kit.h"
@@ -229,6 +230,16 @@ void CGraphWnd::SetTrackCombo(QComboBox* combo) {
 
 QComboBox* CGraphWnd::TrackCombo() const {
     return m_combo;
+}
+
+void CGraphWnd::SetAxisButtons(QAbstractButton* distance, QAbstractButton* time) {
+    const bool byTime = m_model.TimeMode();
+    time->setChecked(byTime);
+    distance->setChecked(!byTime);
+    connect(distance, &QAbstractButton::clicked, this,
+            [this, distance, time] { FollowXAxisButtons(*this, *distance, *time, true); });
+    connect(time, &QAbstractButton::clicked, this,
+            [this, distance, time] { FollowXAxisButtons(*this, *distance, *time, false); });
 }
 
 // Shown disabled rather than hidden when the window holds the whole range.
@@ -612,10 +623,28 @@ void CGraphWnd::DrawCursor(QPainter& painter) {
     painter.drawLine(x, plot.top, x, plot.bottom);
 }
 
-GraphCaptionTexts LoadGraphCaptionTexts(const uint32_t (&ids)[kGraphCaptionCount]) {
-    std::u16string t[kGraphCaptionCount];
-    for (size_t i = 0; i < kGraphCaptionCount; ++i) t[i] = LocalizedText(ids[i]).toStdU16String();
-    return GraphCaptionTexts{t[0],  t[1],  t[2],  t[3],  t[4],  t[5],  t[6],  t[7],  t[8],
-                             t[9],  t[10], t[11], t[12], t[13], t[14], t[15], t[16], t[17],
-                             t[18], t[19], t[20], t[21], t[22], t[23], t[24], t[25]};
+GraphCaptionTexts LoadGraphCaptionTexts(const GraphCaptionIds& own) {
+    const auto text = [](uint32_t id) { return LocalizedText(id).toStdU16String(); };
+    return GraphCaptionTexts{
+        text(kStrGraphSpeed),  text(kStrSensorSpeed),  text(kStrGpsAltitude),
+        text(kStrTime),        text(kStrDistance),     text(kStrGraphMovingTime),
+        text(kStrStoppedTime), text(kStrMaxSpeed),     text(own.averageSpeed),
+        text(own.totalAscent), text(own.totalDescent), text(kStrKm),
+        text(kStrMi),          text(kStrKmPerHour),    text(kStrMilesPerHour),
+        text(kStrMetreUnit),   text(kStrFootUnit),     text(kStrGraphEarthSurfaceHeight),
+        text(kStrBarAltitude), text(kStrSetCursor),    text(kStrSetMarker1),
+        text(kStrSetMarker2),  text(kStrGrade),        text(kStrHeartRateBpm),
+        text(kStrCadence),     text(kStrTemperature),
+    };
+}
+
+void FollowXAxisButtons(CGraphWnd& chart, QAbstractButton& distance, QAbstractButton& time,
+                        bool distanceClicked) {
+    const bool byDistance = distanceClicked ? distance.isChecked() : !time.isChecked();
+    distance.setChecked(byDistance);
+    time.setChecked(!byDistance);
+    if (byDistance)
+        chart.SetXAxisDistance();
+    else
+        chart.SetXAxisTime();
 }

@@ -29,10 +29,15 @@ struct wivWayPoint_C;
 // an open project.
 void ListProjectLines(wivObjList& lines);
 
-// The number of texts a chart's owner gives (GraphCaptionTexts).
-constexpr size_t kGraphCaptionCount = 26;
-// The texts of the string ids in the UI language, in the order GraphCaptionTexts holds them.
-GraphCaptionTexts LoadGraphCaptionTexts(const uint32_t (&ids)[kGraphCaptionCount]);
+// The string ids of the chart's texts in which the tracker's speed and altitude pane and the
+// sport log's graph differ; all other texts they take alike.
+struct GraphCaptionIds {
+    uint32_t averageSpeed;
+    uint32_t totalAscent;
+    uint32_t totalDescent;
+};
+// The chart's texts in the UI language, with those of the owner's own ids.
+GraphCaptionTexts LoadGraphCaptionTexts(const GraphCaptionIds& own);
 
 // What a chart announces on the program bus when a sample became the cursor: the waypoint
 // (EvtTrackPointSelect), then its place (EvtPositionChange), both under the chart's key.
@@ -80,6 +85,9 @@ class CGraphWnd : public QWidget, public MapMarkerRange_A {
     void SetZoomButtons(QAbstractButton* zoomIn, QAbstractButton* zoomOut);
     void SetTrackCombo(QComboBox* combo);
     QComboBox* TrackCombo() const;
+    // The owner's x-axis pair: shows the chart's axis now, and a click on either switches it
+    // (FollowXAxisButtons).
+    void SetAxisButtons(QAbstractButton* distance, QAbstractButton* time);
 
     GraphModel& Model() { return m_model; }
     const GraphModel& Model() const { return m_model; }
@@ -119,3 +127,8 @@ class CGraphWnd : public QWidget, public MapMarkerRange_A {
     QPointer<QComboBox> m_combo;
     ThumbCache m_thumbs;
 };
+
+// Follows a click on one of a pair of x-axis buttons (distance, time): the pair shows one choice,
+// the clicked button's when it is checked and the other's when not, and the chart takes it.
+void FollowXAxisButtons(CGraphWnd& chart, QAbstractButton& distance, QAbstractButton& time,
+                        bool distanceClicked);

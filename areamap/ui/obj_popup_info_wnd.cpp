@@ -17,8 +17,7 @@
 #include "photo/media_player_page_files.h"
 #include "store/records/object_kinds.h"
 #include "store/records/object_records.h"
-#include "webmap/poi_info_stylize.h"
-#include "webmap/route_info_stylize.h"
+#include "webmap/obj_info_stylize.h"
 #include "webmap/ui/html_edit_ctrl.h"
 
 namespace {
@@ -41,11 +40,11 @@ bool CObjInfoForm::ShowObjectInfo(bool display) {
     if (!m_object) return false;
     m_pageText.clear();
     if (m_object->m_kind == kKindPOI) {
-        CPoiInfoStylize page(static_cast<const wivPOI_C*>(m_object));
+        CObjInfoStylize page(static_cast<const wivPOI_C*>(m_object));
         page.m_nLatLongUnit = g_LatLongUnit;
         page.BuildPage(m_pageText);
     } else if (m_object->m_kind == kKindLine) {
-        CRouteInfoStylize page(static_cast<wivLine_C*>(m_object));
+        CObjInfoStylize page(static_cast<wivLine_C*>(m_object));
         page.m_nDistanceUnit = Opt_GetDistanceUnit();
         page.BuildPage(m_pageText);
     } else {

@@ -30,38 +30,9 @@ constexpr int kLeastLayoutHeight = 100;
 constexpr int kChartTop = 49;
 constexpr int kScrollBarHeight = 18;
 
-// The chart's texts in the order GraphCaptionTexts holds them.
-constexpr uint32_t kCaptionIds[kGraphCaptionCount] = {
-    kStrGraphSpeed,
-    kStrSensorSpeed,
-    kStrGpsAltitude,
-    kStrTime,
-    kStrDistance,
-    kStrGraphMovingTime,
-    kStrStoppedTime,
-    kStrMaxSpeed,
-    kStrMovingSpeed,
-    kStrGraphTotalAscent,  // shown with "(+)"
-    kStrTotalDescent,      // shown with "(-)"
-    kStrKm,
-    kStrMi,
-    kStrKmPerHour,
-    kStrMilesPerHour,
-    kStrMetreUnit,
-    kStrFootUnit,
-    kStrGraphEarthSurfaceHeight,
-    kStrBarAltitude,
-    kStrSetCursor,
-    kStrSetMarker1,
-    kStrSetMarker2,
-    kStrGrade,
-    kStrHeartRateBpm,
-    kStrCadence,
-    kStrTemperature,
-};
-
 GraphCaptionTexts CaptionTexts() {
-    GraphCaptionTexts texts = LoadGraphCaptionTexts(kCaptionIds);
+    GraphCaptionTexts texts =
+        LoadGraphCaptionTexts({kStrMovingSpeed, kStrGraphTotalAscent, kStrTotalDescent});
     texts.totalAscent += u"(+)";
     texts.totalDescent += u"(-)";
     return texts;
@@ -102,12 +73,8 @@ CSpeedAltitudeViewDlg::CSpeedAltitudeViewDlg(QWidget* parent)
     m_chart->SetScrollBar(m_scrollBar);
     m_chart->SetZoomButtons(m_zoomIn, m_zoomOut);
     m_chart->SetTrackCombo(m_trackCombo);
-    const bool timeMode = m_chart->Model().TimeMode();
-    m_time->setChecked(timeMode);
-    m_distance->setChecked(!timeMode);
+    m_chart->SetAxisButtons(m_distance, m_time);
 
-    connect(m_distance, &QRadioButton::clicked, this, [this] { OnDistanceAxis(); });
-    connect(m_time, &QRadioButton::clicked, this, [this] { OnTimeAxis(); });
     connect(m_trackCombo, qOverload<int>(&QComboBox::activated), this,
             [this](int) { OnTrackSelChange(); });
     connect(m_seriesCombo, qOverload<int>(&QComboBox::activated), this,
@@ -206,26 +173,6 @@ void CSpeedAltitudeViewDlg::resizeEvent(QResizeEvent* event) {
     };
     for (const Place& p : places)
         p.control->setGeometry(p.left, p.top, p.right - p.left, p.bottom - p.top);
-}
-
-void CSpeedAltitudeViewDlg::OnDistanceAxis() {
-    if (m_distance->isChecked()) {
-        m_time->setChecked(false);
-        m_chart->SetXAxisDistance();
-    } else {
-        m_time->setChecked(true);
-        m_chart->SetXAxisTime();
-    }
-}
-
-void CSpeedAltitudeViewDlg::OnTimeAxis() {
-    if (m_time->isChecked()) {
-        m_distance->setChecked(false);
-        m_chart->SetXAxisTime();
-    } else {
-        m_distance->setChecked(true);
-        m_chart->SetXAxisDistance();
-    }
 }
 
 void CSpeedAltitudeViewDlg::OnTrackSelChange() {

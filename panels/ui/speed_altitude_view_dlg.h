@@ -46,8 +46,6 @@ class CSpeedAltitudeViewDlg : public QWidget, public FramePane_A {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    void OnDistanceAxis();
-    void OnTimeAxis();
     void OnTrackSelChange();
     void OnSaveChart();
     void OnTimer();

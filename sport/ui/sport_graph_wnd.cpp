@@ -1,6 +1,5 @@
 #include "sport/ui/sport_graph_wnd.h"
 
-#include <QAbstractButton>
 #include <algorithm>
 #include <cmath>
 
@@ -205,15 +204,4 @@ void CSportGraphWnd::OnUnitChange(const SportEvtUnitChange& change) {
     SetDistanceUnit(change.distanceUnit);
     ResetXRange();
     update();
-}
-
-void FollowXAxisButtons(CSportGraphWnd& graph, QAbstractButton& distance, QAbstractButton& time,
-                        bool distanceClicked) {
-    const bool byDistance = distanceClicked ? distance.isChecked() : !time.isChecked();
-    distance.setChecked(byDistance);
-    time.setChecked(!byDistance);
-    if (byDistance)
-        graph.SetXAxisDistance();
-    else
-        graph.SetXAxisTime();
 }

@@ -55,10 +55,3 @@ class CSportGraphWnd : public CGraphWnd {
     CEventListener<&CSportGraphWnd::OnSelectActivity, &CSportGraphWnd::OnUnitChange> m_events{
         this, GetSportEventTrigger()};
 };
-
-class QAbstractButton;
-
-// Follows a click on one of a pair of x-axis buttons (distance, time): the pair shows one choice,
-// the clicked button's when it is checked and the other's when not, and the graph takes it.
-void FollowXAxisButtons(CSportGraphWnd& graph, QAbstractButton& distance, QAbstractButton& time,
-                        bool distanceClicked);

@@ -55,35 +55,6 @@ constexpr SeriesEntry kBalanceEntry = {kStrGraphWPrimeBalance, u"", kSeriesWPrim
 constexpr int kFirstLeftEntry = 1;   // speed
 constexpr int kFirstRightEntry = 4;  // barometric altitude
 
-// The chart's texts in the order GraphCaptionTexts holds them.
-constexpr uint32_t kCaptionIds[kGraphCaptionCount] = {
-    kStrGraphSpeed,
-    kStrSensorSpeed,
-    kStrGpsAltitude,
-    kStrTime,
-    kStrDistance,
-    kStrGraphMovingTime,
-    kStrStoppedTime,
-    kStrMaxSpeed,
-    kStrSportGraphMovingSpeed,
-    kStrTotalAscent,
-    kStrSportGraphTotalDescent,
-    kStrKm,
-    kStrMi,
-    kStrKmPerHour,
-    kStrMilesPerHour,
-    kStrMetreUnit,
-    kStrFootUnit,
-    kStrGraphEarthSurfaceHeight,
-    kStrBarAltitude,
-    kStrSetCursor,
-    kStrSetMarker1,
-    kStrSetMarker2,
-    kStrGrade,
-    kStrHeartRateBpm,
-    kStrCadence,
-    kStrTemperature,
-};
 constexpr int kPlayPageWidth = 270;
 // The play timer's id, its object name.
 constexpr int kPlayTimer = 20;
@@ -116,9 +87,8 @@ CActivityGraphDlg::CActivityGraphDlg(QWidget* parent)
 
     m_graph->SetScrollBar(m_scrollBar);
     m_graph->SetZoomButtons(m_zoomIn, m_zoomOut);
+    m_graph->SetAxisButtons(m_distanceRadio, m_timeRadio);
     m_graph->EnableMarkers(true);
-    m_timeRadio->setChecked(m_graph->Model().TimeMode());
-    m_distanceRadio->setChecked(!m_graph->Model().TimeMode());
     ReloadTexts();
     m_leftList->setCurrentIndex(kFirstLeftEntry);
     m_rightList->setCurrentIndex(kFirstRightEntry);
@@ -180,10 +150,6 @@ void CActivityGraphDlg::LayOut() {
 }
 
 void CActivityGraphDlg::Connect() {
-    connect(m_zoomIn, &QPushButton::clicked, m_graph, &CGraphWnd::ZoomIn);
-    connect(m_zoomOut, &QPushButton::clicked, m_graph, &CGraphWnd::ZoomOut);
-    connect(m_distanceRadio, &QAbstractButton::clicked, this, &CActivityGraphDlg::OnXAxisDistance);
-    connect(m_timeRadio, &QAbstractButton::clicked, this, &CActivityGraphDlg::OnXAxisTime);
     connect(m_leftList, QOverload<int>::of(&QComboBox::activated), this,
             &CActivityGraphDlg::OnQuantityChanged);
     connect(m_rightList, QOverload<int>::of(&QComboBox::activated), this,
@@ -233,7 +199,8 @@ void CActivityGraphDlg::ReloadTexts() {
     m_timeRadio->setText(LocalizedText(kStrTimeColon));
     m_playGroup->setTitle(LocalizedText(kStrPlayControl));
     m_play->setText(LocalizedText(IsPlaying() ? kStrStop : kStrPlay));
-    GraphCaptionTexts captions = LoadGraphCaptionTexts(kCaptionIds);
+    GraphCaptionTexts captions = LoadGraphCaptionTexts(
+        {kStrSportGraphMovingSpeed, kStrTotalAscent, kStrSportGraphTotalDescent});
     captions.speed = LocalizedText(kStrGraphSpeed).toStdU16String() + u"(GPS)";
     m_graph->SetCaptionTexts(captions);
     m_graph->update();
@@ -308,14 +275,6 @@ void CActivityGraphDlg::OnQuantityChanged() {
     m_graph->SetAxisSeries(1, m_rightList->currentData().toInt());
     m_graph->update();
     update();
-}
-
-void CActivityGraphDlg::OnXAxisDistance() {
-    FollowXAxisButtons(*m_graph, *m_distanceRadio, *m_timeRadio, true);
-}
-
-void CActivityGraphDlg::OnXAxisTime() {
-    FollowXAxisButtons(*m_graph, *m_distanceRadio, *m_timeRadio, false);
 }
 
 void CActivityGraphDlg::ViewInGoogleEarth() {

@@ -85,8 +85,6 @@ class CActivityGraphDlg : public QWidget, public SportMapGlobeView_A {
     void Connect();
     void OnPlay();
     void OnQuantityChanged();
-    void OnXAxisDistance();
-    void OnXAxisTime();
     void FillSeriesList(QComboBox* list);
     void OnSelectActivity(const SportEvtSelectActivity& select);
     void OnLanguageChange(const SportEvtLanguageChange&) { ReloadTexts(); }

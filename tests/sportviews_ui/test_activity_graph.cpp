@@ -19,6 +19,8 @@
 #include "app/options_store.h"
 #include "app/photo_library_link.h"
 #include "app/program_resources.h"
+#include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/tab_page_wnds.h"
 #include "areamap/graph_model.h"
 #include "areamap/graph_series.h"
@@ -211,6 +213,28 @@ TEST_F(GraphTabTest, PowerIsACurveOfTheActivitiesThatHaveIt) {
     EXPECT_EQ(right->findText(QStringLiteral("Power")), -1);
     EXPECT_EQ(right->currentData().toInt(), kSeriesNone);
     EXPECT_EQ(model.AxisSeries(1), kSeriesNone);
+}
+
+// A click on a zoom button is one step of the chart's: the window halves, and doubles again.
+TEST_F(GraphTabTest, AClickOnAZoomButtonIsOneStep) {
+    Select(activity);
+    dlg->GraphWnd()->grab();
+    const GraphXRange& x = dlg->GraphWnd()->Model().XRange();
+    ASSERT_GT(x.Total(), 0);
+    ASSERT_EQ(x.Span(), x.Total());
+    GraphXRange once = x;
+    once.ZoomIn();
+    auto* zoomIn = dlg->findChild<QPushButton*>(IdName(kCtlActivityGraphZoomIn));
+    auto* zoomOut = dlg->findChild<QPushButton*>(IdName(kCtlActivityGraphZoomOut));
+    ASSERT_TRUE(zoomIn && zoomOut);
+    QTest::mouseClick(zoomIn, Qt::LeftButton);
+    EXPECT_EQ(x.Span(), once.Span());
+    EXPECT_EQ(x.Start(), once.Start());
+    EXPECT_TRUE(zoomOut->isEnabled());
+    once.ZoomOut();
+    QTest::mouseClick(zoomOut, Qt::LeftButton);
+    EXPECT_EQ(x.Span(), once.Span());
+    EXPECT_EQ(x.Start(), once.Start());
 }
 
 TEST_F(GraphTabTest, AMapShowingTheGlobeTurnsThePlayControlsOff) {

@@ -34,8 +34,7 @@
 #include "tests/support/test_files.h"
 #include "tests/support/utf_text.h"
 #include "webmap/file_url.h"
-#include "webmap/poi_info_stylize.h"
-#include "webmap/route_info_stylize.h"
+#include "webmap/obj_info_stylize.h"
 
 namespace infopage {
 
@@ -157,12 +156,12 @@ class InfoPageProject : public testing::Test {
     // The page as UTF-8, with the temporary folder written as "{tmp}" and the resource folder
     // as "{res}", so that it does not depend on where the test runs.
     std::string Page(const wivPOI_C* poi, int latLongUnit = 1) const {
-        CPoiInfoStylize builder(poi);
+        CObjInfoStylize builder(poi);
         builder.m_nLatLongUnit = latLongUnit;
         return Built(builder);
     }
     std::string Page(wivLine_C* line, int distanceUnit = 0) const {
-        CRouteInfoStylize builder(line);
+        CObjInfoStylize builder(line);
         builder.m_nDistanceUnit = distanceUnit;
         return Built(builder);
     }

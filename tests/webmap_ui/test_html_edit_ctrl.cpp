@@ -44,7 +44,7 @@ class HtmlEditCtrl : public infopage::InfoPageProject {
         return WaitFor([&] { return loads > before; }, kWaitMs);
     }
     std::u16string PageOf(const wivPOI_C* poi) {
-        CPoiInfoStylize builder(poi);
+        CObjInfoStylize builder(poi);
         std::u16string page;
         builder.BuildPage(page);
         return page;
