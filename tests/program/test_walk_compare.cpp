@@ -38,6 +38,7 @@
 #include "sportviews/ui/activity_tree_ctrl.h"
 #include "sportviews/ui/compare_chart.h"
 #include "tests/program/in_process_tracker.h"
+#include "tests/program/walk_device_log.h"
 #include "tests/support/cut_texts.h"
 #include "tests/support/fit_json.h"
 #include "tests/support/format_decoders.h"
@@ -94,15 +95,7 @@ testsupport::FitMessages Ride(long start, const std::vector<std::pair<int, doubl
     return m;
 }
 
-class WalkCompare : public InProcessTrackerTest {
-  protected:
-    void Choose(const QStringList& path) {
-        std::string why;
-        QAction* item = testsupport::MenuItem(Frame().menuBar(), path, &why);
-        ASSERT_NE(item, nullptr) << path.join(" > ").toStdString() << ": " << why;
-        item->trigger();
-    }
-};
+class WalkCompare : public WalkDeviceLogTest {};
 
 TEST_F(WalkCompare, TheSecondRideIsBehindTheFirstByTheScriptsTimeAtTheDistanceClicked) {
     ASSERT_TRUE(fs::exists(testsupport::FitDecoderFolder()))
@@ -118,19 +111,8 @@ TEST_F(WalkCompare, TheSecondRideIsBehindTheFirstByTheScriptsTimeAtTheDistanceCl
               "");
 
     const ScopedEnv drives("GTS_REMOVABLE_DRIVES", drive);
-    Start();
+    StartAndReadEveryFileOfTheWatch();
     CMainFrame& frame = Frame();
-    frame.showNormal();
-    frame.resize(testsupport::kWalkScreen);
-    frame.show();
-    testsupport::WhenModal<CDlgReadLogAndPhoto>(
-        [](CDlgReadLogAndPhoto& dialog) { dialog.findChild<QPushButton*>("1")->click(); });
-    testsupport::WhenModal<CDlgReadLogFromFile>([](CDlgReadLogFromFile& dialog) {
-        ASSERT_TRUE(testsupport::WaitFor([&] { return dialog.IsDated(); }, 60000));
-        dialog.Grid()->SetAllChecked(true);
-        dialog.findChild<QPushButton*>("1")->click();
-    });
-    Choose({"File", "Read Device Log..."});
     CSportUser* user = CSportDB::Instance().GetActiveUser();
     ASSERT_NE(user, nullptr);
     ASSERT_EQ(user->GetActivities().size(), 2u);

@@ -48,6 +48,7 @@
 #include "sportviews/ui/xw_radio_button.h"
 #include "tests/logger/device_files_dir.h"
 #include "tests/program/in_process_tracker.h"
+#include "tests/program/walk_device_log.h"
 #include "tests/support/cut_texts.h"
 #include "tests/support/format_decoders.h"
 #include "tests/support/walk_through.h"
@@ -89,16 +90,8 @@ QString Kj(double joules) {
     return QString::asprintf("%.1f kJ", joules / 1000);
 }
 
-class WalkTrainingModels : public InProcessTrackerTest {
+class WalkTrainingModels : public WalkDeviceLogTest {
   protected:
-    // Chooses the item of the main menu the path reads, as a user opens its menu and clicks it.
-    void Choose(const QStringList& path) {
-        std::string why;
-        QAction* item = testsupport::MenuItem(Frame().menuBar(), path, &why);
-        ASSERT_NE(item, nullptr) << path.join(" > ").toStdString() << ": " << why;
-        item->trigger();
-    }
-
     // Clicks the tab of the Analysis view's pages named so.
     void OpenTab(CTabPageWnds* tabs, uint32_t name) {
         std::string why;
@@ -149,19 +142,8 @@ TEST_F(WalkTrainingModels, EachFigureIsReachedFromTheWindowAndAgreesWithTheScrip
     fs::create_directories(drive + "/GARMIN/Activities");
     fs::create_symlink(ride, drive + "/GARMIN/Activities/" + fs::path(ride).filename().string());
     const ScopedEnv drives("GTS_REMOVABLE_DRIVES", drive);
-    Start();
+    StartAndReadEveryFileOfTheWatch();
     CMainFrame& frame = Frame();
-    frame.showNormal();
-    frame.resize(testsupport::kWalkScreen);
-    frame.show();
-    testsupport::WhenModal<CDlgReadLogAndPhoto>(
-        [](CDlgReadLogAndPhoto& dialog) { dialog.findChild<QPushButton*>("1")->click(); });
-    testsupport::WhenModal<CDlgReadLogFromFile>([](CDlgReadLogFromFile& dialog) {
-        ASSERT_TRUE(testsupport::WaitFor([&] { return dialog.IsDated(); }, 60000));
-        dialog.Grid()->SetAllChecked(true);
-        dialog.findChild<QPushButton*>("1")->click();
-    });
-    Choose({"File", "Read Device Log..."});
     CSportUser* user = CSportDB::Instance().GetActiveUser();
     ASSERT_NE(user, nullptr);
     ASSERT_EQ(user->GetActivities().size(), 1u);
