@@ -10,7 +10,7 @@ namespace {
 
 constexpr bool InTheirOrder() {
     for (size_t i = 0; i < kEffortFigureCount; ++i)
-        if (static_cast<size_t>(kEffortFigureSpecs[i].figure) != i) return false;
+        if (static_cast<size_t>(kEffortFigureDescriptions[i].figure) != i) return false;
     return true;
 }
 static_assert(InTheirOrder(), "the descriptions stand in the order of their figures");
@@ -18,18 +18,18 @@ static_assert(InTheirOrder(), "the descriptions stand in the order of their figu
 }  // namespace
 
 std::u16string EffortFigureNumber(EffortFigure figure, double value) {
-    return platform::FromUtf8(FormatFixedC(value, EffortFigureSpecOf(figure).decimals));
+    return platform::FromUtf8(FormatFixedC(value, EffortFigureDescriptionOf(figure).decimals));
 }
 
 std::u16string EffortFigureText(EffortFigure figure, double value) {
     const bool none =
-        !std::isfinite(value) || (!EffortFigureSpecOf(figure).signedValues && !(value > 0));
+        !std::isfinite(value) || (!EffortFigureDescriptionOf(figure).signedValues && !(value > 0));
     if (none) return training_texts::kNone;
-    const std::u16string unit = EffortFigureSpecOf(figure).unit;
+    const std::u16string unit = EffortFigureDescriptionOf(figure).unit;
     const std::u16string number = EffortFigureNumber(figure, value);
     return unit.empty() ? number : number + u' ' + unit;
 }
 
 std::u16string EffortFigureLabel(EffortFigure figure) {
-    return training_texts::Label(EffortFigureSpecOf(figure).label);
+    return training_texts::Label(EffortFigureDescriptionOf(figure).label);
 }

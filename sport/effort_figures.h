@@ -44,7 +44,7 @@ enum class EffortFigure : int32_t {
 // figure (an activity without a threshold has no intensity and does not pull the mean down).
 enum class EffortTotalling { kNone, kSum, kMeanOverPowered, kMeanOverGiven };
 
-struct EffortFigureSpec {
+struct EffortFigureDescription {
     EffortFigure figure;
     // Its name on the Power page and in the track report.
     uint32_t label;
@@ -65,7 +65,7 @@ struct EffortFigureSpec {
 };
 
 // In the order of EffortFigure.
-inline constexpr EffortFigureSpec kEffortFigureSpecs[] = {
+inline constexpr EffortFigureDescription kEffortFigureDescriptions[] = {
     {EffortFigure::WeightedPower, kStrWeightedPower, kStrStatWeightedPower, u"Weighted Power", u"W",
      0, [](const ActivityEffort& e) { return e.weightedPower; }, false,
      EffortTotalling::kMeanOverPowered},
@@ -105,10 +105,10 @@ inline constexpr EffortFigureSpec kEffortFigureSpecs[] = {
     {EffortFigure::WPrimeAtEnd, kStrWPrimeAtEnd, 0, nullptr, u"kJ", 1,
      [](const ActivityEffort& e) { return e.balance.end / 1000; }, true, EffortTotalling::kNone},
 };
-inline constexpr size_t kEffortFigureCount = std::size(kEffortFigureSpecs);
+inline constexpr size_t kEffortFigureCount = std::size(kEffortFigureDescriptions);
 
-constexpr const EffortFigureSpec& EffortFigureSpecOf(EffortFigure figure) {
-    return kEffortFigureSpecs[static_cast<size_t>(figure)];
+constexpr const EffortFigureDescription& EffortFigureDescriptionOf(EffortFigure figure) {
+    return kEffortFigureDescriptions[static_cast<size_t>(figure)];
 }
 
 // The figures the Power page and the track report show of an activity, in their order: the

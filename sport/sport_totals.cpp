@@ -27,11 +27,11 @@ const SportTotalColumn g_SportTotalColumns[kSportTotalColumnCount + 1] = {
     {kSportTotalMaxCadence, u"rpm", 90},
     {kSportTotalAveragePower, u"W", 90},
     {kSportTotalMaxPower, u"W", 90},
-    {kSportTotalWeightedPower, EffortFigureSpecOf(EffortFigure::WeightedPower).unit, 90},
-    {kSportTotalIntensity, EffortFigureSpecOf(EffortFigure::Intensity).unit, 90},
-    {kSportTotalTrainingLoad, EffortFigureSpecOf(EffortFigure::DailyLoad).unit, 90},
-    {kSportTotalWork, EffortFigureSpecOf(EffortFigure::Work).unit, 90},
-    {kSportTotalHeartRateLoad, EffortFigureSpecOf(EffortFigure::HeartRateLoad).unit, 90},
+    {kSportTotalWeightedPower, EffortFigureDescriptionOf(EffortFigure::WeightedPower).unit, 90},
+    {kSportTotalIntensity, EffortFigureDescriptionOf(EffortFigure::Intensity).unit, 90},
+    {kSportTotalTrainingLoad, EffortFigureDescriptionOf(EffortFigure::DailyLoad).unit, 90},
+    {kSportTotalWork, EffortFigureDescriptionOf(EffortFigure::Work).unit, 90},
+    {kSportTotalHeartRateLoad, EffortFigureDescriptionOf(EffortFigure::HeartRateLoad).unit, 90},
     {kSportTotalCount, u"#", 140},
     {0, nullptr, 0},
 };
@@ -79,11 +79,11 @@ const char16_t* const kDefaultLabels[kSportTotalCodeCount + 1] = {
     u"Max Cadence",
     u"Average Power",
     u"Max Power",
-    EffortFigureSpecOf(EffortFigure::WeightedPower).columnText,
-    EffortFigureSpecOf(EffortFigure::DailyLoad).columnText,
-    EffortFigureSpecOf(EffortFigure::Work).columnText,
-    EffortFigureSpecOf(EffortFigure::Intensity).columnText,
-    EffortFigureSpecOf(EffortFigure::HeartRateLoad).columnText,
+    EffortFigureDescriptionOf(EffortFigure::WeightedPower).columnText,
+    EffortFigureDescriptionOf(EffortFigure::DailyLoad).columnText,
+    EffortFigureDescriptionOf(EffortFigure::Work).columnText,
+    EffortFigureDescriptionOf(EffortFigure::Intensity).columnText,
+    EffortFigureDescriptionOf(EffortFigure::HeartRateLoad).columnText,
 };
 
 // Whole seconds of a duration in 100-ns ticks; a negative one counts as none.
@@ -143,12 +143,12 @@ SportTotals::SportTotals(const std::vector<CSportTrack*>& activities) {
         takeMax(v[kSportTotalMaxPower], a->GetMaxPower());
         const ActivityEffort& effort = a->GetEffort();
         for (const auto& total : kEffortTotals) {
-            const EffortFigureSpec& spec = EffortFigureSpecOf(total.figure);
-            const double value = spec.of(effort);
+            const EffortFigureDescription& described = EffortFigureDescriptionOf(total.figure);
+            const double value = described.of(effort);
             const bool counts =
-                spec.totalling == EffortTotalling::kSum ||
-                (spec.totalling == EffortTotalling::kMeanOverPowered && a->HasPower()) ||
-                (spec.totalling == EffortTotalling::kMeanOverGiven && value > 0);
+                described.totalling == EffortTotalling::kSum ||
+                (described.totalling == EffortTotalling::kMeanOverPowered && a->HasPower()) ||
+                (described.totalling == EffortTotalling::kMeanOverGiven && value > 0);
             if (!counts) continue;
             v[total.code] += value;
             ++counted[total.code];
@@ -156,7 +156,7 @@ SportTotals::SportTotals(const std::vector<CSportTrack*>& activities) {
     }
     if (withPower > 0) v[kSportTotalAveragePower] /= withPower;
     for (const auto& total : kEffortTotals) {
-        if (EffortFigureSpecOf(total.figure).totalling != EffortTotalling::kSum &&
+        if (EffortFigureDescriptionOf(total.figure).totalling != EffortTotalling::kSum &&
             counted[total.code] > 0)
             v[total.code] /= counted[total.code];
     }
@@ -282,7 +282,7 @@ void GetSportTotalUnit(std::u16string& text, int32_t code, const std::u16string&
         default: {
             // A figure without a unit, as an unknown code, shows a blank.
             const EffortFigure* figure = EffortFigureOfTotal(code);
-            const char16_t* unit = figure ? EffortFigureSpecOf(*figure).unit : u"";
+            const char16_t* unit = figure ? EffortFigureDescriptionOf(*figure).unit : u"";
             text = *unit ? unit : u" ";
             break;
         }

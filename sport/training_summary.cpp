@@ -47,7 +47,7 @@ TrainingLoadSeries UserTrainingLoad(CSportUser* user, int32_t sportType, const C
         // starts with.
         for (CSportTrack* activity : TrainingActivities(user, sportType, CSportDate{1, 1, 1}, to)) {
             const double load =
-                EffortFigureSpecOf(EffortFigure::DailyLoad).of(activity->GetEffort());
+                EffortFigureDescriptionOf(EffortFigure::DailyLoad).of(activity->GetEffort());
             if (load > 0) loads.push_back({SportDayIndex(activity->GetStartDate(true)), load});
         }
     }

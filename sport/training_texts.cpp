@@ -120,7 +120,7 @@ std::vector<NamedValue> EffortFigures(const ActivityEffort& effort) {
     std::vector<NamedValue> rows;
     for (EffortFigure figure : kShownEffortFigures)
         rows.push_back({EffortFigureLabel(figure),
-                        EffortFigureText(figure, EffortFigureSpecOf(figure).of(effort))});
+                        EffortFigureText(figure, EffortFigureDescriptionOf(figure).of(effort))});
     return rows;
 }
 
@@ -187,7 +187,7 @@ std::vector<NamedValue> BalanceRows(const ActivityEffort& effort) {
     for (EffortFigure figure : {EffortFigure::LowestWPrimeBalance, EffortFigure::WPrimeSpent,
                                 EffortFigure::WPrimeMatches, EffortFigure::WPrimeAtEnd})
         rows.push_back({EffortFigureLabel(figure),
-                        EffortFigureText(figure, EffortFigureSpecOf(figure).of(effort))});
+                        EffortFigureText(figure, EffortFigureDescriptionOf(figure).of(effort))});
     rows.front().value += u' ' + Formatted(kStrWPrimeLowestAt, Clock(effort.balance.lowestAt));
     rows.push_back({Label(kStrModelCountedAgainst),
                     Watts(t.criticalPower) + u", " + BalanceKilojoules(t.wPrime)});

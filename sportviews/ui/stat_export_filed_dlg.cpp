@@ -38,11 +38,13 @@ const ExportField kExportFields[kSportExportFieldCount] = {
     {kCtlExportFieldMaximumCadence, kStrStatMaximumCadence},
     {kCtlExportFieldAveragePower, kStrStatAveragePower},
     {kCtlExportFieldMaximumPower, kStrStatMaximumPower},
-    {kCtlExportFieldWeightedPower, EffortFigureSpecOf(EffortFigure::WeightedPower).columnLabel},
-    {kCtlExportFieldPowerIntensity, EffortFigureSpecOf(EffortFigure::Intensity).columnLabel},
-    {kCtlExportFieldTrainingLoad, EffortFigureSpecOf(EffortFigure::DailyLoad).columnLabel},
-    {kCtlExportFieldWork, EffortFigureSpecOf(EffortFigure::Work).columnLabel},
-    {kCtlExportFieldHeartRateLoad, EffortFigureSpecOf(EffortFigure::HeartRateLoad).columnLabel},
+    {kCtlExportFieldWeightedPower,
+     EffortFigureDescriptionOf(EffortFigure::WeightedPower).columnLabel},
+    {kCtlExportFieldPowerIntensity, EffortFigureDescriptionOf(EffortFigure::Intensity).columnLabel},
+    {kCtlExportFieldTrainingLoad, EffortFigureDescriptionOf(EffortFigure::DailyLoad).columnLabel},
+    {kCtlExportFieldWork, EffortFigureDescriptionOf(EffortFigure::Work).columnLabel},
+    {kCtlExportFieldHeartRateLoad,
+     EffortFigureDescriptionOf(EffortFigure::HeartRateLoad).columnLabel},
 };
 // The boxes stand in columns of seven: distance, time, speed and calories; ascent, heart rate
 // and cadence; power and load.

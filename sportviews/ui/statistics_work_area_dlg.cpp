@@ -85,11 +85,11 @@ const uint32_t kTableCaptions[] = {
     kStrStatMaximumCadence,
     kStrStatAveragePower,
     kStrStatMaximumPower,
-    EffortFigureSpecOf(EffortFigure::WeightedPower).columnLabel,
-    EffortFigureSpecOf(EffortFigure::Intensity).columnLabel,
-    EffortFigureSpecOf(EffortFigure::DailyLoad).columnLabel,
-    EffortFigureSpecOf(EffortFigure::Work).columnLabel,
-    EffortFigureSpecOf(EffortFigure::HeartRateLoad).columnLabel,
+    EffortFigureDescriptionOf(EffortFigure::WeightedPower).columnLabel,
+    EffortFigureDescriptionOf(EffortFigure::Intensity).columnLabel,
+    EffortFigureDescriptionOf(EffortFigure::DailyLoad).columnLabel,
+    EffortFigureDescriptionOf(EffortFigure::Work).columnLabel,
+    EffortFigureDescriptionOf(EffortFigure::HeartRateLoad).columnLabel,
 };
 
 void FillList(QComboBox* list, const ListEntry* entries, size_t count) {

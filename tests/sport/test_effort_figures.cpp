@@ -75,24 +75,25 @@ TEST_F(EffortFigures, TheStatisticsColumnOfAFigureIsItsNameUnitAndText) {
     for (int column = 0; column < kSportTotalColumnCount; ++column) {
         const SportTotalColumn& total = g_SportTotalColumns[column];
         const std::u16string label = CSportTotalsLabels().GetTotalLabel(total.code);
-        for (const EffortFigureSpec& spec : kEffortFigureSpecs) {
-            if (!spec.columnText || label != spec.columnText) continue;
+        for (const EffortFigureDescription& described : kEffortFigureDescriptions) {
+            if (!described.columnText || label != described.columnText) continue;
             ++found;
-            EXPECT_EQ(N(training_texts::Label(spec.columnLabel)), N(spec.columnText));
-            EXPECT_NE(spec.totalling, EffortTotalling::kNone) << N(label);
-            EXPECT_EQ(N(total.unit), N(spec.unit));
+            EXPECT_EQ(N(training_texts::Label(described.columnLabel)), N(described.columnText));
+            EXPECT_NE(described.totalling, EffortTotalling::kNone) << N(label);
+            EXPECT_EQ(N(total.unit), N(described.unit));
             std::u16string unit;
             GetSportTotalUnit(unit, total.code, u"#");
-            EXPECT_EQ(N(unit), *spec.unit ? N(spec.unit) : " ");
+            EXPECT_EQ(N(unit), *described.unit ? N(described.unit) : " ");
             for (double value : {0.0, 0.846, 143.0, 1234.4}) {
                 std::u16string text;
                 FormatSportTotal(text, total.code, value, u"#");
-                EXPECT_EQ(N(text), N(EffortFigureText(spec.figure, value))) << N(label);
+                EXPECT_EQ(N(text), N(EffortFigureText(described.figure, value))) << N(label);
             }
         }
     }
     int columns = 0;
-    for (const EffortFigureSpec& spec : kEffortFigureSpecs) columns += spec.columnText ? 1 : 0;
+    for (const EffortFigureDescription& described : kEffortFigureDescriptions)
+        columns += described.columnText ? 1 : 0;
     EXPECT_EQ(found, columns);
     EXPECT_EQ(columns, 5);
 }
