@@ -19,7 +19,7 @@
 #include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
 #include "bench/daily_activities.h"
-#include "sport/sport_db.h"
+#include "sport/log/sport_db.h"
 #include "sportviews/ui/activity_calendar.h"
 #include "sportviews/ui/activity_tree_ctrl.h"
 

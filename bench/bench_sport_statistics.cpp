@@ -18,7 +18,7 @@
 #include "bench/cpu_timing.h"
 #include "bench/long_track_project.h"
 #include "platform/utf16.h"
-#include "sport/sport_db.h"
+#include "sport/log/sport_db.h"
 #include "store/objects/line.h"
 #include "store/objects/waypoint.h"
 #include "store/projects/project_db.h"

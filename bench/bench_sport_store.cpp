@@ -27,7 +27,7 @@
 #include "bench/daily_activities.h"
 #include "bench/long_track_project.h"
 #include "bench/workspace_bench.h"
-#include "sport/sport_db.h"
+#include "sport/log/sport_db.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_doc.h"
 

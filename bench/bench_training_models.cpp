@@ -19,11 +19,11 @@
 #include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
 #include "bench/daily_activities.h"
-#include "sport/activity_effort.h"
-#include "sport/critical_power.h"
-#include "sport/found_intervals.h"
-#include "sport/sport_fields.h"
-#include "sport/training_summary.h"
+#include "sport/figures/activity_effort.h"
+#include "sport/figures/critical_power.h"
+#include "sport/figures/found_intervals.h"
+#include "sport/log/sport_fields.h"
+#include "sport/log/training_summary.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "sport/sport_db.h"
+#include "sport/log/sport_db.h"
 #include "store/projects/project_doc.h"
 
 namespace dailyactivities {

@@ -42,7 +42,7 @@
 #include "platform/child_process.h"
 #include "platform/utf16.h"
 #include "program/chosen_line.h"
-#include "sport/sport_track.h"
+#include "sport/log/sport_track.h"
 #include "sportviews/ui/activity_page_dlg.h"
 #include "sportviews/ui/activity_tree_ctrl.h"
 #include "store/objects/line.h"

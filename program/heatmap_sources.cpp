@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "platform/utf16.h"
-#include "sport/sport_db.h"
-#include "sport/sport_obj.h"
+#include "sport/calendar/sport_obj.h"
+#include "sport/log/sport_db.h"
 #include "store/projects/project_manager.h"
 #include "webmap/heat_library.h"
 #include "webmap/ui/heat_refresh.h"

@@ -46,7 +46,7 @@
 #include "program/heatmap_sources.h"
 #include "program/jognote_command.h"
 #include "program/locr_upload_command.h"
-#include "sport/sport_db.h"
+#include "sport/log/sport_db.h"
 #include "sport/ui/sport_report_dialogs.h"
 #include "sportviews/ui/activity_page_dlg.h"
 #include "sportviews/ui/statistics_page_dlg.h"

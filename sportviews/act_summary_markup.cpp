@@ -8,7 +8,7 @@
 #include "app/program_resources.h"
 #include "base/markup_escapes.h"
 #include "platform/utf16.h"
-#include "sport/sport_calendar.h"
+#include "sport/calendar/sport_calendar.h"
 #include "store/values/unit_formatter.h"
 #include "webmap/file_url.h"
 

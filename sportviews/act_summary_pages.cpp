@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "sport/sport_obj.h"
-#include "sport/sport_track.h"
-#include "sport/training_texts.h"
+#include "sport/calendar/sport_obj.h"
+#include "sport/figures/training_texts.h"
+#include "sport/log/sport_track.h"
 #include "sportviews/act_summary_markup.h"
 #include "sportviews/act_summary_tables.h"
 #include "store/objects/lap_values.h"

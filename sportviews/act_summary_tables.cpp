@@ -2,8 +2,8 @@
 
 #include "app/time_zone_list.h"
 #include "platform/time_zones.h"
-#include "sport/sport_calendar.h"
-#include "sport/sport_track.h"
+#include "sport/calendar/sport_calendar.h"
+#include "sport/log/sport_track.h"
 #include "sportviews/act_summary_markup.h"
 #include "store/values/unit_formatter.h"
 

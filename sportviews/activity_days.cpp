@@ -9,9 +9,9 @@
 #include "app/localized_strings.h"
 #include "app/resource_ids.h"
 #include "platform/utf16.h"
-#include "sport/sport_obj.h"
-#include "sport/sport_track.h"
-#include "sport/sport_user.h"
+#include "sport/calendar/sport_obj.h"
+#include "sport/log/sport_track.h"
+#include "sport/log/sport_user.h"
 #include "store/objects/lap_values.h"
 
 namespace {

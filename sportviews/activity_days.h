@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "sport/sport_calendar.h"
+#include "sport/calendar/sport_calendar.h"
 
 class CSportTrack;
 class CSportUser;

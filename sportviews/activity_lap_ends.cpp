@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "base/json_value.h"
-#include "sport/activity_stretches.h"
-#include "sport/sport_track.h"
+#include "sport/activity/activity_stretches.h"
+#include "sport/log/sport_track.h"
 #include "sportviews/activity_lap_table.h"
 #include "store/objects/waypoint.h"
 #include "store/values/c_locale_number.h"

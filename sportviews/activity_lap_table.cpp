@@ -5,9 +5,9 @@
 #include <iterator>
 
 #include "app/resource_ids.h"
-#include "sport/activity_lap_rows.h"
-#include "sport/sport_track.h"
-#include "sport/training_texts.h"
+#include "sport/activity/activity_lap_rows.h"
+#include "sport/figures/training_texts.h"
+#include "sport/log/sport_track.h"
 #include "store/objects/lap_values.h"
 #include "store/values/c_locale_number.h"
 #include "store/values/unit_formatter.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/utf16.h"
-#include "sport/sport_calendar.h"
+#include "sport/calendar/sport_calendar.h"
 
 namespace {
 

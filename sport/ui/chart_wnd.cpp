@@ -9,7 +9,7 @@
 
 #include "app/main_wnd_link.h"
 #include "app/program_resources.h"
-#include "sport/sport_db.h"
+#include "sport/log/sport_db.h"
 #include "store/projects/project_manager.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "app/sport_events.h"
-#include "sport/sport_chart_data.h"
+#include "sport/reports/sport_chart_data.h"
 #include "store/projects/event_trigger.h"
 
 class CSportDB;

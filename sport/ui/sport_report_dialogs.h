@@ -2,7 +2,7 @@
 // window in front.
 #pragma once
 
-#include "sport/sport_db.h"
+#include "sport/log/sport_db.h"
 
 class SportReportDialogs : public SportReports_A {
   public:

@@ -15,8 +15,8 @@
 #include "app/ui/printout.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
-#include "sport/sport_db.h"
-#include "sport/sport_track.h"
+#include "sport/log/sport_db.h"
+#include "sport/log/sport_track.h"
 
 namespace {
 

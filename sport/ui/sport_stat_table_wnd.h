@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/sport_events.h"
-#include "sport/sport_stat_table.h"
+#include "sport/reports/sport_stat_table.h"
 #include "store/projects/event_trigger.h"
 
 class CSportDB;

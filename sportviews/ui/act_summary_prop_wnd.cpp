@@ -3,7 +3,7 @@
 #include "app/options_store.h"
 #include "app/resource_ids.h"
 #include "app/ui/control_id.h"
-#include "sport/sport_track.h"
+#include "sport/log/sport_track.h"
 #include "sportviews/ui/activity_track_prop_dlg.h"
 #include "sportviews/ui/edit_user_birth_dlg.h"
 #include "sportviews/ui/edit_user_weight_dlg.h"

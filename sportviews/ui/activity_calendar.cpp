@@ -6,8 +6,8 @@
 
 #include "app/resource_ids.h"
 #include "app/sport_log_link.h"
-#include "sport/sport_track.h"
-#include "sport/sport_user.h"
+#include "sport/log/sport_track.h"
+#include "sport/log/sport_user.h"
 
 CActivityCalendar::CActivityCalendar(QWidget* parent) : QCalendarWidget(parent) {
     setObjectName(QStringLiteral("ctrl%1").arg(kCtlActivityCalendar));

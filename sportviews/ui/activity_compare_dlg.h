@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "sport/activity_compare.h"
+#include "sport/activity/activity_compare.h"
 
 class CCompareChart;
 class CGoogleMapHtmlCtrl;

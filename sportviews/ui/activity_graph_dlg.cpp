@@ -17,7 +17,7 @@
 #include "app/ui/localized_text.h"
 #include "app/ui/tab_page_wnds.h"
 #include "areamap/graph_series.h"
-#include "sport/sport_track.h"
+#include "sport/log/sport_track.h"
 #include "sport/ui/sport_graph_wnd.h"
 #include "sportviews/ui/sport_track_slider.h"
 #include "sportviews/ui/track_play_prop_web.h"

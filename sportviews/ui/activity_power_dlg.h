@@ -14,7 +14,7 @@
 #include <functional>
 
 #include "app/sport_events.h"
-#include "sport/sport_calendar.h"
+#include "sport/calendar/sport_calendar.h"
 #include "store/projects/event_trigger.h"
 
 class CPowerCurveChart;

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "app/sport_events.h"
-#include "sport/sport_calendar.h"
+#include "sport/calendar/sport_calendar.h"
 #include "sportviews/activity_days.h"
 
 class CSportTrack;

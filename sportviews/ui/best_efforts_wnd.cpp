@@ -6,11 +6,11 @@
 #include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/main_frame.h"
-#include "sport/sport_db.h"
-#include "sport/sport_obj.h"
-#include "sport/sport_track.h"
-#include "sport/training_summary.h"
-#include "sport/training_texts.h"
+#include "sport/calendar/sport_obj.h"
+#include "sport/figures/training_texts.h"
+#include "sport/log/sport_db.h"
+#include "sport/log/sport_track.h"
+#include "sport/log/training_summary.h"
 
 CBestEffortsWnd::CBestEffortsWnd(QWidget* parent, CSportDB* db)
     : QTableWidget(0, 4, parent), m_db(db ? db : &CSportDB::Instance()) {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/sport_events.h"
-#include "sport/sport_calendar.h"
-#include "sport/training_summary.h"
+#include "sport/calendar/sport_calendar.h"
+#include "sport/log/training_summary.h"
 #include "store/projects/event_trigger.h"
 
 class CSportDB;

@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "sport/activity_compare.h"
+#include "sport/activity/activity_compare.h"
 
 class CCompareChart : public QWidget {
     Q_OBJECT

@@ -19,7 +19,7 @@
 #include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ok_cancel_buttons.h"
-#include "sport/sport_user.h"
+#include "sport/log/sport_user.h"
 #include "sportviews/ui/save_sport_log.h"
 
 namespace {

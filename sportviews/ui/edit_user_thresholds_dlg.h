@@ -9,7 +9,7 @@
 
 #include <QDialog>
 
-#include "sport/athlete_thresholds.h"
+#include "sport/figures/athlete_thresholds.h"
 
 class CSportUser;
 class QLabel;

@@ -17,7 +17,7 @@
 #include "app/ui/ok_cancel_buttons.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
-#include "sport/sport_user.h"
+#include "sport/log/sport_user.h"
 #include "sportviews/ui/save_sport_log.h"
 
 namespace {

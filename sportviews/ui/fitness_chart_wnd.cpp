@@ -8,9 +8,9 @@
 
 #include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
-#include "sport/sport_db.h"
-#include "sport/training_summary.h"
-#include "sport/training_texts.h"
+#include "sport/figures/training_texts.h"
+#include "sport/log/sport_db.h"
+#include "sport/log/training_summary.h"
 #include "sportviews/chart_axis.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <QWidget>
 
 #include "app/sport_events.h"
-#include "sport/sport_calendar.h"
-#include "sport/training_load.h"
-#include "sport/training_summary.h"
+#include "sport/calendar/sport_calendar.h"
+#include "sport/figures/training_load.h"
+#include "sport/log/training_summary.h"
 #include "store/projects/event_trigger.h"
 
 class CSportDB;

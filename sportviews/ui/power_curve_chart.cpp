@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "sport/training_texts.h"
+#include "sport/figures/training_texts.h"
 
 namespace {
 

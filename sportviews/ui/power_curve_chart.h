@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "sport/activity_effort.h"
+#include "sport/figures/activity_effort.h"
 
 class CPowerCurveChart : public QWidget {
     Q_OBJECT

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/sport_log_link.h"
-#include "sport/sport_track.h"
+#include "sport/log/sport_track.h"
 
 CSportTrackSlider::CSportTrackSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
     setRange(0, kRange);

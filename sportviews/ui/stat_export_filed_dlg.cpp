@@ -11,7 +11,7 @@
 #include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ok_cancel_buttons.h"
-#include "sport/effort_figures.h"
+#include "sport/figures/effort_figures.h"
 #include "sport/ui/sport_stat_table_wnd.h"
 
 namespace {

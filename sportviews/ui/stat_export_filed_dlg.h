@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "sport/sport_totals.h"
+#include "sport/log/sport_totals.h"
 
 class CSportStatTableWnd;
 class QCheckBox;

@@ -8,9 +8,9 @@
 #include "app/resource_ids.h"
 #include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
-#include "sport/sport_db.h"
-#include "sport/sport_stat_periods.h"
-#include "sport/sport_user.h"
+#include "sport/log/sport_db.h"
+#include "sport/log/sport_user.h"
+#include "sport/reports/sport_stat_periods.h"
 #include "sportviews/ui/statistics_work_area_dlg.h"
 #include "sportviews/ui/xw_radio_button.h"
 

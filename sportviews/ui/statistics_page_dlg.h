@@ -13,7 +13,7 @@
 
 #include "app/sport_events.h"
 #include "app/ui/frame_panes.h"
-#include "sport/sport_calendar.h"
+#include "sport/calendar/sport_calendar.h"
 #include "store/projects/event_trigger.h"
 
 class CSportDB;

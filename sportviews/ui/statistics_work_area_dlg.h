@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "app/sport_events.h"
-#include "sport/sport_calendar.h"
+#include "sport/calendar/sport_calendar.h"
 #include "store/projects/event_trigger.h"
 
 class CBestEffortsWnd;

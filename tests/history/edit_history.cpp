@@ -24,7 +24,7 @@
 #include "logger/points/log_point.h"
 #include "panels/gpx_routes.h"
 #include "platform/utf16.h"
-#include "sport/sport_db.h"
+#include "sport/log/sport_db.h"
 #include "store/objects/line.h"
 #include "store/objects/poi.h"
 #include "store/objects/view_point.h"

@@ -10,7 +10,7 @@
 #include "app/sport_events.h"
 #include "app/ui/tab_page_wnds.h"
 #include "areamap/graph_model.h"
-#include "sport/sport_db.h"
+#include "sport/log/sport_db.h"
 #include "sport/ui/sport_graph_wnd.h"
 #include "sportviews/ui/activity_calendar.h"
 #include "sportviews/ui/activity_map_dlg.h"

@@ -41,7 +41,7 @@
 #include "platform/utf16.h"
 #include "program/frame_commands.h"
 #include "program/tracker_program.h"
-#include "sport/sport_track.h"
+#include "sport/log/sport_track.h"
 #include "store/objects/line.h"
 #include "store/objects/waypoint.h"
 #include "store/projects/program_events.h"

@@ -7,7 +7,7 @@
 
 #include "app/sport_events.h"
 #include "app/sport_log_link.h"
-#include "sport/sport_db.h"
+#include "sport/log/sport_db.h"
 #include "tests/program/in_process_tracker.h"
 
 namespace apptest {

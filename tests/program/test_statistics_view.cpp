@@ -16,7 +16,7 @@
 #include "app/sport_events.h"
 #include "app/sport_log_link.h"
 #include "app/ui/tab_page_wnds.h"
-#include "sport/sport_db.h"
+#include "sport/log/sport_db.h"
 #include "sport/ui/chart_wnd.h"
 #include "sport/ui/sport_stat_table_wnd.h"
 #include "sportviews/ui/activity_page_dlg.h"

@@ -11,7 +11,7 @@
 
 #include "logger/import/track_import.h"
 #include "logger/session/logger_session.h"
-#include "sport/sport_db.h"
+#include "sport/log/sport_db.h"
 #include "store/exchange/gpx_export.h"
 #include "store/objects/line.h"
 #include "store/objects/type_record.h"

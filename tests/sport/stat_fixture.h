@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "sport/activity_effort.h"
-#include "sport/sport_fields.h"
-#include "sport/sport_values.h"
+#include "sport/figures/activity_effort.h"
+#include "sport/log/sport_fields.h"
+#include "sport/log/sport_values.h"
 #include "tests/sport/sport_store_fixture.h"
 
 namespace sporttest {

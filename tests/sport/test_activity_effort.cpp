@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "sport/activity_effort.h"
-#include "sport/sport_user.h"
-#include "sport/sport_values.h"
+#include "sport/figures/activity_effort.h"
+#include "sport/log/sport_user.h"
+#include "sport/log/sport_values.h"
 #include "store/projects/track_line.h"
 #include "store/records/object_records.h"
 #include "tests/sport/sport_store_fixture.h"

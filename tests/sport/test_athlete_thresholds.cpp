@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "sport/athlete_thresholds.h"
+#include "sport/figures/athlete_thresholds.h"
 #include "tests/sport/sport_store_fixture.h"
 
 namespace sporttest {

@@ -10,9 +10,9 @@
 
 #include "app/localized_strings.h"
 #include "app/program_resources.h"
-#include "sport/effort_figures.h"
-#include "sport/sport_totals.h"
-#include "sport/training_texts.h"
+#include "sport/figures/effort_figures.h"
+#include "sport/figures/training_texts.h"
+#include "sport/log/sport_totals.h"
 #include "tests/support/utf_text.h"
 
 namespace {

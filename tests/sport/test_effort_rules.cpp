@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "sport/activity_effort.h"
-#include "sport/sport_user.h"
+#include "sport/figures/activity_effort.h"
+#include "sport/log/sport_user.h"
 #include "store/objects/line_laps.h"
 #include "store/projects/track_line.h"
 #include "tests/logger/device_files_dir.h"

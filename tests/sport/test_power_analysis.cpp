@@ -10,9 +10,9 @@
 #include <random>
 #include <vector>
 
-#include "sport/activity_grid.h"
-#include "sport/best_efforts.h"
-#include "sport/power_analysis.h"
+#include "sport/figures/activity_grid.h"
+#include "sport/figures/best_efforts.h"
+#include "sport/figures/power_analysis.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "base/json_reader.h"
-#include "sport/activity_effort.h"
-#include "sport/sport_user.h"
+#include "sport/figures/activity_effort.h"
+#include "sport/log/sport_user.h"
 #include "tests/logger/device_files_dir.h"
 #include "tests/sport/sport_store_fixture.h"
 #include "tests/support/format_decoders.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/utf16.h"
-#include "sport/rtf_report.h"
+#include "sport/reports/rtf_report.h"
 #include "tests/sport/rtf_reader.h"
 #include "tests/support/held_child.h"
 #include "tests/support/test_files.h"

@@ -2,8 +2,8 @@
 // week, month and sport type.
 #include <gtest/gtest.h>
 
-#include "sport/sport_equipment.h"
-#include "sport/sport_values.h"
+#include "sport/log/sport_equipment.h"
+#include "sport/log/sport_values.h"
 #include "store/objects/poi.h"
 #include "tests/sport/sport_store_fixture.h"
 

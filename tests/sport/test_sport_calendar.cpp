@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "sport/sport_calendar.h"
+#include "sport/calendar/sport_calendar.h"
 #include "tests/support/run_tool.h"
 
 namespace {

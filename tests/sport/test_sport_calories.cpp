@@ -3,7 +3,7 @@
 // count the estimates, and a merge of activities keeps what was given.
 #include <gtest/gtest.h>
 
-#include "sport/sport_totals.h"
+#include "sport/log/sport_totals.h"
 #include "tests/sport/stat_fixture.h"
 
 namespace sporttest {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <numeric>
 
-#include "sport/sport_chart_data.h"
+#include "sport/reports/sport_chart_data.h"
 #include "tests/sport/stat_fixture.h"
 
 namespace sporttest {

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "platform/utf16.h"
-#include "sport/sport_excel_export.h"
+#include "sport/reports/sport_excel_export.h"
 #include "tests/sport/xlsx_reader.h"
 #include "tests/support/fake_opener.h"
 #include "tests/support/run_tool.h"

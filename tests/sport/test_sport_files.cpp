@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "sport/activity_laps.h"
+#include "sport/figures/activity_laps.h"
 #include "store/objects/line_laps.h"
 #include "store/projects/track_line.h"
 #include "tests/logger/device_files_dir.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "sport/sport_values.h"
+#include "sport/log/sport_values.h"
 #include "store/values/geo_pos.h"
 #include "tests/sport/sport_store_fixture.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/program_resources.h"
-#include "sport/activity_lap_rows.h"
-#include "sport/sport_stat_table.h"
+#include "sport/activity/activity_lap_rows.h"
+#include "sport/reports/sport_stat_table.h"
 #include "store/objects/line_laps.h"
 #include "store/values/unit_formatter.h"
 #include "tests/sport/sport_store_fixture.h"

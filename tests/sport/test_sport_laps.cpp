@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "sport/activity_lap_rows.h"
-#include "sport/activity_laps.h"
-#include "sport/sport_values.h"
+#include "sport/activity/activity_lap_rows.h"
+#include "sport/figures/activity_laps.h"
+#include "sport/log/sport_values.h"
 #include "store/objects/line_laps.h"
 #include "store/projects/track_line.h"
 #include "store/values/geo_pos.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/folder_lock.h"
-#include "sport/sport_values.h"
+#include "sport/log/sport_values.h"
 #include "store/values/track_figures.h"
 #include "tests/sport/sport_store_fixture.h"
 #include "tests/support/ordinary_permissions.h"

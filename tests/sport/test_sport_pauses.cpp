@@ -10,7 +10,7 @@
 
 #include "logger/files/fit_reader.h"
 #include "logger/import/points_to_project.h"
-#include "sport/sport_track.h"
+#include "sport/log/sport_track.h"
 #include "store/projects/track_line.h"
 #include "store/records/object_records.h"
 #include "tests/logger/device_files_dir.h"

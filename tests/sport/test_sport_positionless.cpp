@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "sport/sport_user.h"
+#include "sport/log/sport_user.h"
 #include "store/projects/track_line.h"
 #include "store/records/object_records.h"
 #include "tests/logger/device_files_dir.h"

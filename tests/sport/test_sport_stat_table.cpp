@@ -3,7 +3,7 @@
 // each period on its own.
 #include <gtest/gtest.h>
 
-#include "sport/sport_stat_table.h"
+#include "sport/reports/sport_stat_table.h"
 #include "tests/sport/stat_fixture.h"
 
 namespace sporttest {

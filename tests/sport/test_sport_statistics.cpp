@@ -8,7 +8,7 @@
 #include <map>
 #include <sstream>
 
-#include "sport/sport_values.h"
+#include "sport/log/sport_values.h"
 #include "store/objects/line.h"
 #include "tests/sport/sport_store_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sport/activity_stretches.h"
+#include "sport/activity/activity_stretches.h"
 #include "store/projects/track_line.h"
 #include "tests/sport/sport_store_fixture.h"
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "sport/activity_lap_rows.h"
-#include "sport/sport_user.h"
+#include "sport/activity/activity_lap_rows.h"
+#include "sport/log/sport_user.h"
 #include "store/projects/track_line.h"
 #include "tests/logger/device_files_dir.h"
 #include "tests/sport/sport_store_fixture.h"

@@ -2,7 +2,7 @@
 // their units and labels.
 #include <gtest/gtest.h>
 
-#include "sport/sport_totals.h"
+#include "sport/log/sport_totals.h"
 #include "store/values/unit_formatter.h"
 #include "tests/sport/stat_fixture.h"
 

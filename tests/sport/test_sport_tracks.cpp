@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "app/sport_events.h"
-#include "sport/sport_calories.h"
-#include "sport/sport_values.h"
+#include "sport/log/sport_calories.h"
+#include "sport/log/sport_values.h"
 #include "store/objects/delete_cascade.h"
 #include "store/objects/line.h"
 #include "store/objects/waypoint.h"

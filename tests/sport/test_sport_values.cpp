@@ -1,10 +1,10 @@
 // The texts sport fields are stored as, and the sport types' names.
 #include <gtest/gtest.h>
 
-#include "sport/sport_calendar.h"
-#include "sport/sport_obj.h"
-#include "sport/sport_track.h"
-#include "sport/sport_values.h"
+#include "sport/calendar/sport_calendar.h"
+#include "sport/calendar/sport_obj.h"
+#include "sport/log/sport_track.h"
+#include "sport/log/sport_values.h"
 #include "tests/support/utf_text.h"
 
 using testsupport::N;

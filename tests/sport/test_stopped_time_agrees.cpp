@@ -3,7 +3,7 @@
 // stopped time.
 #include <gtest/gtest.h>
 
-#include "sport/sport_track.h"
+#include "sport/log/sport_track.h"
 #include "store/projects/track_line.h"
 #include "tests/sport/chart_figures.h"
 #include "tests/sport/sport_store_fixture.h"

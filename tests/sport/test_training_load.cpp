@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "sport/best_efforts.h"
-#include "sport/training_load.h"
+#include "sport/figures/best_efforts.h"
+#include "sport/figures/training_load.h"
 
 namespace {
 

@@ -19,12 +19,12 @@
 #include <vector>
 
 #include "base/json_reader.h"
-#include "sport/activity_compare.h"
-#include "sport/activity_effort.h"
-#include "sport/sport_fields.h"
-#include "sport/sport_user.h"
-#include "sport/training_summary.h"
-#include "sport/training_texts.h"
+#include "sport/activity/activity_compare.h"
+#include "sport/figures/activity_effort.h"
+#include "sport/figures/training_texts.h"
+#include "sport/log/sport_fields.h"
+#include "sport/log/sport_user.h"
+#include "sport/log/training_summary.h"
 #include "store/values/track_figures.h"
 #include "tests/logger/device_files_dir.h"
 #include "tests/sport/sport_store_fixture.h"

@@ -15,8 +15,8 @@
 #include <filesystem>
 
 #include "app/resource_ids.h"
-#include "sport/sport_totals.h"
-#include "sport/sport_track.h"
+#include "sport/log/sport_totals.h"
+#include "sport/log/sport_track.h"
 #include "store/projects/project_db.h"
 #include "tests/sport/xlsx_reader.h"
 #include "tests/sport_ui/stat_table_host.h"

@@ -25,7 +25,7 @@
 #include "panels/ui/track_texts.h"
 #include "platform/image/qt_image_kit.h"
 #include "platform/settings_files.h"
-#include "sport/sport_db.h"
+#include "sport/log/sport_db.h"
 #include "sport/ui/export_route_report_dlg.h"
 #include "sport/ui/export_track_report_dlg.h"
 #include "sport/ui/sport_report_dialogs.h"

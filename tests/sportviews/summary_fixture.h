@@ -12,8 +12,8 @@
 
 #include "app/program_resources.h"
 #include "platform/time_zones.h"
-#include "sport/sport_track.h"
-#include "sport/sport_user.h"
+#include "sport/log/sport_track.h"
+#include "sport/log/sport_user.h"
 #include "store/objects/waypoint.h"
 #include "store/records/object_records.h"
 #include "tests/sport/sport_store_fixture.h"

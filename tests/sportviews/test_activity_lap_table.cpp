@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "sport/activity_lap_rows.h"
+#include "sport/activity/activity_lap_rows.h"
 #include "sportviews/activity_lap_table.h"
 #include "store/values/unit_formatter.h"
 #include "tests/sportviews/lap_fixture.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/utf16.h"
-#include "sport/sport_calendar.h"
+#include "sport/calendar/sport_calendar.h"
 #include "sportviews/chart_axis.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // read from the picture it paints, and the month and day it shows for the announced activity.
 #include <gtest/gtest.h>
 
-#include "sport/sport_track.h"
+#include "sport/log/sport_track.h"
 #include "sportviews/ui/activity_calendar.h"
 #include "tests/sportviews_ui/activity_view_fixture.h"
 

@@ -16,7 +16,7 @@
 #include "app/ui/tab_page_wnds.h"
 #include "areamap/graph_model.h"
 #include "areamap/graph_series.h"
-#include "sport/sport_track.h"
+#include "sport/log/sport_track.h"
 #include "sport/ui/sport_graph_wnd.h"
 #include "sportviews/activity_lap_table.h"
 #include "sportviews/ui/activity_graph_dlg.h"

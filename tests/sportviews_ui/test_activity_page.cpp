@@ -9,7 +9,7 @@
 #include "app/localized_strings.h"
 #include "app/program_resources.h"
 #include "app/ui/tab_page_wnds.h"
-#include "sport/sport_track.h"
+#include "sport/log/sport_track.h"
 #include "sportviews/ui/activity_graph_dlg.h"
 #include "sportviews/ui/activity_map_dlg.h"
 #include "sportviews/ui/activity_page_dlg.h"

@@ -10,7 +10,7 @@
 #include "app/ui/tab_page_wnds.h"
 #include "areamap/graph_model.h"
 #include "areamap/graph_series.h"
-#include "sport/sport_track.h"
+#include "sport/log/sport_track.h"
 #include "sport/ui/sport_graph_wnd.h"
 #include "sportviews/ui/activity_page_dlg.h"
 #include "sportviews/ui/activity_summary_dlg.h"

@@ -11,7 +11,7 @@
 #include <map>
 
 #include "logger/import/line_sports.h"
-#include "sport/sport_track.h"
+#include "sport/log/sport_track.h"
 #include "sportviews/ui/activity_tree_ctrl.h"
 #include "store/objects/line.h"
 #include "store/records/object_records.h"

@@ -1,0 +1,35 @@
+#include "sport/figures/effort_figures.h"
+
+#include <cmath>
+
+#include "platform/utf16.h"
+#include "sport/figures/training_texts.h"
+#include "store/values/c_locale_number.h"
+
+namespace {
+
+constexpr bool InTheirOrder() {
+    for (size_t i = 0; i < kEffortFigureCount; ++i)
+        if (static_cast<size_t>(kEffortFigureDescriptions[i].figure) != i) return false;
+    return true;
+}
+static_assert(InTheirOrder(), "the descriptions stand in the order of their figures");
+
+}  // namespace
+
+std::u16string EffortFigureNumber(EffortFigure figure, double value) {
+    return platform::FromUtf8(FormatFixedC(value, EffortFigureDescriptionOf(figure).decimals));
+}
+
+std::u16string EffortFigureText(EffortFigure figure, double value) {
+    const bool none =
+        !std::isfinite(value) || (!EffortFigureDescriptionOf(figure).signedValues && !(value > 0));
+    if (none) return training_texts::kNone;
+    const std::u16string unit = EffortFigureDescriptionOf(figure).unit;
+    const std::u16string number = EffortFigureNumber(figure, value);
+    return unit.empty() ? number : number + u' ' + unit;
+}
+
+std::u16string EffortFigureLabel(EffortFigure figure) {
+    return training_texts::Label(EffortFigureDescriptionOf(figure).label);
+}
