@@ -28,6 +28,7 @@
 #include "sport/figures/activity_effort.h"
 #include "sport/figures/activity_grid.h"
 #include "sport/figures/power_analysis.h"
+#include "sport/log/activity_effort_fields.h"
 #include "sport/log/sport_db.h"
 #include "sport/log/training_summary.h"
 #include "store/objects/line.h"

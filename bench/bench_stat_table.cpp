@@ -20,6 +20,7 @@
 #include "bench/cpu_timing.h"
 #include "platform/utf16.h"
 #include "sport/figures/activity_effort.h"
+#include "sport/log/activity_effort_fields.h"
 #include "sport/log/sport_db.h"
 #include "sport/log/sport_fields.h"
 #include "sport/reports/sport_chart_data.h"

@@ -22,6 +22,7 @@
 #include "sport/figures/activity_effort.h"
 #include "sport/figures/critical_power.h"
 #include "sport/figures/found_intervals.h"
+#include "sport/log/activity_effort_fields.h"
 #include "sport/log/sport_fields.h"
 #include "sport/log/training_summary.h"
 

@@ -39,6 +39,9 @@ LAYERS = {
     # The tiles' core asks nothing of the map pages; the map pages offer its layers and overlays,
     # which the tiles' scheme serves to the browser; the browser's windows sit on them all.
     "webmap": ["tiles", ".", "tiles/ui", "ui"],
+    # The figures know nothing of where they are kept; the log keeps them; what the views and
+    # reports show of stored activities sits on the log.
+    "sport": ["calendar", "figures", "log", "activity", "reports", "ui"],
 }
 
 SKIP_DIRS = {".git", "build"}

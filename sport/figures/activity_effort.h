@@ -1,6 +1,7 @@
-// What the sport log keeps of an activity's effort: its samples taken from its track, the figures
-// of power_analysis.h and best_efforts.h worked out from them once, and their form in the
-// activity's fields, so that the views over years of activities read them without a track.
+// What the sport log keeps of an activity's effort: its samples taken from its track and the
+// figures of power_analysis.h and best_efforts.h worked out from them once, which the log keeps
+// in the activity's fields (sport/log/activity_effort_fields.h), so that the views over years of
+// activities read them without a track.
 //
 // What is kept of the power curve: the best average power at a fixed set of durations, about
 // eight a tenfold from 1 s to 24 h and then whole days to the grid's two weeks (each the exact
@@ -22,8 +23,6 @@
 #include "sport/figures/found_intervals.h"
 #include "store/values/track_figures.h"
 #include "store/values/track_profile.h"
-
-class SportFields;
 
 // The samples of a track's points (ListTrackSamples) in their order, with the distances of their
 // profile (BuildTrackProfile of those points, null for none): the point's readings of heart rate,
@@ -130,12 +129,3 @@ ActivityEffort ComputeActivityEffort(const EffortSample* samples, size_t count,
 // thresholds; the zones, the heart-rate load, the W' balance and the found intervals need the
 // samples and stay as they were counted (zoneThresholds).
 void RescaleActivityEffort(ActivityEffort& effort, const EffortThresholds& thresholds);
-
-// Into the activity's fields and back; an activity whose fields hold none reads as no effort.
-void WriteActivityEffort(SportFields& fields, const ActivityEffort& effort);
-ActivityEffort ReadActivityEffort(const SportFields& fields);
-
-// The text forms of the fields, exposed for the tests: numbers in the C locale, the shortest
-// that reads back the same.
-std::u16string FormatNumberList(const std::vector<double>& values);
-std::vector<double> ParseNumberList(const std::u16string& text);

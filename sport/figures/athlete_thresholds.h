@@ -14,8 +14,6 @@
 
 #include "sport/calendar/sport_calendar.h"
 
-class SportFields;
-
 enum class ThresholdKind : int32_t {
     Power = 0,      // watts
     HeartRate = 1,  // beats a minute at threshold
@@ -84,10 +82,3 @@ class CAthleteThresholds {
 
 // Whole years from the birth date to the day; -1 without a birth date or before it.
 int32_t AgeOn(const CSportDate& birth, const CSportDate& day);
-
-// The thresholds from the user's fields, and written into them. A field holds a kind's values as
-// "year month day value" entries joined by ';' ("2024 3 1 250.000000;2024 9 15 262.000000"), the
-// devices' in a field of their own; an entry that does not read as a date and a value above 0 is
-// passed over.
-CAthleteThresholds LoadAthleteThresholds(const SportFields& fields);
-void SaveAthleteThresholds(SportFields& fields, const CAthleteThresholds& thresholds);

@@ -9,6 +9,7 @@
 
 #include "sport/figures/activity_statistics.h"
 #include "sport/figures/athlete_thresholds.h"
+#include "sport/log/activity_effort_fields.h"
 #include "sport/log/sport_db.h"
 #include "sport/log/sport_equipment.h"
 #include "sport/log/sport_user.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "sport/log/athlete_threshold_fields.h"
 #include "sport/log/sport_db.h"
 #include "sport/log/sport_equipment.h"
 #include "sport/log/sport_track.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sport/figures/activity_effort.h"
+#include "sport/log/activity_effort_fields.h"
 #include "sport/log/sport_fields.h"
 #include "sport/log/sport_values.h"
 #include "tests/sport/sport_store_fixture.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sport/figures/activity_effort.h"
+#include "sport/log/activity_effort_fields.h"
 #include "sport/log/sport_user.h"
 #include "sport/log/sport_values.h"
 #include "store/projects/track_line.h"

@@ -22,6 +22,7 @@
 #include "sport/activity/activity_compare.h"
 #include "sport/figures/activity_effort.h"
 #include "sport/figures/training_texts.h"
+#include "sport/log/activity_effort_fields.h"
 #include "sport/log/sport_fields.h"
 #include "sport/log/sport_user.h"
 #include "sport/log/training_summary.h"
