@@ -151,3 +151,19 @@ TEST_F(EffortFigures, TheBalanceRowsTakeTheWPrimeFiguresInKilojoulesWithATenth) 
 }
 
 }  // namespace
+
+TEST_F(EffortFigures, ASwimsPaceZonesReadAsTimesAHundredMetresARunsAsTimesAKm) {
+    ActivityEffort effort;
+    effort.paceZones = {60, 120, 180, 240, 300};
+    // 1:40 a 100 m, 16:40 a km.
+    effort.zoneThresholds.paceSpeed = 3.6;
+    const std::vector<training_texts::ZoneRow> swim = training_texts::PaceZoneRows(effort, true);
+    ASSERT_EQ(swim.size(), 5u);
+    EXPECT_EQ(N(swim[0].range), "> 2:05 /100 m");
+    EXPECT_EQ(N(swim[1].range), "1:54 - 2:05 /100 m");
+    EXPECT_EQ(N(swim[4].range), "\u2264 1:38 /100 m");
+    const std::vector<training_texts::ZoneRow> run = training_texts::PaceZoneRows(effort, false);
+    ASSERT_EQ(run.size(), 5u);
+    EXPECT_EQ(N(run[0].range), "> 20:50 /km");
+    EXPECT_EQ(N(run[1].range), "18:56 - 20:50 /km");
+}

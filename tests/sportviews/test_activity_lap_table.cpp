@@ -182,6 +182,10 @@ TEST_F(LapTableTest, ASwimsLapsAndLengthsShowTheirPaceAHundredMetres) {
     EXPECT_FALSE(BuildLapTable(*WithLaps(u"Run", Minutes(10), stretches)).shown[kLapColPace]);
 }
 
+TEST_F(LapTableTest, TheFoundClimbsShowTheirVamInMetresAnHour) {
+    EXPECT_EQ(N(LapColumnTitle(kLapColVam, false)), "VAM (m/h)");
+}
+
 // The spreadsheet and the report take their lap rows from the Laps page's own rule: a device's
 // timer time of 0 for a lap that lasted, and its reading of 0 over a whole lap, are none.
 TEST_F(LapTableTest, ThePageTheSpreadsheetAndTheReportShowOneRow) {
