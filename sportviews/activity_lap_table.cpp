@@ -6,6 +6,7 @@
 
 #include "app/resource_ids.h"
 #include "sport/activity/activity_lap_rows.h"
+#include "sport/figures/effort_figures.h"
 #include "sport/figures/training_texts.h"
 #include "sport/log/sport_track.h"
 #include "store/objects/lap_values.h"
@@ -39,12 +40,11 @@ class Figures {
     Figure Height(double metres) const { return Fixed(m_units.ConvertAltitude(metres), 0); }
     static Figure Whole(double value) { return Fixed(value, 0); }
     static Figure Duration(double seconds) { return {training_texts::Clock(seconds), seconds}; }
-
-  private:
     static Figure Fixed(double value, int decimals) {
         return {Wide(FormatFixedC(value, decimals)), value};
     }
 
+  private:
     const CUnitFormatter& m_units;
 };
 
@@ -137,7 +137,8 @@ ColumnFigures ColumnsOf(const SportLapValues& values, const Figures& figures) {
     // The time a 100 m of the timer over the distance: a swim's pace.
     const double timer = values.figure[kLapFigureTimer];
     const double km = values.figure[kLapFigureDistance];
-    if (timer > 0 && km > 0) c.cells[kLapColPace] = Figures::Duration(timer / (km * 10));
+    if (timer > 0 && km > 0)
+        c.cells[kLapColPace] = Figures::Duration(PaceSecondsOver(PaceFigure::Swim, timer, km));
     return c;
 }
 
@@ -168,7 +169,8 @@ std::vector<LapRow> LengthRows(uint64_t start, uint64_t next,
         row.cells[kLapColLengths].value.clear();
         const double timer = length.timer > 0 ? length.timer : length.elapsed;
         if (length.type == kLapLength && timer > 0 && poolKm > 0)
-            row.cells[kLapColPace].value = Figures::Duration(timer / (poolKm * 10)).text;
+            row.cells[kLapColPace].value =
+                Figures::Duration(PaceSecondsOver(PaceFigure::Swim, timer, poolKm)).text;
         row.cells[kLapColNumber].value =
             length.type == kLapRest ? Label(kStrLapRest) : Wide(FormatIntC(++swum, 1));
         row.cells[kLapColStart].value = clock(length.start);
@@ -270,7 +272,8 @@ LapTable BuildFoundTable(CSportTrack& activity) {
         const double timer = entry.ours.figure[kLapFigureTimer];
         const double ascent = entry.ours.figure[kLapFigureAscent];
         if (entry.interval.kind == FoundKind::Climb && timer > 0 && ascent >= 0)
-            row.cells[kLapColVam].value = Figures::Whole(ascent / timer * 3600).text;
+            row.cells[kLapColVam].value =
+                Figures::Fixed(kVamDescription.of(ascent, timer), kVamDescription.decimals).text;
         table.rows.push_back(std::move(row));
     }
     table.shown[kLapColNumber] = table.shown[kLapColStart] = true;
@@ -312,11 +315,11 @@ std::u16string LapColumnTitle(int column, bool splits) {
         case kLapColStroke:
             return Label(kStrLapStroke);
         case kLapColPace:
-            return Label(kStrPace) + u" (min/100 m)";
+            return PaceColumnTitle(PaceFigure::Swim);
         case kLapColWeightedPower:
             return Label(kStrStatWeightedPower) + u" (W)";
         case kLapColVam:
-            return Label(kStrVam) + u" (m/h)";
+            return VamColumnTitle();
         default:
             return {};
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sport/figures/effort_figures.h"
 #include "sport/figures/power_analysis.h"
 #include "store/records/object_records.h"
 #include "store/values/track_figures.h"
@@ -141,9 +142,8 @@ EffortThresholds EffortThresholdsOf(const ThresholdsOn& on, bool female, bool ru
     t.criticalPower = value(on.criticalPower);
     // Kept in J as the balance counts it.
     t.wPrime = value(on.wPrime) * 1000;
-    // A pace of s seconds a km is 3600 / s km/h; of s seconds a 100 m, 360 / s.
     const double pace = run ? value(on.runPace) : swim ? value(on.swimPace) : 0;
-    if (pace > 0) t.paceSpeed = (run ? 3600 : 360) / pace;
+    if (pace > 0) t.paceSpeed = SpeedOfPace(run ? PaceFigure::Run : PaceFigure::Swim, pace);
     return t;
 }
 

@@ -15,6 +15,13 @@ constexpr bool InTheirOrder() {
 }
 static_assert(InTheirOrder(), "the descriptions stand in the order of their figures");
 
+constexpr bool PacesInTheirOrder() {
+    for (size_t i = 0; i < std::size(kPaceFigureDescriptions); ++i)
+        if (static_cast<size_t>(kPaceFigureDescriptions[i].figure) != i) return false;
+    return true;
+}
+static_assert(PacesInTheirOrder(), "the paces stand in the order of their figures");
+
 }  // namespace
 
 std::u16string EffortFigureNumber(EffortFigure figure, double value) {
@@ -32,4 +39,17 @@ std::u16string EffortFigureText(EffortFigure figure, double value) {
 
 std::u16string EffortFigureLabel(EffortFigure figure) {
     return training_texts::Label(EffortFigureDescriptionOf(figure).label);
+}
+
+std::u16string PaceFigureText(PaceFigure figure, double seconds) {
+    return training_texts::Clock(seconds) + u' ' + PaceFigureDescriptionOf(figure).unit;
+}
+
+std::u16string PaceColumnTitle(PaceFigure figure) {
+    return training_texts::Label(kStrPace) + u" (" + PaceFigureDescriptionOf(figure).columnUnit +
+           u')';
+}
+
+std::u16string VamColumnTitle() {
+    return training_texts::Label(kVamDescription.label) + u" (" + kVamDescription.unit + u')';
 }

@@ -126,3 +126,53 @@ std::u16string EffortFigureText(EffortFigure figure, double value);
 std::u16string EffortFigureNumber(EffortFigure figure, double value);
 // Its name on the Power page, in the UI language.
 std::u16string EffortFigureLabel(EffortFigure figure);
+
+// The paces of the sports that count one, each described once: a pace is the time one stretch of
+// its distance takes, shown as a clock ("3:57") with its unit after it. A run's is the time a km
+// (the run's best efforts, its pace zones and its threshold pace), a swim's the time a 100 m (its
+// pace zones, its threshold pace, the pace of its laps and lengths).
+enum class PaceFigure : int32_t { Run, Swim };
+struct PaceFigureDescription {
+    PaceFigure figure;
+    double metres;  // the distance a pace is the time of
+    // After a pace, a blank between; in a column's title, the unit the column's paces are in.
+    const char16_t* unit;
+    const char16_t* columnUnit;
+};
+// In the order of PaceFigure.
+inline constexpr PaceFigureDescription kPaceFigureDescriptions[] = {
+    {PaceFigure::Run, 1000, u"/km", u"min/km"},
+    {PaceFigure::Swim, 100, u"/100 m", u"min/100 m"},
+};
+constexpr const PaceFigureDescription& PaceFigureDescriptionOf(PaceFigure figure) {
+    return kPaceFigureDescriptions[static_cast<size_t>(figure)];
+}
+// The seconds of a pace at a speed in km/h, and the speed (km/h) of a pace in seconds: the
+// seconds its distance takes at 1 km/h over the other.
+inline double PaceSecondsAtSpeed(PaceFigure figure, double kmh) {
+    return PaceFigureDescriptionOf(figure).metres * 3600 / 1000 / kmh;
+}
+inline double SpeedOfPace(PaceFigure figure, double seconds) {
+    return PaceFigureDescriptionOf(figure).metres * 3600 / 1000 / seconds;
+}
+// The pace of seconds over a distance in km.
+inline double PaceSecondsOver(PaceFigure figure, double seconds, double km) {
+    return seconds / (km * (1000 / PaceFigureDescriptionOf(figure).metres));
+}
+// The pace as shown, its unit after it ("3:57 /km"); "--" for none.
+std::u16string PaceFigureText(PaceFigure figure, double seconds);
+// The title of a column of paces: the name of a pace with the column's unit ("Pace (min/100 m)").
+std::u16string PaceColumnTitle(PaceFigure figure);
+
+// The VAM of a climb, described once: the metres climbed an hour, whole, from the ascent and the
+// timer's seconds of the climb.
+struct ClimbRateDescription {
+    uint32_t label;
+    const char16_t* unit;
+    int decimals;
+    double (*of)(double ascentMetres, double seconds);
+};
+inline constexpr ClimbRateDescription kVamDescription = {
+    kStrVam, u"m/h", 0, [](double ascent, double seconds) { return ascent / seconds * 3600; }};
+// The title of a column of VAMs: its name with its unit ("VAM (m/h)").
+std::u16string VamColumnTitle();

@@ -113,7 +113,9 @@ std::u16string RunBestName(size_t index) {
 
 std::u16string RunBestValue(size_t index, double seconds) {
     if (index >= kRunBestCount || !(seconds > 0)) return Clock(seconds);
-    return Clock(seconds) + u" (" + Clock(seconds * 1000 / kRunBestMetres[index]) + u" /km)";
+    const double pace =
+        seconds * PaceFigureDescriptionOf(PaceFigure::Run).metres / kRunBestMetres[index];
+    return Clock(seconds) + u" (" + PaceFigureText(PaceFigure::Run, pace) + u')';
 }
 
 std::vector<NamedValue> EffortFigures(const ActivityEffort& effort) {
@@ -138,18 +140,18 @@ std::vector<ZoneRow> PaceZoneRows(const ActivityEffort& effort, bool swim) {
     std::vector<ZoneRow> rows;
     if (effort.paceZones.size() != static_cast<size_t>(kPaceZones.count) || !(speed > 0))
         return rows;
-    // The pace of a speed in km/h: seconds a km, or a 100 m.
-    const double distance = swim ? 360 : 3600;
-    const std::u16string unit = swim ? u" /100 m" : u" /km";
+    const PaceFigure pace = swim ? PaceFigure::Swim : PaceFigure::Run;
+    const std::u16string unit = std::u16string(u" ") + PaceFigureDescriptionOf(pace).unit;
     double total = 0;
     for (double s : effort.paceZones) total += s;
     const std::vector<ZoneBounds> bounds = ZoneBoundsOf(kPaceZones, speed);
     for (size_t z = 0; z < bounds.size(); ++z) {
         ZoneRow row;
         row.name = Formatted(kStrZoneName, platform::FromUtf8(std::to_string(z + 1)));
-        const std::u16string slowest = Clock(distance / bounds[z].lower);
-        const std::u16string fastest =
-            std::isinf(bounds[z].upper) ? std::u16string() : Clock(distance / bounds[z].upper);
+        const std::u16string slowest = Clock(PaceSecondsAtSpeed(pace, bounds[z].lower));
+        const std::u16string fastest = std::isinf(bounds[z].upper)
+                                           ? std::u16string()
+                                           : Clock(PaceSecondsAtSpeed(pace, bounds[z].upper));
         if (z == 0)
             row.range = u"> " + fastest + unit;
         else if (fastest.empty())

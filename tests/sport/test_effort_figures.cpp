@@ -167,3 +167,8 @@ TEST_F(EffortFigures, ASwimsPaceZonesReadAsTimesAHundredMetresARunsAsTimesAKm) {
     EXPECT_EQ(N(run[0].range), "> 20:50 /km");
     EXPECT_EQ(N(run[1].range), "18:56 - 20:50 /km");
 }
+
+TEST_F(EffortFigures, TheVamIsTheMetresClimbedAnHourOfTheClimbsTimer) {
+    EXPECT_DOUBLE_EQ(kVamDescription.of(450, 1800), 900);
+    EXPECT_EQ(kVamDescription.decimals, 0);
+}
