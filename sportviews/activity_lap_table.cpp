@@ -316,8 +316,11 @@ std::u16string LapColumnTitle(int column, bool splits) {
             return Label(kStrLapStroke);
         case kLapColPace:
             return PaceColumnTitle(PaceFigure::Swim);
-        case kLapColWeightedPower:
-            return Label(kStrStatWeightedPower) + u" (W)";
+        case kLapColWeightedPower: {
+            const EffortFigureDescription& power =
+                EffortFigureDescriptionOf(EffortFigure::WeightedPower);
+            return Label(power.columnLabel) + u" (" + power.unit + u")";
+        }
         case kLapColVam:
             return VamColumnTitle();
         default:

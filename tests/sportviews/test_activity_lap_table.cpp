@@ -182,8 +182,9 @@ TEST_F(LapTableTest, ASwimsLapsAndLengthsShowTheirPaceAHundredMetres) {
     EXPECT_FALSE(BuildLapTable(*WithLaps(u"Run", Minutes(10), stretches)).shown[kLapColPace]);
 }
 
-TEST_F(LapTableTest, TheFoundClimbsShowTheirVamInMetresAnHour) {
+TEST_F(LapTableTest, TheFiguresColumnsAreTitledWithTheirUnits) {
     EXPECT_EQ(N(LapColumnTitle(kLapColVam, false)), "VAM (m/h)");
+    EXPECT_EQ(N(LapColumnTitle(kLapColWeightedPower, false)), "Weighted Power (W)");
 }
 
 // The spreadsheet and the report take their lap rows from the Laps page's own rule: a device's
