@@ -144,7 +144,8 @@ function decode(file) {
         maxSpeed: first(m.enhancedMaxSpeed, m.maxSpeed),
         ascent: value(m.totalAscent),
     });
-    const laps = (messages.lapMesgs ?? []).map((m) => ({
+    // What a lap and a session both give.
+    const stretch = (m) => ({
         ...span(m),
         ...sums(m),
         sport: value(m.sport),
@@ -154,20 +155,13 @@ function decode(file) {
         avgCadence: value(m.avgCadence),
         avgPower: value(m.avgPower),
         normalizedPower: value(m.normalizedPower),
+    });
+    const laps = (messages.lapMesgs ?? []).map((m) => ({
+        ...stretch(m),
         work: value(m.totalWork),
         stroke: value(m.swimStroke),
     }));
-    const sessions = (messages.sessionMesgs ?? []).map((m) => ({
-        ...span(m),
-        ...sums(m),
-        sport: value(m.sport),
-        subSport: value(m.subSport),
-        distance: value(m.totalDistance),
-        avgHeartRate: value(m.avgHeartRate),
-        avgCadence: value(m.avgCadence),
-        avgPower: value(m.avgPower),
-        normalizedPower: value(m.normalizedPower),
-    }));
+    const sessions = (messages.sessionMesgs ?? []).map(stretch);
     const lengths = (messages.lengthMesgs ?? []).map((m) => ({
         ...span(m),
         type: value(m.lengthType),
