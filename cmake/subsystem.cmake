@@ -20,8 +20,8 @@ function(gts_core_library name)
   endif()
 endfunction()
 
-# gts_test_suite(NAME [ONE_PROCESS] [SHARDS N] [TIMING FILTER] [ALONE FILTER] [APART FILTER]
-# [ENVIRONMENT VAR=value ...] [DEPS ...]): one test program from the test_*.cpp files of the
+# gts_test_suite(NAME [ONE_PROCESS] [SHARDS N] [TIMING FILTER [TIMING_SHARDS N]] [ALONE FILTER]
+# [APART FILTER] [ENVIRONMENT VAR=value ...] [DEPS ...]): one test program from the test_*.cpp files of the
 # calling folder, its tests registered with ctest and labelled NAME (ctest -L NAME runs one
 # program's tests). Tests run with HOME and the XDG folders pointed at a fresh temporary folder of
 # their own (tests/support/test_main.cpp) and the given environment.
@@ -35,13 +35,17 @@ endfunction()
 # its own named as the test, and so do those of ALONE: the tests of several seconds, which would
 # hold up a shard, those that need a process of their own, and those that may skip (a shard
 # reports no skip).
+# TIMING_SHARDS N runs the TIMING tests in N ctest tests of their own instead, NAME_timing_1of2
+# and so on, labelled "timing" (each every Nth of them, gtest's sharding): for a program of many
+# short timed tests, whose start-up would otherwise be paid once a test.
 # ONE_PROCESS runs every test of the program in the shards instead, for suites whose start-up is
 # costly (a web engine), so that it is paid once a shard, their tests sharing one home; TIMING
 # labels the shards "timing".
 # APART leaves the tests of a gtest filter out of the registration, for the caller to register in
 # parts with gts_test_part.
 function(gts_test_suite name)
-  cmake_parse_arguments(ARG "ONE_PROCESS" "TIMING;SHARDS;ALONE;APART" "DEPS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "ONE_PROCESS" "TIMING;TIMING_SHARDS;SHARDS;ALONE;APART"
+    "DEPS;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
@@ -126,6 +130,17 @@ function(gts_test_suite name)
   endif()
   if(ARG_ONE_PROCESS)
     return()
+  endif()
+  if(ARG_TIMING_SHARDS AND NOT timed STREQUAL "")
+    math(EXPR last "${ARG_TIMING_SHARDS} - 1")
+    foreach(index RANGE ${last})
+      math(EXPR number "${index} + 1")
+      set(shard ${name}_timing_${number}of${ARG_TIMING_SHARDS})
+      add_test(NAME ${shard} COMMAND ${name} --gtest_filter=${timed})
+      set_tests_properties(${shard} PROPERTIES LABELS "${name};timing" ENVIRONMENT
+        "${environment};GTEST_TOTAL_SHARDS=${ARG_TIMING_SHARDS};GTEST_SHARD_INDEX=${index}")
+    endforeach()
+    set(timed "")
   endif()
   # The discovery's PROPERTIES lose every list item past the first, so the environment and the
   # labels are set by a script of our own that ctest runs after the discovery's.

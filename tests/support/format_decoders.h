@@ -6,18 +6,22 @@
 // file's bytes and the reader's, so that each judge reads each file once.
 #pragma once
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -255,9 +259,88 @@ inline uint64_t HashOfFiles(std::initializer_list<std::string> paths,
     return hash;
 }
 
-// The tool's output for the file: kept in the build tree (GTS_BINARY_DIR) by the hash of the
-// file's and the reader's bytes, where the tool read it whole; run anew where nothing is kept.
-inline DecodedFile CachedRead(const std::string& tool, std::vector<std::string> command,
+// A tool that answers one request a line with one line, started once for the test program and
+// kept until it ends: a judge whose own start-up (an interpreter and its libraries) costs more
+// than the reading of a file. Its standard error is dropped, as RunTool drops it.
+class ServedTool {
+  public:
+    explicit ServedTool(std::vector<std::string> command) : m_command(std::move(command)) {}
+    ~ServedTool() { Stop(); }
+    ServedTool(const ServedTool&) = delete;
+    ServedTool& operator=(const ServedTool&) = delete;
+
+    // The tool's answer to the request (without its line's end): false where the tool could not
+    // be started or ended before it answered, when the caller runs the tool on its own instead.
+    bool Ask(const std::string& request, std::string* answer) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (request.find('\n') != std::string::npos) return false;
+        if (m_socket < 0 && !Start()) return false;
+        const std::string line = request + "\n";
+        for (size_t sent = 0; sent < line.size();) {
+            const ssize_t n = send(m_socket, line.data() + sent, line.size() - sent, MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return Stop();
+            sent += static_cast<size_t>(n);
+        }
+        for (;;) {
+            const size_t end = m_buffer.find('\n');
+            if (end != std::string::npos) {
+                answer->assign(m_buffer, 0, end);
+                m_buffer.erase(0, end + 1);
+                return true;
+            }
+            char buffer[65536];
+            const ssize_t n = recv(m_socket, buffer, sizeof buffer, 0);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return Stop();
+            m_buffer.append(buffer, static_cast<size_t>(n));
+        }
+    }
+
+  private:
+    bool Start() {
+        int ends[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return false;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ends[1], 0);
+        posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+        std::vector<char*> argv;
+        for (std::string& a : m_command) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const int rc = posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(ends[1]);
+        if (rc != 0) {
+            close(ends[0]);
+            return false;
+        }
+        m_socket = ends[0];
+        m_buffer.clear();
+        return true;
+    }
+    // Ends the tool: its input ends, and so does it. Always false, for Ask's failures.
+    bool Stop() {
+        if (m_socket < 0) return false;
+        close(m_socket);
+        m_socket = -1;
+        waitpid(m_pid, nullptr, 0);
+        return false;
+    }
+
+    std::mutex m_mutex;
+    std::vector<std::string> m_command;
+    int m_socket = -1;
+    pid_t m_pid = 0;
+    std::string m_buffer;
+};
+
+// The tool's output for the file (run gives the tool's exit status and output): kept in the build
+// tree (GTS_BINARY_DIR) by the hash of the file's and the reader's bytes, where the tool read it
+// whole; run anew where nothing is kept.
+inline DecodedFile CachedRead(const std::string& tool, const std::function<int(std::string*)>& run,
                               std::initializer_list<std::string> bytes, bool keep) {
     const char* build = std::getenv("GTS_BINARY_DIR");
     const uint64_t hash = keep && build ? HashOfFiles(bytes) : 0;
@@ -275,7 +358,7 @@ inline DecodedFile CachedRead(const std::string& tool, std::vector<std::string> 
         }
     }
     std::string out;
-    const int status = RunTool(std::move(command), &out);
+    const int status = run(&out);
     DecodedFile file = Parse(tool, status, out);
     if (!kept.empty() && file.problem.empty()) {
         // Written beside its place and renamed onto it: a test beside this one reads it whole
@@ -310,14 +393,29 @@ inline DecodedFile DecodeFitFile(const std::string& path, Keep keep = Keep::kNo)
         return file;
     }
     const std::string script = decoded::SourceDir() + "/tests/support/fit_decode.mjs";
-    return decoded::CachedRead("the FIT decoder", {"node", script, FitDecoderFolder(), path},
-                               {path, script, package}, keep == Keep::kShared);
+    // One decoder serves the program's files; where it cannot, the file is decoded on its own,
+    // which tells why.
+    static decoded::ServedTool served({"node", script, FitDecoderFolder(), "--serve"});
+    const auto run = [&](std::string* out) {
+        // The decoder's folder is the one the program began in.
+        std::error_code error;
+        const std::filesystem::path whole = std::filesystem::absolute(path, error);
+        if (!error && served.Ask(whole.string(), out)) {
+            if (out->empty() || (*out)[0] != '!') return 0;
+            // What ends a decoder of one file (an unreadable file) with status 1.
+            out->erase(0, 1);
+            return 1;
+        }
+        return RunTool({"node", script, FitDecoderFolder(), path}, out);
+    };
+    return decoded::CachedRead("the FIT decoder", run, {path, script, package},
+                               keep == Keep::kShared);
 }
 
 inline DecodedFile DecodeTcxFile(const std::string& path, Keep keep = Keep::kNo) {
     const std::string script = decoded::SourceDir() + "/tests/support/tcx_decode.py";
-    return decoded::CachedRead("the plain TCX read", {"python3", script, path}, {path, script},
-                               keep == Keep::kShared);
+    const auto run = [&](std::string* out) { return RunTool({"python3", script, path}, out); };
+    return decoded::CachedRead("the plain TCX read", run, {path, script}, keep == Keep::kShared);
 }
 
 // Writes the messages (a JSON array, as tests/support/fit_encode.mjs takes them) as a FIT file
