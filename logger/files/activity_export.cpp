@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
-#include "logger/files/fit_profile.h"
+#include "logger/files/activity_sports.h"
 #include "logger/files/fit_writer.h"
 #include "logger/files/tcx_writer.h"
 #include "platform/utf16.h"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "base/file_wrappers.h"
-#include "logger/files/file_laps.h"
+#include "logger/files/fit_laps.h"
 #include "logger/files/fit_profile.h"
 #include "logger/files/fit_reader.h"
 #include "logger/files/tcx_reader.h"

@@ -8,7 +8,7 @@
 //
 // The files the tracker reads as logs, whatever their kind: GPX files, and the FIT and TCX files
 // of sport devices and training sites. Each kind has its reader, which hands its points to a
-// GpxPointSink (gpx_log_reader.h) as the GPX reader does, so that the import, the file listings and
+// GpxPointSink (log_point_sink.h) as the GPX reader does, so that the import, the file listings and
 // the planner take every kind alike. A file is of the kind its first bytes show (a FIT header),
 // else of the kind its extension names (without case), else GPX.
 #pragma once

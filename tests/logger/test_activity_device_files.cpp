@@ -26,7 +26,7 @@
 #include "logger/files/activity_description.h"
 #include "logger/files/activity_export.h"
 #include "logger/files/activity_from_points.h"
-#include "logger/files/file_laps.h"
+#include "logger/files/fit_laps.h"
 #include "logger/files/fit_profile.h"
 #include "store/objects/line.h"
 #include "store/objects/line_laps.h"
