@@ -1,4 +1,4 @@
-#include "logger/files/tcx_writer.h"
+#include "logger/files/tcx/tcx_writer.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "logger/files/tcx_reader.h"
+#include "logger/files/tcx/tcx_reader.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "logger/files/fit_laps.h"
+#include "logger/files/fit/fit_laps.h"
 
 #include <algorithm>
 #include <limits>
@@ -6,7 +6,7 @@
 
 #include "base/units.h"
 #include "logger/files/file_laps.h"
-#include "logger/files/fit_reader.h"
+#include "logger/files/fit/fit_reader.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "logger/files/gpx_log_reader.h"
+#include "logger/files/gpx/gpx_log_reader.h"
 #include "logger/points/log_point.h"
 #include "logger/points/logger_result.h"
 #include "store/objects/device_thresholds.h"

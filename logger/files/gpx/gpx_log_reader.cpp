@@ -1,4 +1,4 @@
-#include "logger/files/gpx_log_reader.h"
+#include "logger/files/gpx/gpx_log_reader.h"
 
 #include <algorithm>
 #include <iterator>
