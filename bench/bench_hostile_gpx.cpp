@@ -32,7 +32,7 @@
 
 #include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
-#include "logger/files/gpx_log_reader.h"
+#include "logger/files/gpx/gpx_log_reader.h"
 #include "logger/points/log_point.h"
 #include "tests/logger/hostile_gpx.h"
 

@@ -10,7 +10,7 @@
 
 #include "bench/long_track_project.h"
 #include "bench/process_memory.h"
-#include "logger/files/log_file_reader.h"
+#include "logger/files/any/log_file_reader.h"
 #include "logger/import/log_project_objects.h"
 #include "logger/session/logger_session.h"
 #include "store/objects/field_definition.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/project_objects.h"
-#include "logger/files/gpx_log_reader.h"
+#include "logger/files/gpx/gpx_log_reader.h"
 #include "logger/import/log_point_conversion.h"
 #include "logger/points/log_point.h"
 #include "panels/gpx_poi_fields.h"

@@ -6,7 +6,7 @@
 #include <ctime>
 #include <vector>
 
-#include "logger/files/gpx_log_reader.h"
+#include "logger/files/gpx/gpx_log_reader.h"
 #include "logger/points/logger_result.h"
 #include "store/projects/route_builder.h"
 #include "store/records/object_records.h"

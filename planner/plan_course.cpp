@@ -1,6 +1,6 @@
 #include "planner/plan_course.h"
 
-#include "logger/files/activity_from_points.h"
+#include "logger/files/any/activity_from_points.h"
 #include "planner/place_mark.h"
 #include "planner/plan_job.h"
 #include "planner/plan_project.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "logger/files/activity_export.h"
+#include "logger/files/any/activity_export.h"
 
 class CPlanProject;
 class CPlanRoute;

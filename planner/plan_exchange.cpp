@@ -10,8 +10,8 @@
 #include <unordered_map>
 
 #include "base/file_wrappers.h"
-#include "logger/files/gpx_log_reader.h"
-#include "logger/files/log_file_reader.h"
+#include "logger/files/any/log_file_reader.h"
+#include "logger/files/gpx/gpx_log_reader.h"
 #include "logger/import/points_to_project.h"
 #include "logger/points/log_point.h"
 #include "logger/session/logger_session.h"

@@ -13,6 +13,8 @@ The rules:
     a folder under the subsystem's, with the files of its own sub-folders unless one of them is a
     layer itself ("tiles/ui" apart from "tiles"); "." is the files at the top of the subsystem's
     folder, for a subsystem that keeps its older code there and its newer in rooms beside it.
+    Layers given together in a tuple sit side by side: each may include those below them all,
+    never one of the others.
   - Project headers are named from the root of the tree in double quotes: an include in angle
     brackets that names one, and an include path with "..", are faults.
   - No folders include each other in a loop: over every folder that holds sources, the graph
@@ -34,8 +36,11 @@ OTHER_FOLDERS = {"tests", "bench"}
 
 LAYERS = {
     "store": ["values", "terrain", "records", "objects", "projects", "exchange", "ui"],
-    # A file format never includes the device link, nor the link the import into projects.
-    "logger": ["points", "files", "link", "import", "session", "commands", "ui"],
+    # A file format never includes the device link, nor the link the import into projects. The
+    # formats (files/fit, files/tcx, files/gpx) share what sits at the top of files/ and never
+    # include each other; files/any, which reads or writes a file of any of them, is above them.
+    "logger": ["points", "files", ("files/fit", "files/tcx", "files/gpx"), "files/any", "link",
+               "import", "session", "commands", "ui"],
     # The tiles' core asks nothing of the map pages; the map pages offer its layers and overlays,
     # which the tiles' scheme serves to the browser; the browser's windows sit on them all.
     "webmap": ["tiles", ".", "tiles/ui", "ui"],
@@ -140,6 +145,15 @@ def folder_faults(root, files):
     return faults
 
 
+def layer_levels(subsystem):
+    """{layer: its place in the order} of a layered subsystem; layers side by side share one."""
+    levels = {}
+    for level, entry in enumerate(LAYERS[subsystem]):
+        for layer in entry if isinstance(entry, tuple) else (entry,):
+            levels[layer] = level
+    return levels
+
+
 def layer_of(path):
     """(subsystem, layer) of a path in a layered subsystem, layer None when outside them: the
     deepest layer whose folder holds the path."""
@@ -148,7 +162,7 @@ def layer_of(path):
         return None, None
     folder = "/".join(parts[1:-1]) or "."
     found = None
-    for layer in LAYERS[parts[0]]:
+    for layer in layer_levels(parts[0]):
         holds = folder == layer or (layer != "." and folder.startswith(layer + "/"))
         if holds and (found is None or len(layer) > len(found)):
             found = layer
@@ -165,9 +179,9 @@ def layer_faults(root, files):
         subsystem, layer = layer_of(rel)
         if subsystem is None:
             continue
-        order = LAYERS[subsystem]
+        levels = layer_levels(subsystem)
         if layer is None:
-            names = ", ".join(layer_name(subsystem, name) for name in order)
+            names = ", ".join(layer_name(subsystem, name) for name in levels)
             faults.append(f"{rel}: outside the layers of {subsystem}/ ({names})")
             continue
         for line, target in includes(root, rel):
@@ -176,9 +190,13 @@ def layer_faults(root, files):
                 continue
             if other is None:
                 faults.append(f"{rel}:{line}: includes {target}, which is in no layer")
-            elif order.index(other) > order.index(layer):
+            elif levels[other] > levels[layer]:
                 faults.append(f"{rel}:{line}: includes {target}: layer "
                               f"{layer_name(subsystem, other)} is above "
+                              f"{layer_name(subsystem, layer)}")
+            elif levels[other] == levels[layer] and other != layer:
+                faults.append(f"{rel}:{line}: includes {target}: layer "
+                              f"{layer_name(subsystem, other)} sits beside "
                               f"{layer_name(subsystem, layer)}")
     return faults
 

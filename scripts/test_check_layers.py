@@ -87,6 +87,41 @@ CASES = [
      {"logger/loose.h": "", "logger/files/tcx_reader.cpp": '#include "logger/loose.h"\n'},
      ["logger/loose.h: outside the layers of logger/",
       "logger/files/tcx_reader.cpp:1: includes logger/loose.h, which is in no layer"]),
+    ("the file formats on the code they share, and the files of any format above them, pass",
+     {"logger/files/log_point_sink.h": '#include "logger/points/log_point.h"\n',
+      "logger/points/log_point.h": "",
+      "logger/files/fit/fit_reader.cpp": '#include "logger/files/log_point_sink.h"\n'
+                                         '#include "logger/files/fit/fit_profile.h"\n',
+      "logger/files/fit/fit_profile.h": "", "logger/files/fit/fit_reader.h": "",
+      "logger/files/tcx/tcx_reader.h": '#include "logger/files/log_point_sink.h"\n',
+      "logger/files/gpx/gpx_log_reader.h": '#include "logger/files/log_point_sink.h"\n',
+      "logger/files/any/log_file_reader.cpp": '#include "logger/files/fit/fit_reader.h"\n'
+                                              '#include "logger/files/tcx/tcx_reader.h"\n'
+                                              '#include "logger/files/gpx/gpx_log_reader.h"\n',
+      "logger/link/logger_link.cpp": '#include "logger/files/any/log_file_reader.h"\n',
+      "logger/files/any/log_file_reader.h": ""}, []),
+    ("a file format including another, the files of any format or the link, fails; so does the "
+     "code the formats share including one of them",
+     {"logger/files/fit/fit_reader.cpp": '#include "logger/files/tcx/tcx_reader.h"\n',
+      "logger/files/tcx/tcx_reader.h": "",
+      "logger/files/tcx/tcx_writer.cpp": '#include "logger/files/fit/fit_profile.h"\n',
+      "logger/files/fit/fit_profile.h": "",
+      "logger/files/gpx/gpx_log_reader.cpp": '#include "logger/files/any/log_file_reader.h"\n'
+                                             '#include "logger/link/logger_link.h"\n',
+      "logger/files/any/log_file_reader.h": "", "logger/link/logger_link.h": "",
+      "logger/files/xml_log_reader.h": '#include "logger/files/gpx/gpx_log_reader.h"\n',
+      "logger/files/gpx/gpx_log_reader.h": ""},
+     ["logger/files/fit/fit_reader.cpp:1: includes logger/files/tcx/tcx_reader.h: layer "
+      "files/tcx sits beside files/fit",
+      "logger/files/tcx/tcx_writer.cpp:1: includes logger/files/fit/fit_profile.h: layer "
+      "files/fit sits beside files/tcx",
+      "logger/files/gpx/gpx_log_reader.cpp:1: includes logger/files/any/log_file_reader.h: layer "
+      "files/any is above files/gpx",
+      "logger/files/gpx/gpx_log_reader.cpp:2: includes logger/link/logger_link.h: layer link is "
+      "above files/gpx",
+      "logger/files/xml_log_reader.h:1: includes logger/files/gpx/gpx_log_reader.h: layer "
+      "files/gpx is above files",
+      "include loop"]),
     ("a file outside the layers fails",
      {"store/loose.cpp": ""}, ["store/loose.cpp: outside the layers of store/"]),
     ("an include of a folder in no layer fails",

@@ -12,7 +12,7 @@
 
 #include "app/cmd_object.h"
 #include "app/cmd_result.h"
-#include "logger/files/activity_export.h"
+#include "logger/files/any/activity_export.h"
 
 struct wivLine_C;
 

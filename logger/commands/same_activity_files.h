@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "logger/files/log_file_reader.h"
+#include "logger/files/any/log_file_reader.h"
 
 class SameActivityFiles {
   public:

@@ -8,7 +8,7 @@
 
 #include "base/units.h"
 #include "base/utf_convert.h"
-#include "logger/files/fit_profile.h"
+#include "logger/files/activity_sports.h"
 
 namespace {
 

@@ -96,7 +96,7 @@ struct ActivityLap {
 // A session: one sport of the activity, from the start up to the start of the next session (the
 // last up to the last sample).
 struct ActivitySession {
-    // The FIT protocol's sport and sub-sport numbers (fit_profile.h); -1 for no sub-sport.
+    // The FIT protocol's sport and sub-sport numbers (activity_sports.h, fit_profile.h); -1 for no sub-sport.
     int32_t sport = 0;
     int32_t subSport = -1;
     int64_t start = 0;  // seconds since 1970 UTC

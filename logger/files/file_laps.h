@@ -10,7 +10,6 @@
 #include "store/objects/lap_values.h"
 #include "store/records/store_db.h"
 
-struct FitReadNotes;
 struct wivLine_C;
 
 // The file time of a time in seconds since 1970 (with its fraction); 0 for none (0 or less, or
@@ -26,12 +25,6 @@ uint64_t LogLaps_After(uint64_t fileTime, double seconds);
 // times: the caller's.
 wivLapValues LogLaps_ValuesOf(const ActivityTotals& totals);
 ActivityTotals LogLaps_TotalsOf(const wivLapValues& values);
-
-// The sessions, laps and lengths of a FIT file as its reader noted them (fit_reader.h), in file
-// order, with the units the store keeps (speeds in km/h), and then the pauses of its timer
-// (kLapPause). A lap that gives no count of its pool lengths or no swim stroke gets those of the
-// lengths swum within it (the stroke where they all swam one).
-std::vector<wivLapValues> LogLaps_OfFit(const FitReadNotes& notes);
 
 // Keeps the sessions, laps and lengths of one file with the tracks made of it (in any order):
 // each session with the track its time overlaps most, each lap and length with the track of the

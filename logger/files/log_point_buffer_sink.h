@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "logger/files/gpx_log_reader.h"
+#include "logger/files/log_point_sink.h"
 #include "logger/points/log_point.h"
 
 class LogPointBufferSink : public GpxPointSink {

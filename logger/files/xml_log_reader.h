@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "base/xml_event_parser.h"
-#include "logger/files/gpx_log_reader.h"
+#include "logger/files/log_point_sink.h"
 #include "logger/points/log_point.h"
 
 // The namespace of a name: none, one the reader does not know, or one of those the reader

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "logger/files/log_file_reader.h"
+#include "logger/files/any/log_file_reader.h"
 #include "logger/points/logger_result.h"
 
 class wivProjectDB;

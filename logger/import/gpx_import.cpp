@@ -4,8 +4,8 @@
 
 #include "logger/files/file_laps.h"
 
-#include "logger/files/gpx_log_reader.h"
-#include "logger/files/log_file_reader.h"
+#include "logger/files/any/log_file_reader.h"
+#include "logger/files/gpx/gpx_log_reader.h"
 #include "logger/import/log_point_conversion.h"
 #include "logger/points/log_point.h"
 #include "logger/points/log_record.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "logger/files/log_file_reader.h"
+#include "logger/files/any/log_file_reader.h"
 #include "logger/import/points_to_project.h"
 
 // Reads the file and converts its points as LoggerPointsToProject converts a buffer of them (the

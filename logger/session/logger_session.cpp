@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "logger/files/any/log_file_reader.h"
 #include "logger/files/file_laps.h"
-#include "logger/files/gpx_log_reader.h"
-#include "logger/files/log_file_reader.h"
+#include "logger/files/gpx/gpx_log_reader.h"
 #include "logger/import/gpx_import.h"
 #include "logger/import/points_to_project.h"
 #include "logger/import/records_to_project.h"

@@ -34,8 +34,8 @@
 #include <string>
 #include <vector>
 
-#include "logger/files/gpx_log_reader.h"
-#include "logger/files/log_file_reader.h"
+#include "logger/files/any/log_file_reader.h"
+#include "logger/files/gpx/gpx_log_reader.h"
 #include "logger/link/device_name.h"
 #include "logger/link/logger_clock.h"
 #include "logger/link/track_index_entry.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "logger/files/activity_export.h"
+#include "logger/files/any/activity_export.h"
 
 class QWidget;
 struct wivLine_C;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "logger/files/log_drive_files.h"
+#include "logger/files/any/log_drive_files.h"
 #include "logger/ui/read_log_style.h"
 
 class CCheckListGridWnd;

@@ -12,7 +12,7 @@
 #include "base/c_string.h"
 #include "base/units.h"
 #include "base/x_message_box_params.h"
-#include "logger/files/gpx_log_reader.h"
+#include "logger/files/gpx/gpx_log_reader.h"
 #include "panels/gpx_poi_fields.h"
 #include "store/objects/field_value.h"
 #include "store/objects/poi.h"

@@ -22,7 +22,7 @@
 #include "app/undo_manager.h"
 #include "base/ui/progress_runner.h"
 #include "base/x_message_box_params.h"
-#include "logger/files/log_drive_files.h"
+#include "logger/files/any/log_drive_files.h"
 #include "logger/points/logger_result.h"
 #include "logger/ui/activity_export_dlg.h"
 #include "planner/plan_course.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/bar_resources.h"
-#include "logger/files/activity_export.h"
+#include "logger/files/any/activity_export.h"
 #include "planner/planner_events.h"
 #include "store/projects/program_events.h"
 

@@ -1,9 +1,9 @@
 // libFuzzer target: a FIT file as Read Device Log imports one. Each input is the bytes of a file,
-// taken as they are; the FIT reader reads it alone (FitReader_Read, logger/files/fit_reader.h) and
-// the import takes it whole into a project (tests/fuzz/import_check.h), and what the project then
-// holds must be sound whatever the bytes: the points read, each track forward in time, nothing at
-// 0,0 or off the globe (a record without a position a point without one), no value a NaN; a failed
-// read leaves the buffer and the project as they were; no crash, no hang.
+// taken as they are; the FIT reader reads it alone (FitReader_Read, logger/files/fit/fit_reader.h)
+// and the import takes it whole into a project (tests/fuzz/import_check.h), and what the project
+// then holds must be sound whatever the bytes: the points read, each track forward in time, nothing
+// at 0,0 or off the globe (a record without a position a point without one), no value a NaN; a
+// failed read leaves the buffer and the project as they were; no crash, no hang.
 //
 // The corpus starts from the real files of devices (scripts/fuzz.sh brings them) and from a file
 // made here that has every form of the protocol the reader knows (a file header with its CRC,
@@ -18,7 +18,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "logger/files/fit_reader.h"
+#include "logger/files/fit/fit_reader.h"
 #include "logger/points/log_point.h"
 #include "tests/fuzz/import_check.h"
 #include "tests/logger/fit_builder.h"

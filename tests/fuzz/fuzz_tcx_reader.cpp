@@ -1,9 +1,9 @@
 // libFuzzer target: a TCX file as Read Device Log imports one. Each input is the bytes of a file,
-// taken as they are; the TCX reader reads it alone (TcxReader_Read, logger/files/tcx_reader.h) and
-// the import takes it whole into a project (tests/fuzz/import_check.h), and what the project then
-// holds must be sound whatever the bytes. Besides the sanitizers' findings and the import's checks,
-// a failed read that left points behind, and a read that left records out or failed without a word
-// on it, abort the run.
+// taken as they are; the TCX reader reads it alone (TcxReader_Read, logger/files/tcx/tcx_reader.h)
+// and the import takes it whole into a project (tests/fuzz/import_check.h), and what the project
+// then holds must be sound whatever the bytes. Besides the sanitizers' findings and the import's
+// checks, a failed read that left points behind, and a read that left records out or failed without
+// a word on it, abort the run.
 //
 // Built and run by scripts/fuzz.sh tcx_reader (clang with -fsanitize=fuzzer,address,undefined),
 // from the real files of devices, the seeds in tests/fuzz/seeds/tcx_reader and the names of
@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string>
 
-#include "logger/files/log_file_reader.h"
-#include "logger/files/tcx_reader.h"
+#include "logger/files/any/log_file_reader.h"
+#include "logger/files/tcx/tcx_reader.h"
 #include "logger/points/log_point.h"
 #include "tests/fuzz/import_check.h"
 

@@ -19,7 +19,7 @@
 #include "app/sport_log_link.h"
 #include "app/track_cmd_object.h"
 #include "app/undo_manager.h"
-#include "logger/files/gpx_log_reader.h"
+#include "logger/files/gpx/gpx_log_reader.h"
 #include "logger/import/points_to_project.h"
 #include "logger/points/log_point.h"
 #include "panels/gpx_routes.h"

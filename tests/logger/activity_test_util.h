@@ -12,8 +12,8 @@
 
 #include "base/utf_convert.h"
 #include "logger/files/activity_description.h"
-#include "logger/files/fit_reader.h"
-#include "logger/files/tcx_reader.h"
+#include "logger/files/fit/fit_reader.h"
+#include "logger/files/tcx/tcx_reader.h"
 #include "logger/points/log_point.h"
 #include "store/values/geo_pos.h"
 #include "tests/logger/device_files_dir.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "logger/files/gpx_log_reader.h"
+#include "logger/files/gpx/gpx_log_reader.h"
 #include "logger/points/log_point.h"
 #include "tests/support/test_files.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "logger/files/log_file_reader.h"
+#include "logger/files/any/log_file_reader.h"
 #include "logger/import/track_import.h"
 #include "logger/session/logger_session.h"
 #include "store/projects/log_poi.h"

@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "logger/files/activity_description.h"
-#include "logger/files/activity_export.h"
-#include "logger/files/activity_from_points.h"
-#include "logger/files/file_laps.h"
-#include "logger/files/fit_profile.h"
+#include "logger/files/any/activity_export.h"
+#include "logger/files/any/activity_from_points.h"
+#include "logger/files/fit/fit_laps.h"
+#include "logger/files/fit/fit_profile.h"
 #include "store/objects/line.h"
 #include "store/objects/line_laps.h"
 #include "tests/logger/activity_test_util.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "logger/files/activity_export.h"
-#include "logger/files/activity_from_points.h"
-#include "logger/files/log_drive_files.h"
+#include "logger/files/any/activity_export.h"
+#include "logger/files/any/activity_from_points.h"
+#include "logger/files/any/log_drive_files.h"
 #include "store/objects/poi.h"
 #include "store/objects/waypoint.h"
 #include "store/projects/project_db.h"

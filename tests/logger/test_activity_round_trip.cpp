@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "logger/files/activity_export.h"
-#include "logger/files/activity_from_points.h"
-#include "logger/files/fit_writer.h"
-#include "logger/files/tcx_reader.h"
-#include "logger/files/tcx_writer.h"
+#include "logger/files/any/activity_export.h"
+#include "logger/files/any/activity_from_points.h"
+#include "logger/files/fit/fit_writer.h"
+#include "logger/files/tcx/tcx_reader.h"
+#include "logger/files/tcx/tcx_writer.h"
 #include "logger/import/points_to_project.h"
 #include "logger/points/log_point.h"
 #include "store/objects/line.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "logger/files/activity_description.h"
-#include "logger/files/activity_from_points.h"
-#include "logger/files/fit_writer.h"
-#include "logger/files/tcx_writer.h"
+#include "logger/files/any/activity_from_points.h"
+#include "logger/files/fit/fit_writer.h"
+#include "logger/files/tcx/tcx_writer.h"
 #include "logger/points/log_point.h"
 #include "tests/logger/activity_test_util.h"
 #include "tests/support/test_files.h"

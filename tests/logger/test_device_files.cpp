@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "base/utf_convert.h"
-#include "logger/files/gpx_log_reader.h"
-#include "logger/files/log_file_reader.h"
+#include "logger/files/any/log_file_reader.h"
+#include "logger/files/gpx/gpx_log_reader.h"
 #include "logger/points/log_point.h"
 #include "store/projects/track_line.h"
 #include "store/records/object_records.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "logger/files/activity_export.h"
-#include "logger/files/activity_from_points.h"
+#include "logger/files/any/activity_export.h"
+#include "logger/files/any/activity_from_points.h"
 #include "store/objects/line.h"
 #include "store/objects/line_laps.h"
 #include "store/projects/track_line.h"

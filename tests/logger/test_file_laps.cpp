@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "logger/files/file_laps.h"
-#include "logger/files/tcx_reader.h"
+#include "logger/files/tcx/tcx_reader.h"
 #include "logger/import/log_project_objects.h"
 #include "logger/import/track_import.h"
 #include "logger/points/log_point.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "logger/files/fit_reader.h"
-#include "logger/files/gpx_log_reader.h"
+#include "logger/files/fit/fit_reader.h"
+#include "logger/files/gpx/gpx_log_reader.h"
 #include "logger/points/log_point.h"
 #include "store/values/geo_pos.h"
 #include "tests/logger/device_files_dir.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "logger/files/gpx_calories.h"
+#include "logger/files/any/gpx_calories.h"
 #include "platform/utf16.h"
 #include "store/values/geo_pos.h"
 #include "tests/support/test_files.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "logger/files/gpx_log_reader.h"
+#include "logger/files/gpx/gpx_log_reader.h"
 #include "logger/import/gpx_import.h"
 #include "logger/import/log_project_objects.h"
 #include "logger/points/log_point.h"

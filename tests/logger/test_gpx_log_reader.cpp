@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/utf_convert.h"
-#include "logger/files/gpx_log_reader.h"
+#include "logger/files/gpx/gpx_log_reader.h"
 #include "logger/points/log_point.h"
 #include "store/exchange/gpx_writer.h"
 #include "store/projects/project_trace.h"

@@ -13,7 +13,7 @@
 #include <mutex>
 #include <thread>
 
-#include "logger/files/log_drive_files.h"
+#include "logger/files/any/log_drive_files.h"
 #include "platform/utf16.h"
 #include "tests/logger/drive_file_texts.h"
 #include "tests/support/test_files.h"

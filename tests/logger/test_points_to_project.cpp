@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "logger/files/gpx_log_reader.h"
-#include "logger/files/tcx_reader.h"
+#include "logger/files/gpx/gpx_log_reader.h"
+#include "logger/files/tcx/tcx_reader.h"
 #include "logger/import/line_sports.h"
 #include "logger/import/points_to_project.h"
 #include "logger/points/log_point.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "logger/files/gpx_log_reader.h"
-#include "logger/files/tcx_reader.h"
+#include "logger/files/gpx/gpx_log_reader.h"
+#include "logger/files/tcx/tcx_reader.h"
 #include "logger/points/log_point.h"
 #include "store/projects/project_trace.h"
 #include "store/projects/track_line.h"

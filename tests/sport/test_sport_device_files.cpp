@@ -11,7 +11,7 @@
 
 #include "areamap/graph_series.h"
 #include "areamap/graph_series_value.h"
-#include "logger/files/gpx_log_reader.h"
+#include "logger/files/gpx/gpx_log_reader.h"
 #include "sport/log/sport_totals.h"
 #include "store/exchange/gpx_writer.h"
 #include "store/projects/track_line.h"

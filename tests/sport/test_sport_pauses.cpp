@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "logger/files/fit_reader.h"
+#include "logger/files/fit/fit_reader.h"
 #include "logger/import/points_to_project.h"
 #include "sport/log/sport_track.h"
 #include "store/projects/track_line.h"

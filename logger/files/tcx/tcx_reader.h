@@ -50,7 +50,7 @@
 #include <string>
 #include <vector>
 
-#include "logger/files/gpx_log_reader.h"
+#include "logger/files/log_point_sink.h"
 #include "logger/points/log_point.h"
 #include "logger/points/logger_result.h"
 #include "store/objects/lap_values.h"

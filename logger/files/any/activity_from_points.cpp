@@ -1,4 +1,4 @@
-#include "logger/files/activity_from_points.h"
+#include "logger/files/any/activity_from_points.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "logger/files/fit_messages.h"
+#include "logger/files/fit/fit_messages.h"
 
 #include <algorithm>
 #include <climits>

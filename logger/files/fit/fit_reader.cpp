@@ -1,4 +1,4 @@
-#include "logger/files/fit_reader.h"
+#include "logger/files/fit/fit_reader.h"
 
 #include <cfloat>
 #include <cmath>
@@ -18,9 +18,9 @@
 #include "base/units.h"
 #include "base/utf_convert.h"
 #include "logger/files/counted_text.h"
-#include "logger/files/fit_heart_rates.h"
-#include "logger/files/fit_messages.h"
-#include "logger/files/fit_profile.h"
+#include "logger/files/fit/fit_heart_rates.h"
+#include "logger/files/fit/fit_messages.h"
+#include "logger/files/fit/fit_profile.h"
 #include "logger/files/log_point_buffer_sink.h"
 #include "logger/files/timer_pauses.h"
 #include "logger/files/track_point_order.h"

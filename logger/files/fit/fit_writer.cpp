@@ -1,4 +1,4 @@
-#include "logger/files/fit_writer.h"
+#include "logger/files/fit/fit_writer.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -7,9 +7,9 @@
 #include <unordered_map>
 
 #include "base/file_wrappers.h"
-#include "logger/files/fit_crc.h"
-#include "logger/files/fit_encoder.h"
-#include "logger/files/fit_profile.h"
+#include "logger/files/fit/fit_crc.h"
+#include "logger/files/fit/fit_encoder.h"
+#include "logger/files/fit/fit_profile.h"
 #include "platform/whole_file.h"
 
 namespace {

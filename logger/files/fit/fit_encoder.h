@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/lru_cache.h"
-#include "logger/files/fit_profile.h"
+#include "logger/files/fit/fit_profile.h"
 
 namespace platform {
 class WholeFileWriter;

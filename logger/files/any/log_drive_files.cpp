@@ -1,4 +1,4 @@
-#include "logger/files/log_drive_files.h"
+#include "logger/files/any/log_drive_files.h"
 
 #include <sys/stat.h>
 
@@ -9,8 +9,8 @@
 #include <mutex>
 #include <string_view>
 
-#include "logger/files/gpx_calories.h"
-#include "logger/files/log_file_reader.h"
+#include "logger/files/any/gpx_calories.h"
+#include "logger/files/any/log_file_reader.h"
 #include "platform/file_find.h"
 #include "platform/regular_file.h"
 #include "platform/removable_drives.h"

@@ -1,6 +1,6 @@
 // The FIT reader: reads the activity, course and locations files of sport devices (the binary
 // FIT protocol) as LogPoint_S points and hands them, in file order, to the same kind of sink as
-// the GPX reader (GpxPointSink, gpx_log_reader.h): track points from `record` messages, a track
+// the GPX reader (GpxPointSink, log_point_sink.h): track points from `record` messages, a track
 // a session, the timer's pauses marked on the points that end them; waypoints from course
 // points and saved locations. What the points do not carry (the device, laps, sessions and
 // their sports and totals, the lengths of a pool, what was left out or damaged) goes to the
@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "logger/files/activity_description.h"
-#include "logger/files/gpx_log_reader.h"
+#include "logger/files/log_point_sink.h"
 #include "logger/points/log_point.h"
 #include "logger/points/logger_result.h"
 #include "store/objects/device_thresholds.h"

@@ -1,11 +1,11 @@
-#include "logger/files/tcx_writer.h"
+#include "logger/files/tcx/tcx_writer.h"
 
 #include <cerrno>
 #include <cmath>
 #include <string>
 
 #include "base/markup_escapes.h"
-#include "logger/files/fit_profile.h"
+#include "logger/files/activity_sports.h"
 #include "store/exchange/export_file.h"
 #include "store/exchange/export_text.h"
 #include "store/values/time_value.h"

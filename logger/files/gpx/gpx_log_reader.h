@@ -8,34 +8,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "logger/files/log_point_sink.h"
+#include "logger/files/xml_log_times.h"
 #include "logger/points/log_point.h"
 #include "logger/points/logger_result.h"
-
-// Where the points of a file go as the reader finds them.
-class GpxPointSink {
-  public:
-    virtual ~GpxPointSink() = default;
-    // Whether the sink keeps the point: one it refuses is not handed to it and is no neighbour
-    // of the others in its segment (derived speeds).
-    virtual bool Accepts(const LogPoint_S& point) const;
-    // A track or route begins; the points of it that the sink keeps follow.
-    virtual void BeginTrack();
-    // A point, complete. The first point a track or route keeps carries the activity and the
-    // name its element gave before the point (the activity 1 at least). False stops the
-    // reading: the file counts as not read.
-    virtual bool Add(LogPoint_S&& point) = 0;
-    // The track or route ends: the name it gave in the end (null for none), its activity, and
-    // for a route the pairs of its own extensions (kept only when the sink keeps pairs).
-    virtual void EndTrack(const char16_t* name, int32_t activity,
-                          LogPoint_S::ExtensionPairs&& routeExtensions);
-    // What the device counted the track's activity to have burnt, in kcal (more than 0), where
-    // the file gives it (a FIT session's total, a TCX activity's laps'): told just before
-    // EndTrack. Nothing by default.
-    virtual void TrackCalories(double kilocalories);
-    // Whether the children of the points' "extensions" elements are kept as pairs of texts
-    // (LogPoint_S::Extensions), beside the values the reader takes from them.
-    virtual bool KeepsExtensionPairs() const;
-};
 
 // The longest text, in characters, that the reader keeps of an element (a name, a description,
 // an extension's value): what goes beyond it is left out.
@@ -92,11 +68,3 @@ LoggerResult GpxReader_ReadInto(const char16_t* path, GpxPointSink& sink,
 // was.
 LoggerResult GpxReader_Read(const char16_t* path, LogPointBuf_C& points,
                             GpxReadNotes* notes = nullptr);
-
-// A GPX time ("2010-07-04T08:15:30Z", fractions of a second dropped, a "+hh:mm" or "-hh:mm"
-// offset applied) as seconds since 1970 UTC; 0 for a text that is no calendar time, and for a
-// time that a project cannot hold (wivTime_HoldsSeconds: before 1601, or after 30828).
-int64_t GpxReader_ParseTime(const char16_t* text);
-// The same of a text in UTF-8, as expat gives it; the thousandths of its fraction of a second
-// (the first three digits) to milliseconds, when given (0 for a text that is no time).
-int64_t GpxReader_ParseTime(std::string_view text, uint16_t* milliseconds = nullptr);

@@ -1,4 +1,4 @@
-#include "logger/files/gpx_calories.h"
+#include "logger/files/any/gpx_calories.h"
 
 #include <stdio.h>
 
@@ -7,8 +7,8 @@
 #include <locale>
 #include <sstream>
 
-#include "logger/files/gpx_log_reader.h"
-#include "logger/files/log_file_reader.h"
+#include "logger/files/any/log_file_reader.h"
+#include "logger/files/gpx/gpx_log_reader.h"
 #include "platform/regular_file.h"
 #include "platform/utf16.h"
 #include "store/values/geo_pos.h"

@@ -1,4 +1,4 @@
-#include "logger/files/log_file_reader.h"
+#include "logger/files/any/log_file_reader.h"
 
 #include <cstdio>
 #include <cstring>
@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "base/file_wrappers.h"
-#include "logger/files/file_laps.h"
-#include "logger/files/fit_profile.h"
-#include "logger/files/fit_reader.h"
-#include "logger/files/tcx_reader.h"
+#include "logger/files/fit/fit_laps.h"
+#include "logger/files/fit/fit_profile.h"
+#include "logger/files/fit/fit_reader.h"
+#include "logger/files/tcx/tcx_reader.h"
 #include "platform/file_find.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "logger/files/fit_field_slots.h"
+#include "logger/files/fit/fit_field_slots.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
 
-#include "logger/files/fit_profile.h"
+#include "logger/files/fit/fit_profile.h"
 
 namespace fitmessages {
 

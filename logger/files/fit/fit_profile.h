@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "logger/files/activity_sports.h"
+
 namespace fitprofile {
 
 // FIT times (date_time) count seconds from 1989-12-31T00:00:00Z.
@@ -107,19 +109,6 @@ constexpr int kCourseFile = 6;
 namespace sport {
 constexpr uint8_t kSport = 0;
 constexpr uint8_t kSubSport = 1;
-// Values of the sport enum the reader and writers tell apart.
-constexpr int kGeneric = 0;
-constexpr int kRunning = 1;
-constexpr int kCycling = 2;
-constexpr int kSwimming = 5;
-constexpr int kWalking = 11;
-constexpr int kAlpineSkiing = 13;
-constexpr int kRowing = 15;
-constexpr int kHiking = 17;
-constexpr int kMultisport = 18;
-constexpr int kEBiking = 21;
-constexpr int kMotorcycling = 22;
-constexpr int kDriving = 24;
 }  // namespace sport
 
 namespace session {

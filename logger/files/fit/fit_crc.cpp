@@ -1,4 +1,4 @@
-#include "logger/files/fit_crc.h"
+#include "logger/files/fit/fit_crc.h"
 
 #include <array>
 

@@ -1,14 +1,24 @@
-// The logger's room files/: the files that loggers, sport devices and other programs write, read
-// and written here: the readers of GPX, FIT and TCX logs (this header chooses among them) and
-// what they share (the XML reading, the numbers in texts, the order of track points and the speeds
-// they lack), the FIT and TCX writers of activities and courses with the descriptions they take,
-// the sessions and laps of sport files, and the logs found on drives. A format knows points/ and
-// the store, never the device link (link/) nor the import into projects (import/): a reader
-// serves the import, the file listings and the planner alike.
+// The logger's room files/: the files that loggers, sport devices and other programs write,
+// read and written here, each format in a room of its own on what the formats share:
+// - files/ itself: what every format uses: the sink a reader hands its points to
+//   (log_point_sink.h), the XML reading of GPX and TCX (xml_log_reader.h) with the numbers and
+//   times of their texts, the order of track points and the speeds they lack, the pauses of a
+//   timer, the activity descriptions the writers take with the sports they are told by, and the
+//   sessions and laps as the store keeps them;
+// - fit/, tcx/ and gpx/: each format's reader and writer, and what only that format needs. They
+//   sit side by side: a format includes what the formats share, never another format, so that
+//   each reads and changes on its own;
+// - any/, this header's room: what takes a file of any format and so includes them all: this
+//   reader, which picks the format of a file, the export of activities and courses to FIT or
+//   TCX, the points of a track made into an activity, and the logs left on drives. It sits above
+//   the formats, not with the shared code: the formats include that, and what includes the
+//   formats there would close a loop.
+// A format knows points/ and the store, never the device link (link/) nor the import into
+// projects (import/): a reader serves the import, the file listings and the planner alike.
 //
 // The files the tracker reads as logs, whatever their kind: GPX files, and the FIT and TCX files
 // of sport devices and training sites. Each kind has its reader, which hands its points to a
-// GpxPointSink (gpx_log_reader.h) as the GPX reader does, so that the import, the file listings and
+// GpxPointSink (log_point_sink.h) as the GPX reader does, so that the import, the file listings and
 // the planner take every kind alike. A file is of the kind its first bytes show (a FIT header),
 // else of the kind its extension names (without case), else GPX.
 #pragma once
@@ -19,7 +29,7 @@
 #include <string_view>
 #include <vector>
 
-#include "logger/files/gpx_log_reader.h"
+#include "logger/files/gpx/gpx_log_reader.h"
 #include "logger/points/log_point.h"
 #include "logger/points/logger_result.h"
 #include "store/objects/device_thresholds.h"

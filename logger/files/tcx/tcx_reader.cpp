@@ -1,4 +1,4 @@
-#include "logger/files/tcx_reader.h"
+#include "logger/files/tcx/tcx_reader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +15,7 @@
 #include "logger/files/track_point_order.h"
 #include "logger/files/xml_log_file.h"
 #include "logger/files/xml_log_reader.h"
+#include "logger/files/xml_log_times.h"
 #include "logger/files/xml_text_numbers.h"
 #include "store/projects/project_trace.h"
 #include "store/values/geo_pos.h"

@@ -1,11 +1,11 @@
-#include "logger/files/activity_export.h"
+#include "logger/files/any/activity_export.h"
 
 #include <algorithm>
 #include <ctime>
 
-#include "logger/files/fit_profile.h"
-#include "logger/files/fit_writer.h"
-#include "logger/files/tcx_writer.h"
+#include "logger/files/activity_sports.h"
+#include "logger/files/fit/fit_writer.h"
+#include "logger/files/tcx/tcx_writer.h"
 #include "platform/utf16.h"
 #include "store/exchange/export_file_name.h"
 

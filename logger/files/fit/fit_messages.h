@@ -13,9 +13,9 @@
 #include <optional>
 #include <vector>
 
-#include "logger/files/fit_crc.h"
-#include "logger/files/fit_field_slots.h"
-#include "logger/files/fit_profile.h"
+#include "logger/files/fit/fit_crc.h"
+#include "logger/files/fit/fit_field_slots.h"
+#include "logger/files/fit/fit_profile.h"
 
 namespace fitmessages {
 

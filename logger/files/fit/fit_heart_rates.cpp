@@ -1,11 +1,11 @@
-#include "logger/files/fit_heart_rates.h"
+#include "logger/files/fit/fit_heart_rates.h"
 
 #include <cmath>
 #include <cstdint>
 #include <optional>
 
-#include "logger/files/fit_messages.h"
-#include "logger/files/fit_profile.h"
+#include "logger/files/fit/fit_messages.h"
+#include "logger/files/fit/fit_profile.h"
 
 namespace {
 

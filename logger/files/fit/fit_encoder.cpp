@@ -1,10 +1,10 @@
-#include "logger/files/fit_encoder.h"
+#include "logger/files/fit/fit_encoder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 
-#include "logger/files/fit_crc.h"
+#include "logger/files/fit/fit_crc.h"
 #include "platform/whole_file.h"
 
 namespace {
