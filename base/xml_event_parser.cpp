@@ -7,6 +7,7 @@
 
 #include "base/memory_alloc.h"
 #include "base/utf_convert.h"
+#include "base/xml_parser_memory.h"
 #include "platform/utf16.h"
 
 namespace {
@@ -29,14 +30,18 @@ template <class Handler>
 bool quvoXml_T<Handler>::Create(const char* encodingName, const char* separator) {
     Destroy();
     if (encodingName && !*encodingName) encodingName = nullptr;
-    if (separator && *separator) {
-        // This expat build takes the separator as one byte.
-        if (static_cast<unsigned char>(*separator) >= 0x80) return false;
-        fParser = XML_ParserCreateNS(encodingName, *separator);
-    } else {
-        fParser = XML_ParserCreate(encodingName);
+    // This expat build takes the separator as one byte.
+    const XML_Char namespaces[2] = {separator ? *separator : '\0', '\0'};
+    if (static_cast<unsigned char>(namespaces[0]) >= 0x80) return false;
+    fArena = quvoxmlmemory::NewArena();
+    const quvoxmlmemory::ArenaInUse use(fArena);
+    fParser = XML_ParserCreate_MM(encodingName, quvoxmlmemory::Suite(),
+                                  namespaces[0] ? namespaces : nullptr);
+    if (!fParser) {
+        quvoxmlmemory::EndArena(fArena);
+        fArena = nullptr;
+        return false;
     }
-    if (!fParser) return false;
     static_cast<Handler*>(this)->OnPostCreate();
     XML_SetUserData(fParser, this);
     return true;
@@ -49,6 +54,7 @@ bool quvoXml_T<Handler>::Parse(const void* buffer, long long count, bool isFinal
         count = buffer ? static_cast<long long>(std::char_traits<char16_t>::length(
                              static_cast<const char16_t*>(buffer)))
                        : 0;
+    const quvoxmlmemory::ArenaInUse use(fArena);
     const char* bytes = static_cast<const char*>(buffer);
     long long left = bytes ? count * unitSize : 0;
     for (; left > kMaxPiece; left -= kMaxPiece, bytes += kMaxPiece) {
@@ -68,6 +74,7 @@ template <class Handler>
 bool quvoXml_T<Handler>::ParseStream(const std::function<int(char* buffer, int size)>& read,
                                      int pieceBytes) {
     if (!HasParser(__LINE__)) return false;
+    const quvoxmlmemory::ArenaInUse use(fArena);
     long long fed = 0;
     for (;;) {
         // Outside a handler expat gives the position of the token it could not finish.
@@ -135,8 +142,13 @@ int quvoXml_T<Handler>::GetCurrentColumnNumber() const {
 
 template <class Handler>
 void quvoXml_T<Handler>::Destroy() {
-    if (fParser) XML_ParserFree(fParser);
+    if (fParser) {
+        const quvoxmlmemory::ArenaInUse use(fArena);
+        XML_ParserFree(fParser);
+    }
     fParser = nullptr;
+    quvoxmlmemory::EndArena(fArena);
+    fArena = nullptr;
 }
 
 template <class Handler>

@@ -12,6 +12,8 @@
 
 #include <expat.h>
 
+#include "base/xml_parser_memory.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -60,6 +62,8 @@ class quvoXml_T {
     bool HasParser(int line) const;
 
     XML_Parser fParser = nullptr;
+    // Where the parser's blocks come from (null: the C library).
+    quvoxmlmemory::Arena* fArena = nullptr;
     // Conversion buffers reused from event to event (by a UTF-16 handler).
     std::u16string fName;
     std::vector<std::u16string> fAttributes;

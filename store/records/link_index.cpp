@@ -28,7 +28,6 @@ void EnterInOrder(std::vector<wivObject_C*>& records, wivObject_C* obj) {
 void wivLinkIndex_C::Table::Clear() {
     for (Column& column : m_columns) {
         platform::FreeZeroed(column.values, size_t{column.size} * sizeof(uintptr_t));
-        platform::FreeZeroed(column.pairs, size_t{column.size} * 2 * sizeof(wivObject_C*));
     }
     m_columns.clear();
     m_lastColumn = 0;
@@ -187,82 +186,32 @@ bool wivLinkIndex_C::Table::Reach(Column& column, uint64_t key) {
     size = std::min<uint64_t>(size, uint64_t{UINT32_MAX});
     if (id >= size) return false;
     // The places added come zero-filled: free.
-    if (column.pairs) {
-        const size_t pair = 2 * sizeof(wivObject_C*);
-        auto* grown = static_cast<wivObject_C**>(
-            platform::GrowZeroed(column.pairs, size_t{column.size} * pair, size * pair));
-        if (!grown) return false;
-        column.pairs = grown;
-    } else {
-        auto* grown = static_cast<uintptr_t*>(platform::GrowZeroed(
-            column.values, size_t{column.size} * sizeof(uintptr_t), size * sizeof(uintptr_t)));
-        if (!grown) return false;
-        column.values = grown;
-    }
+    auto* grown = static_cast<uintptr_t*>(platform::GrowZeroed(
+        column.values, size_t{column.size} * sizeof(uintptr_t), size * sizeof(uintptr_t)));
+    if (!grown) return false;
+    column.values = grown;
     column.size = static_cast<uint32_t>(size);
     return true;
 }
 
-bool wivLinkIndex_C::Table::Pair(Column& column) {
-    auto* pairs = static_cast<wivObject_C**>(
-        platform::AllocateZeroed(size_t{column.size} * 2 * sizeof(wivObject_C*)));
-    if (!pairs) return false;
-    for (uint32_t id = 0; id < column.size; ++id) {
-        const uintptr_t value = column.values[id];
-        if (IsRun(value)) {
-            std::copy(RunOf(value).records, RunOf(value).records + kRunRecords, pairs + 2 * id);
-            Release(value);
-        } else {
-            pairs[2 * id] = reinterpret_cast<wivObject_C*>(value);
-        }
-    }
-    platform::FreeZeroed(column.values, size_t{column.size} * sizeof(uintptr_t));
-    column.values = nullptr;
-    column.pairs = pairs;
-    return true;
+uintptr_t wivLinkIndex_C::Table::Pack(wivObject_C* first, wivObject_C* second) {
+    const auto a = uint64_t{reinterpret_cast<uintptr_t>(first)};
+    const auto b = uint64_t{reinterpret_cast<uintptr_t>(second)};
+    if (((a | b) & 7) != 0 || a >> 47 != 0) return 0;
+    const int64_t distance = (static_cast<int64_t>(b) - static_cast<int64_t>(a)) / 8;
+    constexpr int64_t kReach = int64_t{1} << 17;  // 18 bits, signed
+    if (distance < -kReach || distance >= kReach) return 0;
+    return static_cast<uintptr_t>(static_cast<uint64_t>(distance) << 46 | a >> 3 << 2 | 3);
 }
 
-void wivLinkIndex_C::Table::AddToPair(Column& column, wivObject_C** place, wivObject_C* obj) {
-    if (!place[0]) {
-        place[0] = obj;
-        ++column.used;
-        return;
-    }
-    const auto first = reinterpret_cast<uintptr_t>(place[0]);
-    if (IsList(first)) {
-        EnterInOrder(List(first), obj);
-        return;
-    }
-    if (place[0] == obj || place[1] == obj) return;
-    if (!place[1]) {
-        place[1] = obj;
-        if (ById(obj, place[0])) std::swap(place[0], place[1]);
-        return;
-    }
-    // A third record: the key gets a list of its own.
-    const uintptr_t list = NewList();
-    std::vector<wivObject_C*>& many = List(list);
-    many.assign(place, place + 2);
-    EnterInOrder(many, obj);
-    place[0] = reinterpret_cast<wivObject_C*>(list);
-    place[1] = nullptr;
+wivObject_C* wivLinkIndex_C::Table::PackedFirst(uintptr_t value) {
+    return reinterpret_cast<wivObject_C*>(static_cast<uintptr_t>(uint64_t{value} << 18 >> 20 << 3));
 }
 
-template <class Gone>
-wivLinkList wivLinkIndex_C::Table::SiftPair(Column& column, wivObject_C** place, const Gone& gone) {
-    uintptr_t value = reinterpret_cast<uintptr_t>(place[0]);
-    if (IsList(value)) {
-        if (Sift(value, gone) != 0) return Records(value);
-        Release(value);
-        place[0] = nullptr;
-        --column.used;
-        return {};
-    }
-    const size_t count = place[1] ? 2 : 1;
-    const size_t left = std::remove_if(place, place + count, gone) - place;
-    std::fill(place + left, place + count, nullptr);
-    if (left == 0) --column.used;
-    return left == 0 ? wivLinkList{} : wivLinkList(place, left);
+wivObject_C* wivLinkIndex_C::Table::PackedSecond(uintptr_t value) {
+    const int64_t distance = static_cast<int64_t>(uint64_t{value}) >> 46;
+    return reinterpret_cast<wivObject_C*>(reinterpret_cast<uintptr_t>(PackedFirst(value)) +
+                                          static_cast<uintptr_t>(distance * 8));
 }
 
 void wivLinkIndex_C::Table::Enter(uint64_t key, wivObject_C* obj) {
@@ -274,17 +223,12 @@ void wivLinkIndex_C::Table::Enter(uint64_t key, wivObject_C* obj) {
     // A key entered in the slots while its id lay beyond the column stays there.
     if (column.keyed == 0 || m_slots[Probe(key)].Key() != key) {
         if (Reach(column, key)) {
-            const auto id = static_cast<uint32_t>(key);
-            uintptr_t* value = column.values ? &column.values[id] : nullptr;
-            if (value && *value == 0) {
-                *value = reinterpret_cast<uintptr_t>(obj);
+            uintptr_t& value = column.values[static_cast<uint32_t>(key)];
+            if (value == 0) {
+                value = reinterpret_cast<uintptr_t>(obj);
                 ++column.used;
-            } else if (value && (IsRun(*value) || IsList(*value) ||
-                                 *value == reinterpret_cast<uintptr_t>(obj) ||
-                                 column.used >= kColumnStart || !Pair(column))) {
-                Add(*value, obj);
             } else {
-                AddToPair(column, &column.pairs[2 * size_t{id}], obj);
+                Add(value, obj, true);
             }
             return;
         }
@@ -302,13 +246,24 @@ void wivLinkIndex_C::Table::EnterSlot(uint64_t key, wivObject_C* obj) {
         return;
     }
     uintptr_t value = slot.Value();
-    Add(value, obj);
+    Add(value, obj, false);
     slot.SetValue(value);
 }
 
-void wivLinkIndex_C::Table::Add(uintptr_t& value, wivObject_C* obj) {
+void wivLinkIndex_C::Table::Add(uintptr_t& value, wivObject_C* obj, bool packs) {
     if (IsList(value)) {
         EnterInOrder(List(value), obj);
+        return;
+    }
+    if (IsPacked(value)) {
+        wivObject_C* const records[2] = {PackedFirst(value), PackedSecond(value)};
+        if (obj == records[0] || obj == records[1]) return;
+        // A third record: the key gets a list of its own.
+        const uintptr_t list = NewList();
+        std::vector<wivObject_C*>& many = List(list);
+        many.assign(records, records + 2);
+        EnterInOrder(many, obj);
+        value = list;
         return;
     }
     if (IsRun(value)) {
@@ -333,6 +288,13 @@ void wivLinkIndex_C::Table::Add(uintptr_t& value, wivObject_C* obj) {
     }
     auto* one = reinterpret_cast<wivObject_C*>(value);
     if (one == obj) return;
+    if (packs) {
+        const uintptr_t packed = ById(one, obj) ? Pack(one, obj) : Pack(obj, one);
+        if (packed) {
+            value = packed;
+            return;
+        }
+    }
     const uintptr_t run = NewRun();
     if (!run) throw std::bad_alloc();
     wivObject_C** records = RunOf(run).records;
@@ -362,6 +324,12 @@ size_t wivLinkIndex_C::Table::Sift(uintptr_t& value, const Gone& gone) {
         }
         return left;
     }
+    if (IsPacked(value)) {
+        wivObject_C* records[2] = {PackedFirst(value), PackedSecond(value)};
+        const size_t left = std::remove_if(records, records + 2, gone) - records;
+        if (left < 2) value = left == 1 ? reinterpret_cast<uintptr_t>(records[0]) : 0;
+        return left;
+    }
     return gone(reinterpret_cast<wivObject_C*>(value)) ? 0 : 1;
 }
 
@@ -376,6 +344,7 @@ wivLinkList wivLinkIndex_C::Table::Records(uintptr_t value) {
         while (count < kRunRecords && records[count]) ++count;
         return wivLinkList(records, count);
     }
+    if (IsPacked(value)) return wivLinkList(PackedFirst(value), PackedSecond(value));
     return wivLinkList(reinterpret_cast<wivObject_C*>(value));
 }
 
@@ -387,8 +356,6 @@ wivLinkList wivLinkIndex_C::Table::Lookup(uint64_t key, KeyFn keyOf) {
     auto gone = [key, keyOf](const wivObject_C* obj) {
         return obj->m_deleted || keyOf(obj) != key;
     };
-    if (column->pairs && id < column->size && column->pairs[2 * size_t{id}])
-        return SiftPair(*column, &column->pairs[2 * size_t{id}], gone);
     if (column->values && id < column->size && column->values[id] != 0) {
         uintptr_t& value = column->values[id];
         if (Sift(value, gone) == 0) {
@@ -407,9 +374,7 @@ uintptr_t wivLinkIndex_C::Table::ListOf(uint64_t key) {
     if (!column) return 0;
     const auto id = static_cast<uint32_t>(key);
     uintptr_t value = 0;
-    if (column->pairs && id < column->size) {
-        value = reinterpret_cast<uintptr_t>(column->pairs[2 * size_t{id}]);
-    } else if (column->values && id < column->size) {
+    if (column->values && id < column->size) {
         value = column->values[id];
     } else if (column->keyed > 0 && m_used > 0) {
         const Slot& slot = m_slots[Probe(key)];
@@ -460,9 +425,6 @@ void wivLinkIndex_C::Table::Drop(const std::unordered_set<const wivObject_C*>& g
     // looked at, and what stays is put in place again in the same array.
     auto dropped = [&gone](const wivObject_C* obj) { return gone.count(obj) != 0; };
     for (Column& column : m_columns) {
-        for (uint32_t id = 0; column.pairs && id < column.size; ++id)
-            if (column.pairs[2 * size_t{id}])
-                SiftPair(column, &column.pairs[2 * size_t{id}], dropped);
         for (uint32_t id = 0; column.values && id < column.size; ++id) {
             uintptr_t& value = column.values[id];
             if (value == 0 || Sift(value, dropped) != 0) continue;

@@ -10,7 +10,8 @@
 //
 // Most objects have one record of a kind (a placemark's style link, its view point), so an
 // entry is one word: the record itself; a key with two records (a placemark's two start-time
-// properties) has a run of two places in pages of such runs shared by the table, and only a key
+// properties, made one after the other) keeps both in that word where the second lies near the
+// first, else a run of two places in pages of such runs shared by the table, and only a key
 // with more (the values of a field definition) has a list of its own. Ids of a kind are handed
 // out from 1 on, so the entries of the objects of one kind (for one kind of record) lie in an
 // array indexed by the object's id, eight bytes an object; a key whose id lies far beyond the
@@ -32,10 +33,11 @@ struct wivObject_C;
 class wivLinkList {
   public:
     wivLinkList() = default;
-    explicit wivLinkList(wivObject_C* one) : m_one(one), m_size(one ? 1 : 0) {}
+    explicit wivLinkList(wivObject_C* one) : m_few{one, nullptr}, m_size(one ? 1 : 0) {}
+    wivLinkList(wivObject_C* first, wivObject_C* second) : m_few{first, second}, m_size(2) {}
     wivLinkList(wivObject_C* const* many, size_t size) : m_many(many), m_size(size) {}
 
-    wivObject_C* const* begin() const { return m_many ? m_many : &m_one; }
+    wivObject_C* const* begin() const { return m_many ? m_many : m_few; }
     wivObject_C* const* end() const { return begin() + m_size; }
     size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
@@ -43,7 +45,8 @@ class wivLinkList {
     wivObject_C* operator[](size_t i) const { return begin()[i]; }
 
   private:
-    wivObject_C* m_one = nullptr;
+    // One or two records held here, when the index keeps them in one word.
+    wivObject_C* m_few[2] = {nullptr, nullptr};
     wivObject_C* const* m_many = nullptr;
     size_t m_size = 0;
 };
@@ -111,7 +114,8 @@ class wivLinkIndex_C {
         static constexpr size_t kPageRuns = 1024;
         // A record; or (value & 3 == 2) the number of a run times four plus two, its records
         // in its first places, the rest null; or (value & 3 == 1) the number of a list of
-        // m_lists times four plus one.
+        // m_lists times four plus one; or (value & 3 == 3, only in a column) two records
+        // packed (Pack).
         // Twelve bytes: the key's 48 bits and the value's 48 (records lie at user-space
         // addresses, which take 47 bits on the 64-bit systems built for).
         struct Slot {
@@ -143,6 +147,13 @@ class wivLinkIndex_C {
         };
         static bool IsRun(uintptr_t value) { return (value & 3) == 2; }
         static bool IsList(uintptr_t value) { return (value & 3) == 1; }
+        static bool IsPacked(uintptr_t value) { return (value & 3) == 3; }
+        // Two records in id order in one word, or 0 when they do not fit: the first's address
+        // in eighths in bits 2 to 45, the distance from it to the second in eighths (signed) in
+        // bits 46 to 63. Records made one after the other lie a record apart.
+        static uintptr_t Pack(wivObject_C* first, wivObject_C* second);
+        static wivObject_C* PackedFirst(uintptr_t value);
+        static wivObject_C* PackedSecond(uintptr_t value);
         size_t Home(uint64_t key) const;
         // The slot of the key, or the free slot where it would go.
         size_t Probe(uint64_t key) const;
@@ -157,18 +168,12 @@ class wivLinkIndex_C {
         // Gives back the run or list of the value.
         void Release(uintptr_t value);
         // The entries of one kind of key (the key's bits 32 to 47) by the key's id.
-        // A column whose first key with two records comes among its first kColumnStart
-        // entries (a placemark's two start-time properties) keeps two records in each place
-        // instead of a run beside it: sixteen bytes an id rather than eight and sixteen.
         struct Column {
             uint32_t kinds = 0;  // the key's bits 32 to 47
             uint32_t size = 0;   // ids below it have a place
             uint32_t used = 0;   // places that hold an entry
             uint32_t keyed = 0;  // entries of these kinds in the slots
             uintptr_t* values = nullptr;
-            // Instead of values: two for each id, the records in id order, the second null
-            // when there is one; or the value of a list, then null.
-            wivObject_C** pairs = nullptr;
         };
         // Ids below it always have a place by id; beyond it an array grows only to hold an id
         // below four times the entries of its kinds.
@@ -182,23 +187,16 @@ class wivLinkIndex_C {
         // the entries of its kinds are dense enough; false when it stays in the slots (or with
         // no memory for the column).
         bool Reach(Column& column, uint64_t key);
-        // Makes the column keep two records a place; false without memory.
-        bool Pair(Column& column);
-        // Adds the record to the place of a column of pairs, keeping its records in id order,
-        // once.
-        void AddToPair(Column& column, wivObject_C** place, wivObject_C* obj);
-        // The records of a place of pairs after those gone were taken out; empty when none
-        // is left (the place is then free).
-        template <class Gone>
-        wivLinkList SiftPair(Column& column, wivObject_C** place, const Gone& gone);
-        // Adds the record to a taken entry's value, keeping its records in id order, once.
-        void Add(uintptr_t& value, wivObject_C* obj);
+        // Adds the record to a taken entry's value, keeping its records in id order, once; two
+        // records are packed in the value where packs allows it and they fit (a slot keeps
+        // only 48 bits of its value).
+        void Add(uintptr_t& value, wivObject_C* obj, bool packs);
         void EnterSlot(uint64_t key, wivObject_C* obj);
         wivLinkList LookupSlot(uint64_t key, KeyFn keyOf);
         // The list of the key, or 0 when its records are not in a list.
         uintptr_t ListOf(uint64_t key);
         // Takes the records for which gone is true out of the value's records and returns how
-        // many are left; a run left with one record gives way to the record.
+        // many are left; a run or pair left with one record gives way to the record.
         template <class Gone>
         size_t Sift(uintptr_t& value, const Gone& gone);
         Run& RunOf(uintptr_t value) {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <deque>
+#include <new>
 #include <random>
 #include <vector>
 
@@ -260,6 +262,67 @@ TEST(LinkIndex, ARecordNotedAgainBesideADeletedOneIsFoundOnce) {
     EXPECT_EQ(Listed(index.Find(kKindVSTag, kKindPOI, 1)), std::vector<wivObject_C*>{&tags[1]});
     EXPECT_EQ(Listed(index.FindTo(kKindVSTag, kKindVStyle, 1)),
               std::vector<wivObject_C*>{&tags[1]});
+}
+
+// A key's two records share one word of the entry where the second lies near the first, and take
+// a run of their own where it does not: at a record's distance either way, at the farthest that
+// still fits and just beyond it, each pair noted in either order of ids, both are found in id
+// order; deleting one leaves the other, and a third record joins them in a list.
+TEST(LinkIndex, FindsBothRecordsOfAKeyAtAnyDistanceApart) {
+    constexpr ptrdiff_t kMiB = 1 << 20;
+    const ptrdiff_t distances[] = {ptrdiff_t{sizeof(wivTag_C)},
+                                   -ptrdiff_t{sizeof(wivTag_C)},
+                                   kMiB - 8,
+                                   -kMiB,
+                                   kMiB,
+                                   -kMiB - 8,
+                                   3 * kMiB};
+    // Room for the first record in the middle and the second at any of the distances.
+    std::vector<uint64_t> memory(8 * kMiB / sizeof(uint64_t));
+    char* const middle = reinterpret_cast<char*>(memory.data()) + 4 * kMiB;
+    for (const ptrdiff_t distance : distances) {
+        for (const bool nearerFirst : {true, false}) {
+            wivLinkIndex_C index;
+            auto make = [](char* at, uint32_t id) {
+                auto* tag = new (at) wivTag_C{};
+                tag->m_kind = kKindVSTag;
+                tag->m_id = tag->m_ownId = id;
+                tag->fStartType = kKindPOI;
+                tag->fStartID = 9;
+                tag->fEndType = kKindVStyle;
+                tag->fEndID = 4;
+                return tag;
+            };
+            wivTag_C* a = make(middle, nearerFirst ? 20 : 21);
+            wivTag_C* b = make(middle + distance, nearerFirst ? 21 : 20);
+            const std::vector<wivObject_C*> both =
+                nearerFirst ? std::vector<wivObject_C*>{a, b} : std::vector<wivObject_C*>{b, a};
+            index.Note(a);
+            index.Note(b);
+            index.Note(a);  // noted again by a write: still once
+            const wivLinkList found = index.Find(kKindVSTag, kKindPOI, 9);
+            const wivLinkList copy = found;
+            EXPECT_EQ(Listed(copy), both) << distance << " " << nearerFirst;
+            EXPECT_EQ(Listed(index.FindTo(kKindVSTag, kKindVStyle, 4)), both) << distance;
+            wivTag_C* third = make(middle + 2 * kMiB + 64, 5);
+            index.Note(third);
+            std::vector<wivObject_C*> three = both;
+            three.insert(three.begin(), third);
+            EXPECT_EQ(Listed(index.Find(kKindVSTag, kKindPOI, 9)), three) << distance;
+            third->m_deleted = 1;
+            both.front()->m_deleted = 1;
+            EXPECT_EQ(Listed(index.Find(kKindVSTag, kKindPOI, 9)),
+                      std::vector<wivObject_C*>{both.back()})
+                << distance << " " << nearerFirst;
+            both.front()->m_deleted = 0;
+            index.Note(both.front());
+            EXPECT_EQ(Listed(index.Find(kKindVSTag, kKindPOI, 9)), both) << distance;
+            index.Drop({both.back()});
+            EXPECT_EQ(Listed(index.Find(kKindVSTag, kKindPOI, 9)),
+                      std::vector<wivObject_C*>{both.front()})
+                << distance;
+        }
+    }
 }
 
 }  // namespace
