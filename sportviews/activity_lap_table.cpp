@@ -79,30 +79,33 @@ struct ColumnFigures {
     Figure cells[kLapColumnCount];
 };
 
-// The figure each column shows (-1: the moving time or the stroke, which are no figure of both).
-constexpr int32_t kColumnFigure[kLapColumnCount] = {
-    -1,  // number
-    -1,  // start
-    kLapFigureElapsed,
-    kLapFigureTimer,  // elapsed, timer
-    -1,               // moving
-    kLapFigureDistance,
-    kLapFigureAvgSpeed,
-    kLapFigureMaxSpeed,
-    -1,  // pace
-    kLapFigureAvgHeartRate,
-    kLapFigureMaxHeartRate,
-    kLapFigureAvgCadence,
-    kLapFigureMaxCadence,
-    kLapFigureAvgPower,
-    kLapFigureMaxPower,
-    kLapFigureAscent,
-    kLapFigureCalories,
-    kLapFigureLengths,
-    -1,  // stroke
-    -1,  // weighted power
-    -1,  // VAM
+// The columns that show a figure of both the device and ours, each with its figure. The others
+// (the number, the start, the moving time, the pace, the stroke, the weighted power and the VAM)
+// are worked out on the page alone.
+struct FigureColumn {
+    int32_t column;
+    SportLapFigure figure;
 };
+constexpr FigureColumn kFigureColumns[] = {
+    {kLapColElapsed, kLapFigureElapsed},           {kLapColTimer, kLapFigureTimer},
+    {kLapColDistance, kLapFigureDistance},         {kLapColAvgSpeed, kLapFigureAvgSpeed},
+    {kLapColMaxSpeed, kLapFigureMaxSpeed},         {kLapColAvgHeartRate, kLapFigureAvgHeartRate},
+    {kLapColMaxHeartRate, kLapFigureMaxHeartRate}, {kLapColAvgCadence, kLapFigureAvgCadence},
+    {kLapColMaxCadence, kLapFigureMaxCadence},     {kLapColAvgPower, kLapFigureAvgPower},
+    {kLapColMaxPower, kLapFigureMaxPower},         {kLapColAscent, kLapFigureAscent},
+    {kLapColCalories, kLapFigureCalories},         {kLapColLengths, kLapFigureLengths},
+};
+
+// The figure each column shows, -1 for none.
+struct ColumnFigureTable {
+    int32_t figure[kLapColumnCount];
+    constexpr ColumnFigureTable() : figure() {
+        for (int32_t& f : figure) f = -1;
+        for (const FigureColumn& c : kFigureColumns) figure[c.column] = c.figure;
+    }
+    constexpr int32_t operator[](int column) const { return figure[column]; }
+};
+constexpr ColumnFigureTable kColumnFigure;
 
 // The cells of a stretch's values in the columns' forms.
 ColumnFigures ColumnsOf(const SportLapValues& values, const Figures& figures) {
