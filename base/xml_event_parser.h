@@ -12,11 +12,13 @@
 
 #include <expat.h>
 
-#include "base/xml_parser_memory.h"
-
 #include <functional>
 #include <string>
 #include <vector>
+
+namespace quvoxmlmemory {
+class Arena;
+}
 
 template <class Handler>
 class quvoXml_T {

@@ -319,11 +319,8 @@ std::u16string LapColumnTitle(int column, bool splits) {
             return Label(kStrLapStroke);
         case kLapColPace:
             return PaceColumnTitle(PaceFigure::Swim);
-        case kLapColWeightedPower: {
-            const EffortFigureDescription& power =
-                EffortFigureDescriptionOf(EffortFigure::WeightedPower);
-            return Label(power.columnLabel) + u" (" + power.unit + u")";
-        }
+        case kLapColWeightedPower:
+            return EffortFigureColumnTitle(EffortFigure::WeightedPower);
         case kLapColVam:
             return VamColumnTitle();
         default:

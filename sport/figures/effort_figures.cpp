@@ -22,6 +22,11 @@ constexpr bool PacesInTheirOrder() {
 }
 static_assert(PacesInTheirOrder(), "the paces stand in the order of their figures");
 
+// A column's title: the figure's name with the unit its column is in ("VAM (m/h)").
+std::u16string ColumnTitle(uint32_t label, const char16_t* unit) {
+    return training_texts::Label(label) + u" (" + unit + u')';
+}
+
 }  // namespace
 
 std::u16string EffortFigureNumber(EffortFigure figure, double value) {
@@ -45,11 +50,15 @@ std::u16string PaceFigureText(PaceFigure figure, double seconds) {
     return training_texts::Clock(seconds) + u' ' + PaceFigureDescriptionOf(figure).unit;
 }
 
+std::u16string EffortFigureColumnTitle(EffortFigure figure) {
+    const EffortFigureDescription& description = EffortFigureDescriptionOf(figure);
+    return ColumnTitle(description.columnLabel, description.unit);
+}
+
 std::u16string PaceColumnTitle(PaceFigure figure) {
-    return training_texts::Label(kStrPace) + u" (" + PaceFigureDescriptionOf(figure).columnUnit +
-           u')';
+    return ColumnTitle(kStrPace, PaceFigureDescriptionOf(figure).columnUnit);
 }
 
 std::u16string VamColumnTitle() {
-    return training_texts::Label(kVamDescription.label) + u" (" + kVamDescription.unit + u')';
+    return ColumnTitle(kVamDescription.label, kVamDescription.unit);
 }

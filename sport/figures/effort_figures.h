@@ -126,6 +126,9 @@ std::u16string EffortFigureText(EffortFigure figure, double value);
 std::u16string EffortFigureNumber(EffortFigure figure, double value);
 // Its name on the Power page, in the UI language.
 std::u16string EffortFigureLabel(EffortFigure figure);
+// The title of a column of the figure: its column's name with its unit ("Weighted Power (W)"),
+// for a figure the statistics show.
+std::u16string EffortFigureColumnTitle(EffortFigure figure);
 
 // The paces of the sports that count one, each described once: a pace is the time one stretch of
 // its distance takes, shown as a clock ("3:57") with its unit after it. A run's is the time a km
