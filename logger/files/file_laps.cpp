@@ -15,10 +15,6 @@ namespace {
 
 constexpr double kMetresPerSecondToKmh = units::kKmhPerMetreSecond;
 
-double Kmh(double metresPerSecond) {
-    return metresPerSecond < 0 ? -1 : metresPerSecond * kMetresPerSecondToKmh;
-}
-
 // A figure of a stretch in each form; a speed is kept in km/h and given in m/s.
 struct Figure {
     double ActivityTotals::*totals;
@@ -123,11 +119,15 @@ Spans<wivLine_C*> LineSpans(const std::vector<wivLine_C*>& lines) {
 
 }  // namespace
 
+double LogLaps_Kmh(double metresPerSecond) {
+    return metresPerSecond < 0 ? -1 : metresPerSecond * kMetresPerSecondToKmh;
+}
+
 wivLapValues LogLaps_ValuesOf(const ActivityTotals& totals) {
     wivLapValues v;
     for (const Figure& f : kFigures) {
         const double value = totals.*f.totals;
-        v.*f.values = f.speed ? Kmh(value) : value;
+        v.*f.values = f.speed ? LogLaps_Kmh(value) : value;
     }
     v.lengths = totals.activeLengths;
     v.stroke = totals.swimStroke;

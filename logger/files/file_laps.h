@@ -24,6 +24,8 @@ uint64_t LogLaps_After(uint64_t fileTime, double seconds);
 // normalized power, cadence, speeds, ascent, calories, pool lengths and stroke. Neither type nor
 // times: the caller's.
 wivLapValues LogLaps_ValuesOf(const ActivityTotals& totals);
+// A speed as the store keeps it (km/h) of one a file gives (m/s); -1 for none (below 0).
+double LogLaps_Kmh(double metresPerSecond);
 ActivityTotals LogLaps_TotalsOf(const wivLapValues& values);
 
 // Keeps the sessions, laps and lengths of one file with the tracks made of it (in any order):

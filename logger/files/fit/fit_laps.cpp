@@ -4,7 +4,6 @@
 #include <limits>
 #include <utility>
 
-#include "base/units.h"
 #include "logger/files/file_laps.h"
 #include "logger/files/fit/fit_reader.h"
 
@@ -30,7 +29,7 @@ wivLapValues LengthValues(const FitLength& l) {
     v.end = v.start == 0 ? 0 : LogLaps_After(v.start, l.elapsedTime);
     v.elapsed = l.elapsedTime;
     v.timer = l.timerTime;
-    v.avgSpeed = l.avgSpeed < 0 ? -1 : l.avgSpeed * units::kKmhPerMetreSecond;
+    v.avgSpeed = LogLaps_Kmh(l.avgSpeed);
     v.strokes = l.strokes;
     v.stroke = l.swimStroke;
     return v;
