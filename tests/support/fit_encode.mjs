@@ -10,13 +10,19 @@
 // it (metres, seconds, m/s, bpm).
 //
 // Usage: node fit_encode.mjs SDK_FOLDER MESSAGES.json OUT.fit
+//        node fit_encode.mjs SDK_FOLDER --serve
+// The second form reads one request a line from its input, the messages' file and the FIT file
+// to write separated by a tab, and answers each with a line: "ok" once the file is written, or
+// "!" and the error that would have ended the first form. A test program keeps one such encoder
+// for all its files: node and the encoder start once.
 import fs from "node:fs";
 import path from "node:path";
+import readline from "node:readline";
 import { pathToFileURL } from "node:url";
 
 const [sdkFolder, input, output] = process.argv.slice(2);
-if (!sdkFolder || !input || !output) {
-    process.stderr.write("usage: node fit_encode.mjs SDK_FOLDER MESSAGES.json OUT.fit\n");
+if (!sdkFolder || !input || (!output && input !== "--serve")) {
+    process.stderr.write("usage: node fit_encode.mjs SDK_FOLDER MESSAGES.json OUT.fit|--serve\n");
     process.exit(2);
 }
 const sdk = await import(
@@ -33,16 +39,36 @@ const mesgNum = (name) => {
     return num;
 };
 
-const encoder = new Encoder();
-for (const message of JSON.parse(fs.readFileSync(input, "utf8"))) {
-    const fields = {};
-    for (const [name, value] of Object.entries(message)) {
-        if (name === "mesg") continue;
-        if (kDates.has(name) && typeof value === "number") fields[name] = new Date(value * 1000);
-        else if (kSemicircles.has(name) && typeof value === "number")
-            fields[name] = Math.round(value * (2 ** 31 / 180));
-        else fields[name] = value;
+function encode(input, output) {
+    const encoder = new Encoder();
+    for (const message of JSON.parse(fs.readFileSync(input, "utf8"))) {
+        const fields = {};
+        for (const [name, value] of Object.entries(message)) {
+            if (name === "mesg") continue;
+            if (kDates.has(name) && typeof value === "number")
+                fields[name] = new Date(value * 1000);
+            else if (kSemicircles.has(name) && typeof value === "number")
+                fields[name] = Math.round(value * (2 ** 31 / 180));
+            else fields[name] = value;
+        }
+        encoder.onMesg(mesgNum(message.mesg), fields);
     }
-    encoder.onMesg(mesgNum(message.mesg), fields);
+    fs.writeFileSync(output, encoder.close());
 }
-fs.writeFileSync(output, encoder.close());
+
+if (input !== "--serve") {
+    encode(input, output);
+} else {
+    const lines = readline.createInterface({ input: process.stdin, crlfDelay: Infinity });
+    for await (const line of lines) {
+        let answer = "ok";
+        try {
+            const [messages, fit, ...rest] = line.split("\t");
+            if (!fit || rest.length > 0) throw new Error("not a request: " + line);
+            encode(messages, fit);
+        } catch (error) {
+            answer = "!" + String(error?.message ?? error).replace(/[^\x20-\x7e]/g, " ");
+        }
+        process.stdout.write(answer + "\n");
+    }
+}

@@ -427,12 +427,25 @@ inline std::string EncodeFitFile(const std::string& messages, const std::string&
                " (scripts/setup.sh installs it)";
     const std::string json = path + ".json";
     std::ofstream(json, std::ios::binary) << messages;
-    std::string out;
-    const int status = RunTool({"node", decoded::SourceDir() + "/tests/support/fit_encode.mjs",
-                                FitDecoderFolder(), json, path},
-                               &out);
-    return status == 0 ? ""
-                       : "the FIT encoder ended with status " + std::to_string(status) + ": " + out;
+    const std::string script = decoded::SourceDir() + "/tests/support/fit_encode.mjs";
+    // One encoder serves the program's files (node's start costs more than a ride's encoding);
+    // where it cannot, the file is encoded on its own, which tells why.
+    static decoded::ServedTool served({"node", script, FitDecoderFolder(), "--serve"});
+    std::error_code error, error2;
+    const std::string in = std::filesystem::absolute(json, error).string();
+    const std::string out = std::filesystem::absolute(path, error2).string();
+    std::string answer;
+    if (!error && !error2 && (in + out).find('\t') == std::string::npos &&
+        served.Ask(in + "\t" + out, &answer)) {
+        if (answer == "ok") return "";
+        if (!answer.empty() && answer[0] == '!')
+            return "the FIT encoder ended with status 1: " + answer.substr(1);
+    }
+    std::string said;
+    const int status = RunTool({"node", script, FitDecoderFolder(), json, path}, &said);
+    return status == 0
+               ? ""
+               : "the FIT encoder ended with status " + std::to_string(status) + ": " + said;
 }
 
 // The file's last record that has a time, in file order, and the time the timer's last event
