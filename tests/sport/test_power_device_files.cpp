@@ -148,11 +148,32 @@ std::vector<FormulaSession> RunFormula(const std::string& path, double threshold
                   " (scripts/setup.sh installs it)";
         return {};
     }
+    const std::string script =
+        testsupport::decoded::SourceDir() + "/tests/support/power_formula.mjs";
+    // One script serves every file (node and the decoder start once); where it cannot, the file
+    // is worked out by a script of its own, which tells why.
+    static testsupport::decoded::ServedTool served(
+        {"node", script, testsupport::FitDecoderFolder(), "--serve"});
     std::string out;
-    const int status = testsupport::RunTool(
-        {"node", testsupport::decoded::SourceDir() + "/tests/support/power_formula.mjs",
-         testsupport::FitDecoderFolder(), path, std::to_string(threshold)},
-        &out);
+    int status = -1;
+    std::error_code error;
+    const std::string whole = std::filesystem::absolute(path, error).string();
+    if (!error && whole.find('\t') == std::string::npos &&
+        served.Ask(whole + "\t" + std::to_string(threshold), &out)) {
+        // The status the script would have ended with, and what it would have written.
+        if (!out.empty() && out[0] == '!') {
+            status = 1;
+            out.erase(0, 1);
+        } else if (const size_t space = out.find(' '); space != std::string::npos) {
+            status = std::atoi(out.substr(0, space).c_str());
+            out.erase(0, space + 1);
+        }
+    }
+    if (status < 0) {
+        status = testsupport::RunTool(
+            {"node", script, testsupport::FitDecoderFolder(), path, std::to_string(threshold)},
+            &out);
+    }
     std::vector<FormulaSession> sessions;
     quvoJsonReader_C reader;
     const std::unique_ptr<quvoJsonValue_C> root(

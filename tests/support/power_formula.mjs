@@ -22,24 +22,30 @@
 // it keeps only what the grid needs.
 //
 // Usage: node power_formula.mjs SDK_FOLDER FILE THRESHOLD_WATTS
+//        node power_formula.mjs SDK_FOLDER --serve
+// The second form reads one request a line, the file and the threshold separated by a tab, and
+// answers each with a line: the status the first form would end with, a space and the object it
+// prints; or "!" and the error that would have ended it. A test program keeps one such script
+// for all its files: node and the decoder start once.
+import readline from "node:readline";
+
 import { gridOf, readFitFile, sessionsOf, windows } from "./effort_grid.mjs";
 
 const [sdkFolder, file, thresholdText] = process.argv.slice(2);
-const threshold = Number(thresholdText);
-if (!sdkFolder || !file || !(threshold > 0)) {
-    process.stderr.write("usage: node power_formula.mjs SDK_FOLDER FILE THRESHOLD_WATTS\n");
+const serve = file === "--serve";
+if (!sdkFolder || !file || (!serve && !(Number(thresholdText) > 0))) {
+    process.stderr.write(
+        "usage: node power_formula.mjs SDK_FOLDER FILE THRESHOLD_WATTS|--serve\n");
     process.exit(2);
 }
 const kWeek = 7 * 86400;
+// A file the script cannot judge, and why.
+class Problem extends Error {}
 const fail = (problem) => {
-    process.stdout.write(JSON.stringify({ problem }) + "\n");
-    process.exit(3);
+    throw new Problem(problem);
 };
-const read = await readFitFile(sdkFolder, file);
-if (read.errors.length > 0 && read.records.length === 0 && read.sessions.length === 0)
-    fail(`the decoder reads nothing of it: ${read.errors[0]?.message ?? read.errors[0]}`);
 
-function figures(samples, pauses) {
+function figures(samples, pauses, threshold) {
     const { n, at, watts, hasPower, starts } = gridOf(samples, pauses);
     const best = (d) => {
         let most = -1;
@@ -86,23 +92,57 @@ function figures(samples, pauses) {
     };
 }
 
-const sessions = [];
-for (const { start, from, to, records, samples, pauses, timer } of sessionsOf(read)) {
-    if (records.length < 2) continue;
-    // The grid's seconds are at most the span of the session's timer, and at most the steps
-    // forward of its records.
-    let span = 0;
-    for (let i = 1; i < samples.length; ++i) span += Math.max(0, samples[i].time - samples[i - 1].time);
-    span = Math.min(span, to - from);
-    if (!(span <= kWeek))
-        fail(`the session at ${start} holds records over ${Math.round(span / 86400)} days`);
-    const counted = figures(samples, pauses);
-    // The session's own timer time, where it gives one, is the timer every page counts: its
-    // seconds without power are what of it no second with power fills.
-    if (timer !== null) {
-        counted.timer = timer;
-        counted.unread = timer - counted.zones.reduce((a, b) => a + b, 0);
+// The status and the object of the file's figures at the threshold.
+async function judge(file, threshold) {
+    try {
+        const read = await readFitFile(sdkFolder, file);
+        if (read.errors.length > 0 && read.records.length === 0 && read.sessions.length === 0)
+            fail(`the decoder reads nothing of it: ${read.errors[0]?.message ?? read.errors[0]}`);
+        const sessions = [];
+        for (const { start, from, to, records, samples, pauses, timer } of sessionsOf(read)) {
+            if (records.length < 2) continue;
+            // The grid's seconds are at most the span of the session's timer, and at most the
+            // steps forward of its records.
+            let span = 0;
+            for (let i = 1; i < samples.length; ++i)
+                span += Math.max(0, samples[i].time - samples[i - 1].time);
+            span = Math.min(span, to - from);
+            if (!(span <= kWeek))
+                fail(`the session at ${start} holds records over ${Math.round(span / 86400)} days`);
+            const counted = figures(samples, pauses, threshold);
+            // The session's own timer time, where it gives one, is the timer every page counts:
+            // its seconds without power are what of it no second with power fills.
+            if (timer !== null) {
+                counted.timer = timer;
+                counted.unread = timer - counted.zones.reduce((a, b) => a + b, 0);
+            }
+            if (counted.powerSeconds > 0) sessions.push({ start, ...counted });
+        }
+        return { status: 0, line: JSON.stringify({ sessions }) };
+    } catch (error) {
+        if (!(error instanceof Problem)) throw error;
+        return { status: 3, line: JSON.stringify({ problem: error.message }) };
     }
-    if (counted.powerSeconds > 0) sessions.push({ start, ...counted });
 }
-process.stdout.write(JSON.stringify({ sessions }) + "\n");
+
+if (!serve) {
+    const { status, line } = await judge(file, Number(thresholdText));
+    process.stdout.write(line + "\n");
+    process.exit(status);
+} else {
+    const lines = readline.createInterface({ input: process.stdin, crlfDelay: Infinity });
+    for await (const request of lines) {
+        let answer;
+        try {
+            const [path, thresholdText, ...rest] = request.split("\t");
+            const threshold = Number(thresholdText);
+            if (!path || !(threshold > 0) || rest.length > 0)
+                throw new Error("not a request: " + request);
+            const { status, line } = await judge(path, threshold);
+            answer = `${status} ${line}`;
+        } catch (error) {
+            answer = "!" + String(error?.message ?? error).replace(/[^\x20-\x7e]/g, " ");
+        }
+        process.stdout.write(answer + "\n");
+    }
+}
