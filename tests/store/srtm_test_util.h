@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "store/terrain/srtm_tiles.h"
@@ -10,8 +9,11 @@
 namespace testsupport {
 
 // A tile of side samples a side: height(row from the north, column from the west), big-endian
-// as the files hold them.
-inline std::string HgtBytes(int side, const std::function<int(int row, int column)>& height) {
+// as the files hold them. The function is a template's rather than a std::function: a tile of one
+// arc-second calls it thirteen million times, and in the unoptimised tests each call through a
+// std::function cost as much again.
+template <typename Height>
+std::string HgtBytes(int side, const Height& height) {
     std::string bytes(size_t{2} * side * side, '\0');
     for (int row = 0; row < side; ++row) {
         for (int column = 0; column < side; ++column) {

@@ -31,8 +31,8 @@ using testsupport::TempFolder;
 
 using testsupport::HgtBytes;
 
-void WriteTile(const std::string& path, int side,
-               const std::function<int(int row, int column)>& height) {
+template <typename Height>
+void WriteTile(const std::string& path, int side, const Height& height) {
     ASSERT_TRUE(testsupport::WriteBytes(path, HgtBytes(side, height)));
 }
 
