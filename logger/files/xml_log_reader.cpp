@@ -94,6 +94,17 @@ void XmlLogReader::OnCharacterData(const char* text, int length) {
     if (length <= 0 || m_textCut) return;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     const size_t count = static_cast<size_t>(length);
+    // A run that would fit even if each of its bytes were a character is kept whole, its
+    // characters counted by the bytes that start one: every text of a point comes by here.
+    if (m_textCharacters + count <= m_textLimit.characters &&
+        m_text.size() + count <= m_textLimit.bytes) {
+        size_t starts = 0;
+        for (size_t i = 0; i < count; ++i) starts += (bytes[i] & 0xC0) != 0x80 ? 1 : 0;
+        m_textCharacters += starts;
+        m_text.append(text, count);
+        m_wideCurrent = false;
+        return;
+    }
     size_t kept = 0;
     while (kept < count) {
         const unsigned char c = bytes[kept];

@@ -29,17 +29,21 @@ std::u16string TrackName(const LogPoint_S& p) {
     return name.GetBuffer();
 }
 
-// keepUnnamed: a point without a name gets none (see LogImportTarget::keepUnnamed).
-std::u16string PoiName(const LogPoint_S& p, bool keepUnnamed) {
+// The point's own name, not copied: every point of a named track has one. Only a name made
+// from the place is kept in made. keepUnnamed: a point without a name gets none (see
+// LogImportTarget::keepUnnamed).
+const char16_t* PoiName(const LogPoint_S& p, bool keepUnnamed, std::u16string& made) {
     if (p.name) return p.name.get();
-    return keepUnnamed ? u"" : LogPoiName(p.lat, p.lon, LogPoint_Height(p.elevation));
+    if (keepUnnamed) return u"";
+    made = LogPoiName(p.lat, p.lon, LogPoint_Height(p.elevation));
+    return made.c_str();
 }
 
 // The point as a point of interest of the name.
-LogPoiValues PoiOf(const LogPoint_S& p, const std::u16string& name, const wivGeoPos& pos,
+LogPoiValues PoiOf(const LogPoint_S& p, const char16_t* name, const wivGeoPos& pos,
                    wivWayPoint_C* wp) {
     LogPoiValues poi;
-    poi.name = name.c_str();
+    poi.name = name;
     poi.description = p.desc.get();
     poi.placemarkType = p.extType.get();
     poi.wp = wp;
@@ -89,7 +93,8 @@ bool LogPointConversion::Take(const LogPoint_S& p, int32_t index, int32_t at, bo
     const wivGeoPos pos = LogPoint_GeoPos(p);
     if (p.kind == LogPoint_S::kWayPoint) {
         ++m_taken;
-        const std::u16string name = PoiName(p, m_options.target.keepUnnamed);
+        std::u16string made;
+        const char16_t* name = PoiName(p, m_options.target.keepUnnamed, made);
         if (wivPOI_C* poi = m_import.AddPoi(PoiOf(p, name, pos, nullptr)))
             m_waypointPois.emplace_back(poi, m_pois.AddTail(poi));
         return true;
@@ -129,8 +134,10 @@ bool LogPointConversion::Take(const LogPoint_S& p, int32_t index, int32_t at, bo
     const bool keepUnnamed = m_options.target.keepUnnamed;
     // A placemark needs a place.
     if (wp && p.kind == LogPoint_S::kNamedTrackPoint && (!emptyName || keepUnnamed) &&
-        p.HasPosition())
-        m_import.AddPoi(PoiOf(p, PoiName(p, keepUnnamed), pos, wp));
+        p.HasPosition()) {
+        std::u16string made;
+        m_import.AddPoi(PoiOf(p, PoiName(p, keepUnnamed, made), pos, wp));
+    }
     return true;
 }
 

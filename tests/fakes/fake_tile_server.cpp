@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QRegularExpression>
 
@@ -9,13 +10,19 @@ namespace {
 
 const QRegularExpression kTilePath(QStringLiteral("^/(\\d+)/(\\d+)/(\\d+)\\.png$"));
 
+// Each colour's picture is encoded once a process: a map page asks for hundreds of tiles, and
+// making and encoding each anew was a good part of what the tests' own process did meanwhile.
 QByteArray TilePng(QRgb colour) {
+    static QHash<QRgb, QByteArray> encoded;
+    const auto known = encoded.constFind(colour);
+    if (known != encoded.constEnd()) return *known;
     QImage tile(256, 256, QImage::Format_RGB32);
     tile.fill(colour);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     tile.save(&buffer, "PNG");
+    encoded.insert(colour, png);
     return png;
 }
 

@@ -50,7 +50,9 @@ inline std::string Gpx11SchemaPath() {
 inline std::string GpxSchemaProblems(const std::string& path) {
     const std::string schema = Gpx11SchemaPath();
     if (schema.empty()) return "no GPX 1.1 schema";
-    const ToolResult r = RunTool({"xmllint", "--noout", "--schema", schema, path});
+    // Streamed, the validation of a file of a million points takes a second and a few megabytes
+    // instead of eight seconds and most of a gigabyte for its tree; the verdict is the same.
+    const ToolResult r = RunTool({"xmllint", "--noout", "--stream", "--schema", schema, path});
     if (r.status == 0) return "";
     return r.status < 0 ? "xmllint did not start"
                         : "xmllint --schema " + schema + " rejects " + path +

@@ -32,6 +32,7 @@
 #include "tests/store/line_test_util.h"
 #include "tests/support/qt_app.h"
 #include "tests/upload/jognote_test_server.h"
+#include "tests/upload_ui/lingering_progress.h"
 #include "tests/webmap_ui/trip_project.h"
 
 namespace {
@@ -55,6 +56,7 @@ class JogNoteWizardTest : public UploadHttpTest {
         CUploadJogNoteWizard::RetryDelayMs = 10;
     }
     void TearDown() override {
+        EndLingeringProgress();
         CProjectMgr::g_PrjMgr().CloseActiveProject();
         SetSportLogLink(nullptr);
         platform::SetSecretStore(nullptr);

@@ -15,6 +15,7 @@
 #include "tests/photo/library_fixture.h"
 #include "tests/support/qt_app.h"
 #include "tests/upload/upload_test_server.h"
+#include "tests/upload_ui/lingering_progress.h"
 
 class UploadLibraryTest : public phototest::LibraryTest {
   protected:
@@ -31,6 +32,7 @@ class UploadLibraryTest : public phototest::LibraryTest {
         ReloadStringTables();
     }
     void TearDown() override {
+        EndLingeringProgress();
         platform::SetSystemCaFile("");
         platform::UseSettingsFiles("", "");
         SetProgramResourceFolder("");

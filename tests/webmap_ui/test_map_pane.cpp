@@ -1060,19 +1060,23 @@ TEST_F(MapPane, APointerBeyondTheWorldShowsItsEdge) {
 
 TEST_F(MapPane, TheScaleBoxesHoldTheirTexts) {
     ShowPane();
+    // The boxes are laid out anew when asked for their widths, so one script moves the map to
+    // every view in turn and measures them there; the tiles of the views passed are never
+    // fetched, only those of the last.
+    const QStringList cuts =
+        Js(QStringLiteral(
+               "(function () { var cuts = [];"
+               " for (var zoom = 0; zoom <= 18; zoom++) [0, 60].forEach(function (lat) {"
+               "  gvoMapView.map().setView([lat, 10], zoom, {animate: false});"
+               "  cuts.push(Array.from(document.querySelectorAll('.leaflet-control-scale-line'))"
+               "   .filter(b => b.scrollWidth > b.clientWidth).map(b => b.textContent).join());"
+               " }); return cuts; })()"))
+            .toStringList();
+    ASSERT_EQ(cuts.size(), 19 * 2);
     for (int zoom = 0; zoom <= 18; ++zoom) {
-        for (int lat : {0, 60}) {
-            // The boxes are laid out anew when asked for their widths, so one round trip to
-            // the page both moves the map and measures them.
-            const QString cut =
-                Js(QStringLiteral(
-                       "gvoMapView.map().setView([%1, 10], %2, {animate: false});"
-                       "Array.from(document.querySelectorAll('.leaflet-control-scale-line'))"
-                       ".filter(b => b.scrollWidth > b.clientWidth).map(b => b.textContent).join()")
-                       .arg(lat)
-                       .arg(zoom))
-                    .toString();
-            EXPECT_TRUE(cut.isEmpty()) << zoom << " " << lat << ": " << cut.toStdString();
+        for (int i : {0, 1}) {
+            const QString& cut = cuts[zoom * 2 + i];
+            EXPECT_TRUE(cut.isEmpty()) << zoom << " " << i * 60 << ": " << cut.toStdString();
         }
     }
     EXPECT_EQ(Js("document.querySelectorAll('.leaflet-control-scale-line').length").toInt(), 2);
