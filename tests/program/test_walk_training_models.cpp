@@ -208,7 +208,7 @@ TEST_F(WalkTrainingModels, EachFigureIsReachedFromTheWindowAndAgreesWithTheScrip
     ASSERT_TRUE(power->BalanceFigures()->isVisible());
     const double lowest = d::Number(balance, u"lowest").value_or(-1);
     const double at = d::Number(balance, u"lowestAt").value_or(-1);
-    const int64_t whole = std::llround(at);
+    const long long whole = std::llround(at);
     const QString clock = whole >= 3600 ? QString::asprintf("%lld:%02lld:%02lld", whole / 3600,
                                                             whole / 60 % 60, whole % 60)
                                         : QString::asprintf("%lld:%02lld", whole / 60, whole % 60);
